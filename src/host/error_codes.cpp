@@ -1,0 +1,25 @@
+#include "host/error_codes.h"
+
+const std::vector<ErrorInfo>& error_table() {
+  static const std::vector<ErrorInfo> table = {
+      {HOST_TOO_OLD, "HOST_TOO_OLD", "Vardex requires Igor Pro 7.00 or later."},
+      {SCHEMA_NOT_PARSEABLE, "SCHEMA_NOT_PARSEABLE", "The schema file is not parseable XML."},
+      {XPATH_CONTEXT_FAILED, "XPATH_CONTEXT_FAILED", "No XPath context could be made for the document."},
+      {NAMESPACE_BINDING_FAILED, "NAMESPACE_BINDING_FAILED",
+       "The namespace text is not a list of prefix=URI bindings, or a binding was refused."},
+      {XPATH_EVAL_FAILED, "XPATH_EVAL_FAILED", "The XPath expression could not be evaluated."},
+      {NULL_STRING_ARG, "NULL_STRING_ARG", "A string argument is a null string."},
+      {XPATH_COMPILE_FAILED, "XPATH_COMPILE_FAILED", "The XPath expression does not compile."},
+      {SAVE_FAILED, "SAVE_FAILED", "The document could not be written to its file."},
+      {FILEID_NOT_VALID, "FILEID_NOT_VALID", "No open XML document has that file ID."},
+      {DOC_CREATE_FAILED, "DOC_CREATE_FAILED", "No new XML document could be made."},
+      {NODE_CREATE_FAILED, "NODE_CREATE_FAILED", "The root element could not be made or attached."},
+      {INVALID_XML_NAME, "INVALID_XML_NAME", "The name given is not a valid XML name."},
+      {SCHEMA_PARSER_CONTEXT_FAILED, "SCHEMA_PARSER_CONTEXT_FAILED",
+       "No schema parser context could be made."},
+      {SCHEMA_PARSE_FAILED, "SCHEMA_PARSE_FAILED", "The schema document is not a valid XML Schema."},
+      {SCHEMA_VALID_CONTEXT_FAILED, "SCHEMA_VALID_CONTEXT_FAILED",
+       "No schema validation context could be made."},
+  };
+  return table;
+}

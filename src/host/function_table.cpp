@@ -1,0 +1,29 @@
+#include "host/function_table.h"
+
+#include "host/parameter_blocks.h"
+
+namespace {
+constexpr Kind N = Kind::number;
+constexpr Kind S = Kind::string;
+}  // namespace
+
+const std::vector<FunctionEntry>& function_table() {
+  static const std::vector<FunctionEntry> table = {
+      {0, "XMLelemlist", {N}, N, nullptr},
+      {1, "XMLstrFmXPath", {N, S, S, S}, S, nullptr},
+      {2, "XMLWaveFmXPath", {N, S, S, S}, N, nullptr},
+      {3, "XMLsetNodeStr", {N, S, S, S}, N, nullptr},
+      {4, "XMLlistAttr", {N, S, S}, N, nullptr},
+      {5, "XMLsetAttr", {N, S, S, S, S}, N, nullptr},
+      {6, "XMLopenFile", {S}, N, nullptr},
+      {7, "XMLcloseFile", {N, N}, N, nullptr},
+      {8, "XMLSAVEFILE", {N}, N, nullptr},
+      {9, "XMLcreateFile", {S, S, S, S}, N, nullptr},
+      {10, "XMLaddNode", {N, S, S, S, S, N}, N, nullptr},
+      {11, "XMLdelNode", {N, S, S}, N, nullptr},
+      {12, "XMLlistXPath", {N, S, S}, N, nullptr},
+      {13, "XMLdocDump", {N}, N, nullptr},
+      {14, "XMLschemaValidate", {N, S}, N, nullptr},
+  };
+  return table;
+}

@@ -1,0 +1,132 @@
+// The parameter blocks of the fifteen external functions. The host lays each
+// out with the parameters in the reverse of Igor's order (the last one first),
+// then the result; every field is 8 bytes, a double or a Handle.
+#pragma once
+
+#include "host/XOP.h"
+
+extern "C" {
+
+struct XMLelemlistStruct {
+  double fileID;
+  double result;
+};
+
+struct XMLstrFmXpathStruct {
+  Handle options;
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  Handle result;
+};
+
+struct XMLWaveXPathStruct {
+  Handle delimiter;
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLsetNodeStrStruct {
+  Handle content;
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLlistAttrStruct {
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLsetAttrStruct {
+  Handle value;
+  Handle attribute;
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLopenFileStruct {
+  Handle fileName;
+  double result;
+};
+
+struct XMLcloseFileStruct {
+  double toSave;
+  double fileID;
+  double result;
+};
+
+struct XMLfileSaveStruct {
+  double fileID;
+  double result;
+};
+
+struct XMLcreateFileStruct {
+  Handle prefix;
+  Handle namespace_;  // `namespace` in Igor's declaration
+  Handle rootElement;
+  Handle fileName;
+  double result;
+};
+
+struct XMLaddNodeStruct {
+  double nodeType;
+  Handle content;
+  Handle nodeName;
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLdelNodeStruct {
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLlistXpathStruct {
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLdocDumpStruct {
+  double fileID;
+  double result;
+};
+
+struct XMLschemaValidateStruct {
+  Handle schemaFileName;
+  double fileID;
+  double result;
+};
+
+int XMLelemlist(XMLelemlistStruct* p);
+int XMLstrFmXPath(XMLstrFmXpathStruct* p);
+int XMLWaveFmXPath(XMLWaveXPathStruct* p);
+int XMLsetNodeStr(XMLsetNodeStrStruct* p);
+int XMLlistAttr(XMLlistAttrStruct* p);
+int XMLsetAttr(XMLsetAttrStruct* p);
+int XMLopenFile(XMLopenFileStruct* p);
+int XMLcloseFile(XMLcloseFileStruct* p);
+int XMLSAVEFILE(XMLfileSaveStruct* p);
+int XMLcreateFile(XMLcreateFileStruct* p);
+int XMLaddNode(XMLaddNodeStruct* p);
+int XMLdelNode(XMLdelNodeStruct* p);
+int XMLlistXPath(XMLlistXpathStruct* p);
+int XMLdocDump(XMLdocDumpStruct* p);
+int XMLschemaValidate(XMLschemaValidateStruct* p);
+
+}  // extern "C"
+
+static_assert(sizeof(double) == 8 && sizeof(Handle) == 8, "every block field is 8 bytes");

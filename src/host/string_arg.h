@@ -1,0 +1,25 @@
+// A string argument from a parameter block. The module owns every string Handle
+// it receives; the guard disposes of it when the call ends, on every path.
+#pragma once
+
+#include <string>
+
+#include "host/XOP.h"
+
+class StringArg {
+ public:
+  explicit StringArg(Handle handle) : handle_(handle) {}
+  ~StringArg() { DisposeHandle(handle_); }
+  StringArg(const StringArg&) = delete;
+  StringArg& operator=(const StringArg&) = delete;
+
+  bool present() const { return handle_ != nullptr; }
+  Handle handle() const { return handle_; }
+
+  // The text as libxml2 is given it: the Handle's bytes, ended at the first
+  // NUL byte if one is embedded. Empty for a null Handle.
+  std::string text() const;
+
+ private:
+  Handle handle_;
+};

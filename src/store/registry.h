@@ -1,0 +1,40 @@
+// The registry of open documents: one process-wide ordered map from file ID to
+// record. A file ID is the descriptor number of the record's holding stream.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "host/XOP.h"
+#include "xml_ptr.h"
+
+struct igorXMLfile {
+  // The holding stream, open on the document's file from opening to closing.
+  // Null once a failed close-with-saving has closed it; the record then keeps
+  // its document so the save can be retried, and the stream is never touched
+  // again.
+  XOP_FILE_REF fileRef = nullptr;
+  char fullPath[MAX_PATH_LEN + 1] = {};  // POSIX path the document is saved to
+  xml::Doc doc;
+  // While fileRef is null, this descriptor (a placeholder on /dev/null) keeps
+  // the record's file ID from being handed to another stream.
+  int reservedDescriptor = -1;
+};
+
+using Registry = std::map<int64_t, igorXMLfile>;
+
+Registry& allXMLfiles();
+
+// The record under `key`, or null. Looking up never adds a record.
+igorXMLfile* find_document(int64_t key);
+
+// Stores `record` under the descriptor number of its holding stream and
+// returns that number.
+int64_t store_document(igorXMLfile&& record);
+
+void remove_document(int64_t key);
+
+// Frees every document and closes every holding stream, in ascending file ID
+// order, then empties the registry. Nothing is written to any file. Returns the
+// code of the last stream close (0 when the registry was empty).
+int close_all_without_saving();

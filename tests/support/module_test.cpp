@@ -1,0 +1,80 @@
+#include "support/module_test.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vardex_test {
+
+std::string data_path(const std::string& name) { return std::string(VARDEX_TEST_DATA) + "/" + name; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+void ModuleTest::SetUp() {
+  xophost::reset();
+  std::string pattern = (std::filesystem::temp_directory_path() / "vardex-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  tempDir_ = pattern;
+  module_ = xophost::Module::load(VARDEX_MODULE_PATH);
+  ASSERT_FALSE(module_->refused());
+}
+
+void ModuleTest::TearDown() {
+  if (module_) {
+    module_->unload_message();
+    module_.reset();
+  }
+  std::error_code ignored;
+  std::filesystem::permissions(tempDir_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(tempDir_, ignored);
+}
+
+CallOutcome ModuleTest::call(const std::string& name, const std::vector<Value>& args) {
+  const size_t before = xophost::live_handle_count();
+  CallOutcome outcome = module_->call(name, args);
+  EXPECT_EQ(xophost::live_handle_count(), before) << name << " left a Handle behind";
+  return outcome;
+}
+
+double ModuleTest::open_document(const std::string& path) {
+  const CallOutcome outcome = call("XMLopenFile", {path});
+  EXPECT_EQ(outcome.code, 0) << "XMLopenFile(" << path << ")";
+  const double fileID = number_of(outcome);
+  EXPECT_GE(fileID, 0) << "XMLopenFile(" << path << ")";
+  return fileID;
+}
+
+double ModuleTest::open_xml(const std::string& xml, const std::string& fileName) {
+  const std::string path = temp_path(fileName);
+  write_file(path, xml);
+  return open_document(path);
+}
+
+std::string ModuleTest::temp_path(const std::string& name) const { return tempDir_ + "/" + name; }
+
+double number_of(const CallOutcome& outcome) {
+  const double* number = std::get_if<double>(&outcome.result);
+  EXPECT_NE(number, nullptr) << "the result is not a number";
+  return number ? *number : 0;
+}
+
+std::optional<std::string> string_of(const CallOutcome& outcome) {
+  const auto* text = std::get_if<std::optional<std::string>>(&outcome.result);
+  EXPECT_NE(text, nullptr) << "the result is not a string";
+  return text ? *text : std::nullopt;
+}
+
+}  // namespace vardex_test

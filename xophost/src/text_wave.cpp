@@ -3,6 +3,9 @@
 #include <limits>
 #include <stdexcept>
 
+using xophost::detail::point_count;
+using xophost::detail::Sizes;
+
 namespace {
 
 // An absent dimension stands for one position.
@@ -18,6 +21,8 @@ size_t row_major_slot(const Sizes& sizes, size_t row, size_t column, size_t laye
 }
 
 }  // namespace
+
+namespace xophost::detail {
 
 bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes) {
   Sizes result{};
@@ -38,6 +43,8 @@ bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes) {
 }
 
 size_t point_count(const Sizes& sizes) { return static_cast<size_t>(sizes[0]) * row_stride(sizes); }
+
+}  // namespace xophost::detail
 
 HostWave::HostWave(std::string name, const Sizes& sizes)
     : name_(std::move(name)), sizes_(sizes), cells_(point_count(sizes)) {}

@@ -9,9 +9,14 @@
 
 #include "xophost/host.h"
 
+namespace xophost::detail {
 using Sizes = std::array<CountInt, MAX_DIMENSIONS>;
+}  // namespace xophost::detail
 
+// Declared in host/XOP.h outside any namespace: a waveHndl points at one.
 struct HostWave final : xophost::Wave {
+  using Sizes = xophost::detail::Sizes;
+
   HostWave(std::string name, const Sizes& sizes);  // sizes as normalise_sizes gives them
 
   const std::string& name() const override { return name_; }
@@ -40,6 +45,8 @@ struct HostWave final : xophost::Wave {
   std::vector<std::string> cells_;
 };
 
+namespace xophost::detail {
+
 // Checks and normalises sizes as MDMakeWave and MDChangeWave take them: rows
 // may be 0 (no points); a zero beyond the rows ends the list, so the
 // dimensions after it are absent. False for a negative size or a point count
@@ -47,3 +54,5 @@ struct HostWave final : xophost::Wave {
 bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes);
 // The number of points: rows times every present dimension after them.
 size_t point_count(const Sizes& sizes);
+
+}  // namespace xophost::detail

@@ -8,10 +8,16 @@ xml::Doc parse_document(const char* path) {
   // libxml2 asks the loader for the file itself first; every later request
   // is for something the document refers to, and is refused.
   bool documentLoaded = false;
-  EntityLoaderGuard onlyTheFile([&documentLoaded](const char*) {
-    if (documentLoaded) return false;
-    documentLoaded = true;
-    return true;
-  });
-  return xml::Doc(xmlReadFile(path, nullptr, XML_PARSE_NOENT | XML_PARSE_NONET));
+  bool refused = false;
+  xml::Doc doc;
+  {
+    const EntityLoaderGuard onlyTheFile([&](const char*) {
+      if (!documentLoaded) return documentLoaded = true;
+      refused = true;
+      return false;
+    });
+    doc.reset(xmlReadFile(path, nullptr, XML_PARSE_NOENT | XML_PARSE_NONET));
+  }
+  if (refused) doc.reset();
+  return doc;
 }

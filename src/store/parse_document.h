@@ -1,7 +1,8 @@
 // Reads an XML file into a document. Entities declared inside the document are
 // substituted; nothing outside the file is ever read: no external entity, no
-// external DTD subset, no network resource. A document that needs one of them
-// does not parse.
+// external parameter entity, no network resource (an external DTD subset is
+// not loaded either). A document whose content needs such a resource counts as
+// not parseable rather than opening with pieces silently missing.
 #pragma once
 
 #include "xml_ptr.h"

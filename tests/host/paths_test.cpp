@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -16,10 +17,23 @@ struct Conversion {
   std::string out;
 };
 
+using Converter = int (*)(const char* in, char out[MAX_PATH_LEN + 1]);
+
+void expect_conversions(const std::vector<Conversion>& cases, Converter convert) {
+  for (const Conversion& c : cases) {
+    SCOPED_TRACE(c.in.substr(0, 60));
+    char out[MAX_PATH_LEN + 1];
+    EXPECT_EQ(convert(c.in.c_str(), out), c.code);
+    EXPECT_EQ(std::string(out), c.out);
+  }
+}
+
+int posix_file_path(const char* in, char out[MAX_PATH_LEN + 1]) { return HFSToPosixPath(in, out, 0); }
+
 using PathsTest = HostTest;
 
 TEST_F(PathsTest, NativePathTurnsWindowsPathsIntoColonForm) {
-  const Conversion cases[] = {
+  expect_conversions({
       {"C:\\a\\b.xml", 0, "C:a:b.xml"},
       {"C:/a/b.xml", 0, "C:a:b.xml"},
       {"d:\\", 0, "d:"},
@@ -32,18 +46,12 @@ TEST_F(PathsTest, NativePathTurnsWindowsPathsIntoColonForm) {
       {std::string(511, 'a'), 0, std::string(511, 'a')},
       {std::string(512, 'a'), PATH_TOO_LONG, ""},
       {std::string(511, '\\'), 0, ""},  // nothing but separators: the empty path
-  };
-  for (const Conversion& c : cases) {
-    SCOPED_TRACE(c.in.substr(0, 40));
-    char out[MAX_PATH_LEN + 1];
-    EXPECT_EQ(GetNativePath(c.in.c_str(), out), c.code);
-    EXPECT_EQ(std::string(out), c.out);
-  }
+  }, GetNativePath);
 }
 
 TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
   const std::string longElement(250, 'e');
-  const Conversion cases[] = {
+  expect_conversions({
       {"Macintosh HD:Users:me:a.xml", 0, "/Users/me/a.xml"},
       {"macintosh hd:tmp:a.xml", 0, "/tmp/a.xml"},  // volume names ignore case
       {"Data:x.xml", 0, "/Volumes/Data/x.xml"},
@@ -64,13 +72,7 @@ TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
       {"Data:" + longElement + ":" + std::string(246, 'f'), PATH_TOO_LONG, ""},
       {"V:" + std::string(509, 'v'), PATH_TOO_LONG, ""},  // fits as HFS, not under /Volumes
       {std::string(512, 'a'), PATH_TOO_LONG, ""},
-  };
-  for (const Conversion& c : cases) {
-    SCOPED_TRACE(c.in.substr(0, 60));
-    char out[MAX_PATH_LEN + 1];
-    EXPECT_EQ(HFSToPosixPath(c.in.c_str(), out, 0), c.code);
-    EXPECT_EQ(std::string(out), c.out);
-  }
+  }, posix_file_path);
 }
 
 TEST_F(PathsTest, TheBootVolumeIsAHostSettingAndFoldersMayEndInASlash) {

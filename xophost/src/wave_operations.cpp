@@ -25,6 +25,19 @@ HostWave* live(waveHndl wave) {
   return is_live_wave(held) ? held : nullptr;
 }
 
+// The cell a point operation works on, after the checks both share.
+int locate_cell(waveHndl wave, const IndexInt indices[MAX_DIMENSIONS], Handle text,
+                std::string** cell) {
+  HostWave* held = live(wave);
+  if (held == nullptr) return NO_SUCH_WAVE;
+  if (indices == nullptr) return BAD_HOST_ARGUMENT;
+  if (text == nullptr) return NULL_STRING_HANDLE;
+  size_t slot = 0;
+  if (!held->slot_of(indices, &slot)) return INDEX_OUT_OF_RANGE;
+  *cell = &held->at_slot(slot);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -87,14 +100,10 @@ int MDChangeWave(waveHndl wave, int dataType, CountInt dimensionSizes[MAX_DIMENS
 int MDSetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
   return guarded([&] {
     if (const int injected = count_call("MDSetTextWavePointValue")) return injected;
-    HostWave* held = live(wave);
-    if (held == nullptr) return static_cast<int>(NO_SUCH_WAVE);
-    if (indices == nullptr) return static_cast<int>(BAD_HOST_ARGUMENT);
-    if (text == nullptr) return static_cast<int>(NULL_STRING_HANDLE);
-    size_t slot = 0;
-    if (!held->slot_of(indices, &slot)) return static_cast<int>(INDEX_OUT_OF_RANGE);
-    held->at_slot(slot).assign(*text, block_of(text)->size);
-    mark_touched(*held);
+    std::string* cell = nullptr;
+    if (const int code = locate_cell(wave, indices, text, &cell)) return code;
+    cell->assign(*text, block_of(text)->size);
+    mark_touched(*static_cast<HostWave*>(wave));
     return 0;
   });
 }
@@ -102,15 +111,10 @@ int MDSetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Han
 int MDGetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
   return guarded([&] {
     if (const int injected = count_call("MDGetTextWavePointValue")) return injected;
-    HostWave* held = live(wave);
-    if (held == nullptr) return static_cast<int>(NO_SUCH_WAVE);
-    if (indices == nullptr) return static_cast<int>(BAD_HOST_ARGUMENT);
-    if (text == nullptr) return static_cast<int>(NULL_STRING_HANDLE);
-    size_t slot = 0;
-    if (!held->slot_of(indices, &slot)) return static_cast<int>(INDEX_OUT_OF_RANGE);
-    const std::string& value = held->at_slot(slot);
-    if (!resize_handle(text, value.size())) return static_cast<int>(NOMEM);
-    if (!value.empty()) std::memcpy(*text, value.data(), value.size());
+    std::string* cell = nullptr;
+    if (const int code = locate_cell(wave, indices, text, &cell)) return code;
+    if (!resize_handle(text, cell->size())) return static_cast<int>(NOMEM);
+    if (!cell->empty()) std::memcpy(*text, cell->data(), cell->size());
     return 0;
   });
 }

@@ -1,0 +1,248 @@
+// Fuzz target that drives the loaded module through the stand-in host, the
+// way Igor would: random sequences of the fifteen functions (and of new
+// experiments) on small documents, with expressions, namespace texts, names,
+// contents, node kinds and file IDs drawn from the input, and now and then a
+// host operation made to fail during the next call.
+//
+// After every call: no argument Handle is left, the code is one the module or
+// the host can give, and every open document still serialises (XMLdocDump)
+// to text that libxml2 parses again.
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "call_sequence_fixtures.h"
+#include "fuzz_input.h"
+#include "xophost/host.h"
+
+namespace {
+
+using xophost::Value;
+
+// What each parameter of a function stands for, in Igor's order.
+enum class Role {
+  file_id, xpath, namespaces, options, delimiter, content, attribute, node_name, node_type,
+  to_save, file_name, schema_name, root_name, namespace_uri, prefix,
+};
+
+struct Function {
+  const char* name;
+  std::vector<Role> roles;
+};
+
+const std::vector<Function> kFunctions = {
+    {"XMLelemlist", {Role::file_id}},
+    {"XMLstrFmXPath", {Role::file_id, Role::xpath, Role::namespaces, Role::options}},
+    {"XMLWaveFmXPath", {Role::file_id, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLsetNodeStr", {Role::file_id, Role::xpath, Role::namespaces, Role::content}},
+    {"XMLlistAttr", {Role::file_id, Role::xpath, Role::namespaces}},
+    {"XMLsetAttr", {Role::file_id, Role::xpath, Role::namespaces, Role::attribute, Role::content}},
+    {"XMLopenFile", {Role::file_name}},
+    {"XMLcloseFile", {Role::file_id, Role::to_save}},
+    {"XMLSAVEFILE", {Role::file_id}},
+    {"XMLcreateFile", {Role::file_name, Role::root_name, Role::namespace_uri, Role::prefix}},
+    {"XMLaddNode",
+     {Role::file_id, Role::xpath, Role::namespaces, Role::node_name, Role::content, Role::node_type}},
+    {"XMLdelNode", {Role::file_id, Role::xpath, Role::namespaces}},
+    {"XMLlistXPath", {Role::file_id, Role::xpath, Role::namespaces}},
+    {"XMLdocDump", {Role::file_id}},
+    {"XMLschemaValidate", {Role::file_id, Role::schema_name}},
+};
+
+// Host operations that can be made to fail, each with the code it fails with.
+const std::vector<std::pair<const char*, int>> kHostFaults = {
+    {"NewHandle", NOMEM},          {"SetHandleSize", NOMEM},
+    {"PtrAndHand", NOMEM},         {"GetCStringFromHandle", STRING_TOO_LONG},
+    {"PutCStringInHandle", NOMEM}, {"MDMakeWave", NOMEM},
+    {"MDGetWaveDimensions", NOMEM}, {"MDChangeWave", NOMEM},
+    {"MDSetTextWavePointValue", NOMEM}, {"GetTextWaveData", NOMEM},
+    {"SetTextWaveData", NOMEM},    {"GetNativePath", PATH_TOO_LONG},
+    {"HFSToPosixPath", FILE_OPEN_FAILED}, {"XOPOpenFile", FILE_OPEN_FAILED},
+    {"XOPCloseFile", FILE_CLOSE_FAILED},
+};
+
+// Host codes a call may give without any fault: null strings, over-long
+// texts and paths, files that cannot be opened or closed, a missing schema.
+const std::set<int> kHostCodes = {NULL_STRING_HANDLE, STRING_TOO_LONG, PATH_TOO_LONG,
+                                  FILE_OPEN_FAILED, FILE_CLOSE_FAILED, 242};
+
+void quiet(void*, const char*, ...) {}
+
+class Sequencer {
+ public:
+  Sequencer() : module_(xophost::Module::load(VARDEX_MODULE_PATH)) {
+    xmlSetGenericErrorFunc(nullptr, quiet);
+    for (const auto& [code, text] : module_->resources().errors) moduleCodes_.insert(code);
+    for (const Function& function : kFunctions) {
+      const xophost::FunctionInfo* info = module_->resources().find(function.name);
+      if (info == nullptr || info->parameters.size() != function.roles.size())
+        fuzz::broken(std::string("the module's table does not match ") + function.name);
+    }
+  }
+
+  void run(fuzz::Input& input) {
+    module_->new_experiment();
+    xophost::reset();
+    workspace_.lay_out();
+    fileIDs_.clear();
+    for (const std::string& path : workspace_.documents()) call_and_check(6, {path}, input);
+    for (int step = 0; step < 64 && !input.empty(); ++step) {
+      const size_t what = input.below(kFunctions.size() + 2);
+      if (what == kFunctions.size()) {
+        const size_t before = xophost::live_handle_count();
+        module_->new_experiment();
+        xophost::clear_faults();
+        armedCode_ = 0;
+        check_handles(before, "a new experiment");
+      } else if (what == kFunctions.size() + 1) {
+        const auto& [operation, code] = input.pick(kHostFaults);
+        xophost::fail_call(operation, 1 + static_cast<int>(input.below(8)), code);
+        armedCode_ = code;
+      } else if (module_->function_address(static_cast<int>(what)) != nullptr) {
+        call_and_check(what, arguments_for(kFunctions[what], input), input);
+      }
+    }
+    module_->new_experiment();
+  }
+
+ private:
+  double file_id(fuzz::Input& input) {
+    if (!fileIDs_.empty() && input.below(4) != 0) {
+      const std::vector<double> ids(fileIDs_.begin(), fileIDs_.end());
+      return input.pick(ids) + (input.flag() ? 0.0 : 0.4);
+    }
+    static const std::vector<double> odd = {
+        -1, -0.6, 0, 2.5, 3, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity()};
+    return input.flag() ? input.pick(odd) : static_cast<double>(input.below(40));
+  }
+
+  // A text from the pool, a few random bytes, or the two joined.
+  std::optional<std::string> text(const std::vector<std::string>& pool, fuzz::Input& input) {
+    switch (input.below(16)) {
+      case 0: return std::nullopt;  // Igor's null string
+      case 1: return input.bytes(24);
+      case 2: return input.pick(pool) + input.bytes(8);
+      default: return input.pick(pool);
+    }
+  }
+
+  std::vector<Value> arguments_for(const Function& function, fuzz::Input& input) {
+    std::vector<Value> args;
+    for (const Role role : function.roles) {
+      switch (role) {
+        case Role::file_id: args.emplace_back(file_id(input)); break;
+        case Role::node_type: args.emplace_back(input.pick(fuzz::kNodeTypes)); break;
+        case Role::to_save: args.emplace_back(input.pick(fuzz::kSaveFlags)); break;
+        case Role::xpath: args.emplace_back(text(fuzz::kExpressions, input)); break;
+        case Role::namespaces: args.emplace_back(text(fuzz::kNamespaceTexts, input)); break;
+        case Role::delimiter: args.emplace_back(text(fuzz::kDelimiters, input)); break;
+        case Role::options:
+        case Role::content:
+        case Role::namespace_uri: args.emplace_back(text(fuzz::kContents, input)); break;
+        case Role::attribute:
+        case Role::node_name:
+        case Role::root_name:
+        case Role::prefix: args.emplace_back(text(fuzz::kNames, input)); break;
+        case Role::file_name:
+          // Never a random path: every file a call may write lies in the workspace.
+          if (input.below(16) == 0) {
+            args.emplace_back(std::optional<std::string>());
+          } else {
+            args.emplace_back(std::optional<std::string>(input.pick(workspace_.file_names())));
+          }
+          break;
+        case Role::schema_name:
+          args.emplace_back(std::optional<std::string>(input.pick(workspace_.schema_names())));
+          break;
+      }
+    }
+    return args;
+  }
+
+  void check_handles(size_t before, const char* what) {
+    if (xophost::live_handle_count() != before)
+      fuzz::broken(std::string(what) + " left a Handle behind");
+  }
+
+  void call_and_check(size_t index, const std::vector<Value>& args, fuzz::Input&) {
+    const Function& function = kFunctions[index];
+    const size_t before = xophost::live_handle_count();
+    const xophost::CallOutcome outcome = module_->call(function.name, args);
+    const int armed = armedCode_;
+    armedCode_ = 0;
+    xophost::clear_faults();
+    check_handles(before, function.name);
+
+    const int code = outcome.code;
+    const bool takesPath = index == 6 || index == 9 || index == 14;
+    const bool allowed = code == 0 || code == armed || moduleCodes_.count(code) ||
+                         kHostCodes.count(code) || (takesPath && code == NOMEM);
+    if (!allowed) fuzz::broken(std::string(function.name) + " gave code " + std::to_string(code));
+
+    // A new document's file ID joins the candidates.
+    if ((index == 6 || index == 9) && code == 0) {
+      const double id = std::get<double>(outcome.result);
+      if (id >= 0) fileIDs_.insert(id);
+    }
+    check_documents();
+  }
+
+  // Every open document serialises to text that parses again. A document
+  // whose root element was deleted serialises to no element at all, which is
+  // the one text that may not parse.
+  void check_documents() {
+    if (module_->function_address(13) == nullptr) return;  // XMLdocDump not built yet
+    for (const double id : fileIDs_) {
+      xophost::clear_history();
+      const size_t before = xophost::live_handle_count();
+      const xophost::CallOutcome dumped = module_->call("XMLdocDump", {id});
+      check_handles(before, "XMLdocDump");
+      if (dumped.code != 0) fuzz::broken("XMLdocDump failed on a document");
+      if (std::get<double>(dumped.result) != 0) continue;  // not open (any more)
+      std::string text;
+      for (const std::string& piece : xophost::history()) text += piece;
+      std::replace(text.begin(), text.end(), '\r', '\n');
+      xmlDoc* reparsed = xmlReadMemory(text.data(), static_cast<int>(text.size()), "dump.xml",
+                                       nullptr, XML_PARSE_NONET);
+      if (reparsed != nullptr) {
+        xmlFreeDoc(reparsed);
+        continue;
+      }
+      const xmlError* error = xmlGetLastError();
+      if (error != nullptr && error->code == XML_ERR_DOCUMENT_EMPTY && !has_elements(id)) continue;
+      fuzz::broken("a document no longer parses after serialising:\n" + text.substr(0, 2000));
+    }
+    xophost::clear_history();
+  }
+
+  bool has_elements(double id) {
+    if (module_->function_address(0) == nullptr) return false;
+    module_->call("XMLelemlist", {id});
+    const xophost::Wave* list = xophost::find_wave("W_ElementList");
+    return list != nullptr && list->points() > 0;
+  }
+
+  std::unique_ptr<xophost::Module> module_;
+  fuzz::Workspace workspace_;
+  std::set<double> fileIDs_;
+  std::set<int> moduleCodes_;
+  int armedCode_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Sequencer sequencer;
+  fuzz::Input input(data, size);
+  sequencer.run(input);
+  return 0;
+}

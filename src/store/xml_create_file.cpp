@@ -54,6 +54,9 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   // not be read back.
   if (!prefixName.empty() && xmlValidateNCName(xml::bytes(prefixName), 0) != 0)
     return INVALID_XML_NAME;
+  // libxml2 writes the URI of a namespace declaration as it is, unescaped: a
+  // "<" or "&" in it would make a file that no parser reads back.
+  if (uri.find_first_of("<&") != std::string::npos) return NODE_CREATE_FAILED;
   if (const int code = make_root(doc.get(), rootName, uri, prefixName)) return code;
 
   XOP_FILE_REF stream = nullptr;

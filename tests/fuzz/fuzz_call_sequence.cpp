@@ -219,7 +219,9 @@ class Sequencer {
       }
       const xmlError* error = xmlGetLastError();
       if (error != nullptr && error->code == XML_ERR_DOCUMENT_EMPTY && !has_elements(id)) continue;
-      fuzz::broken("a document no longer parses after serialising:\n" + text.substr(0, 2000));
+      fuzz::broken(std::string("a document no longer parses after serialising (") +
+                   (error != nullptr && error->message ? error->message : "no message") + "):\n" +
+                   text.substr(0, 2000));
     }
     xophost::clear_history();
   }

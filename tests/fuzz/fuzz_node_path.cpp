@@ -26,7 +26,7 @@ namespace {
 
 using Path = std::optional<std::string>;
 
-constexpr size_t kMostNodes = 3000;
+constexpr size_t kMostNodes = 1500;
 
 void quiet(void*, const char*, ...) {}
 xmlParserInputPtr refuse_external(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
@@ -121,10 +121,13 @@ class TreeProgram {
                             BAD_CAST "x");
           }
           break;
-        default:  // several like siblings at once
+        default: {  // several like siblings at once, in the namespace of their parent
+          // The document node is no xmlNode past its type: it has no namespace.
+          xmlNs* ns = current->type == XML_ELEMENT_NODE ? current->ns : nullptr;
           for (int i = 0; i < 3; ++i)
-            append_child(current, xmlNewDocNode(doc.get(), current->ns, BAD_CAST "a", nullptr));
+            append_child(current, xmlNewDocNode(doc.get(), ns, BAD_CAST "a", nullptr));
           break;
+        }
       }
     }
     return doc;

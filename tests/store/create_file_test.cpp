@@ -66,6 +66,11 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
        INVALID_XML_NAME},
       {"prefix starting with a digit", std::string("data"), std::string("urn:x"),
        std::string("1p"), INVALID_XML_NAME},
+      // The declaration would be written unescaped and could not be read back.
+      {"namespace URI with <", std::string("data"), std::string("urn:a<b"), std::string("p"),
+       NODE_CREATE_FAILED},
+      {"namespace URI with &", std::string("data"), std::string("urn:a&b"), std::string(""),
+       NODE_CREATE_FAILED},
       {"null root", null_string, std::string(""), std::string(""), NULL_STRING_ARG},
       {"null namespace", std::string("data"), null_string, std::string(""), NULL_STRING_ARG},
       {"null prefix", std::string("data"), std::string(""), null_string, NULL_STRING_ARG},

@@ -9,6 +9,7 @@
 #include "host/string_arg.h"
 #include "store/path_resolution.h"
 #include "store/registry.h"
+#include "xml_chars.h"
 
 namespace {
 
@@ -49,14 +50,19 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
 
   xml::Doc doc(xmlNewDoc(BAD_CAST "1.0"));
   if (!doc) return DOC_CREATE_FAILED;
-  if (xmlValidateName(xml::bytes(rootName), 0) != 0) return INVALID_XML_NAME;
+  // libxml2's name check reads a byte that is not UTF-8 as a Latin-1 letter.
+  if (!is_xml_character_data(rootName) || xmlValidateName(xml::bytes(rootName), 0) != 0)
+    return INVALID_XML_NAME;
   // A prefix must itself be a name without a colon, or the file written could
   // not be read back.
-  if (!prefixName.empty() && xmlValidateNCName(xml::bytes(prefixName), 0) != 0)
+  if (!prefixName.empty() && (!is_xml_character_data(prefixName) ||
+                              xmlValidateNCName(xml::bytes(prefixName), 0) != 0))
     return INVALID_XML_NAME;
   // libxml2 writes the URI of a namespace declaration as it is, unescaped: a
-  // "<" or "&" in it would make a file that no parser reads back.
-  if (uri.find_first_of("<&") != std::string::npos) return NODE_CREATE_FAILED;
+  // "<" or "&" in it, or text that is no XML text at all, would make a file
+  // that no parser reads back.
+  if (uri.find_first_of("<&") != std::string::npos || !is_xml_character_data(uri))
+    return NODE_CREATE_FAILED;
   if (const int code = make_root(doc.get(), rootName, uri, prefixName)) return code;
 
   XOP_FILE_REF stream = nullptr;

@@ -63,7 +63,10 @@ SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostr
   while (true) {
     console.end_line();
     const std::unique_ptr<char, decltype(&std::free)> input(::readline("xophost> "), &std::free);
-    if (!input) break;
+    if (!input) {
+      console.line("");  // the end of input leaves the cursor after the prompt
+      break;
+    }
     const std::string line = input.get();
     ++lineNumber;
     if (line.find_first_not_of(" \t") != std::string::npos) ::add_history(input.get());

@@ -86,6 +86,7 @@ struct NodePathBuilder::State {
     const xmlNode* node;
     size_t end;
     bool mayBeCut;  // this step or one above it is long enough to be cut
+    bool unruled;   // this node or one above it has no step rule of its own
   };
   std::vector<Link> chain;
   std::string chainText;
@@ -188,8 +189,9 @@ void NodePathBuilder::State::push_link(const xmlNode* node) {
   append_step(chainText, node);
   const bool mayBeCut = chainText.size() - start >= shortest_step_that_may_be_cut ||
                         (!chain.empty() && chain.back().mayBeCut);
+  const bool unruled = !has_step_rule(node) || (!chain.empty() && chain.back().unruled);
   linkOf[node] = chain.size();
-  chain.push_back({node, chainText.size(), mayBeCut});
+  chain.push_back({node, chainText.size(), mayBeCut, unruled});
 }
 
 void NodePathBuilder::State::bring_chain_to(const xmlNode* parent) {
@@ -245,6 +247,10 @@ std::optional<std::string_view> NodePathBuilder::State::path(const xmlNode* node
   }
 
   bring_chain_to(walk_next(node));
+  if (mode == NodePathMode::libxml2 &&
+      (!has_step_rule(node) || (!chain.empty() && chain.back().unruled))) {
+    return std::nullopt;
+  }
   ownStep.clear();
   append_step(ownStep, node);
 

@@ -13,6 +13,10 @@ bool in_default_namespace(const xmlNode* element) {
 
 }  // namespace
 
+bool has_step_rule(const xmlNode* node) {
+  return node->type == XML_ATTRIBUTE_NODE || is_document(node) || takes_position(node);
+}
+
 bool takes_position(const xmlNode* node) {
   switch (node->type) {
     case XML_ELEMENT_NODE:

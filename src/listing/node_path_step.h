@@ -24,6 +24,12 @@ inline bool is_document(const xmlNode* node) {
 // xmlNode: nothing else of it may be read.
 inline bool is_namespace(const xmlNode* node) { return node->type == XML_NAMESPACE_DECL; }
 
+// Whether the node kind has a step rule of its own (element, attribute, text,
+// CDATA section, comment, processing instruction, document). libxml2's
+// xmlGetNodePath gives no path at all when its walk meets any other kind; the
+// listings write "?" for such a step and go on to the parent.
+bool has_step_rule(const xmlNode* node);
+
 // Element, text, CDATA section, comment and processing instruction steps carry
 // an index when a like sibling exists; no other kind ever does.
 bool takes_position(const xmlNode* node);

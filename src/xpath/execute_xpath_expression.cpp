@@ -1,5 +1,7 @@
 #include "xpath/execute_xpath_expression.h"
 
+#include <libxml/xpathInternals.h>
+
 #include <cstring>
 
 #include "host/XOP.h"

@@ -19,6 +19,9 @@ TEST(XmlCharacterData, AcceptsUtf8XmlTextAndRefusesTheRest) {
       {std::string("nul\0in", 6), false},
       {"\xff\xfe", false},                                      // no UTF-8 at all
       {"\xc3", false},                                          // cut short
+      {"\x91\x91", false},                                      // continuation bytes alone
+      {"\xf8\x88\x80\x80\x80", false},                          // five bytes
+      {"\xf4\x90\x80\x80", false},                              // past U+10FFFF
       {"\xc0\xaf", false},                                      // overlong
       {"\xed\xa0\x80", false},                                  // a surrogate
       {"\xef\xbf\xbe", false},                                  // U+FFFE

@@ -1,0 +1,355 @@
+// The fault sweep: every external function, run once cleanly to learn how
+// often it calls each host operation that can fail, then once for each of
+// those calls with exactly that call failing. After every run: the code is the
+// one the host operation failed with (or one the function's own rules allow),
+// `result` says failure, no argument Handle is left, the registry and the
+// document are as the function's table says, and no file on disk is damaged.
+#include <libxml/parser.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "support/module_test.h"
+
+namespace vardex_test {
+namespace {
+
+const char kCatalog[] =
+    "<?xml version=\"1.0\"?>\n<?style href=\"a.css\"?>\n"
+    "<catalog xmlns:bk=\"urn:example:books\"><!-- c -->"
+    "<book id=\"1\"><title>One</title></book>"
+    "<book id=\"2\" bk:lang=\"en\"><title>Two <bk:em>2</bk:em> more</title></book>"
+    "<bk:note>n</bk:note></catalog>\n";
+const char kOther[] = "<other a=\"1\">1 2 3</other>\n";
+const char kSchema[] =
+    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+    "<xs:element name=\"catalog\"><xs:complexType><xs:sequence>"
+    "<xs:any processContents=\"skip\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>"
+    "</xs:sequence></xs:complexType></xs:element></xs:schema>";
+
+// Each host operation that can fail, with the code it fails with in the sweep.
+const std::vector<std::pair<std::string, int>> kOperations = {
+    {"NewHandle", NOMEM},
+    {"SetHandleSize", NOMEM},
+    {"PtrAndHand", NOMEM},
+    {"GetCStringFromHandle", STRING_TOO_LONG},
+    {"PutCStringInHandle", NOMEM},
+    {"MDMakeWave", NOMEM},
+    {"MDGetWaveDimensions", NOMEM},
+    {"MDChangeWave", NOMEM},
+    {"MDSetTextWavePointValue", NOMEM},
+    {"MDGetTextWavePointValue", NOMEM},
+    {"GetTextWaveData", NOMEM},
+    {"SetTextWaveData", NOMEM},
+    {"GetNativePath", PATH_TOO_LONG},
+    {"HFSToPosixPath", FILE_OPEN_FAILED},
+    {"XOPOpenFile", FILE_OPEN_FAILED},
+    {"XOPCloseFile", FILE_CLOSE_FAILED},
+};
+
+// What is open before the call, and the paths a row's arguments may use.
+struct Opened {
+  double catalog = -1;  // catalog.xml, always open
+  double other = -1;    // other.xml, open for the rows that close all
+  std::string folder;
+  std::string path(const std::string& name) const { return folder + "/" + name; }
+  // The same file as Igor for macOS names it: volume, folders and name by colons.
+  std::string colon_path(const std::string& name) const {
+    std::string hfs = xophost::settings().bootVolume;
+    for (const auto& part : std::filesystem::path(path(name)).relative_path()) hfs += ":" + part.string();
+    return hfs;
+  }
+};
+
+// What a successful call does to the registry and to the documents.
+enum class Effect {
+  reads,           // changes neither the registry nor any document
+  edits,           // changes the catalog document, nothing else
+  opens,           // adds one record
+  closes_catalog,  // removes the catalog's record
+  closes_all,      // empties the registry
+};
+
+struct Row {
+  const char* name;  // the test's name
+  const char* function;
+  std::function<std::vector<Value>(const Opened&)> arguments;
+  Effect effect;
+  double failure;          // `result` after a failure (not checked for a string result)
+  bool secondDocument = false;
+  // Whether a failure may leave files written: close-with-saving saves the
+  // documents before the one that fails.
+  bool mayWriteOnFailure = false;
+  // Whether the registry may lose records on failure, and which.
+  std::function<bool(const std::set<double>& before, const std::set<double>& after,
+                     const Opened&, int code)>
+      registryAfterFailure;
+};
+
+std::string sweep_name(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+// A failed close of one document with saving keeps its record; without saving
+// the record goes whatever the close returned.
+bool catalog_kept(const std::set<double>& before, const std::set<double>& after, const Opened&, int) {
+  return after == before;
+}
+bool catalog_gone(const std::set<double>& before, const std::set<double>& after, const Opened& s, int) {
+  std::set<double> expected = before;
+  expected.erase(s.catalog);
+  return after == expected;
+}
+// Close all with saving stops at the failing document: the ones before it are
+// gone, it and the ones after it stay.
+bool walk_stopped(const std::set<double>& before, const std::set<double>& after, const Opened&, int) {
+  if (after.empty() || !std::includes(before.begin(), before.end(), after.begin(), after.end()))
+    return false;
+  const double first = *after.begin();
+  for (const double id : before)
+    if ((id < first) == (after.count(id) == 1)) return false;
+  return true;
+}
+bool all_gone(const std::set<double>&, const std::set<double>& after, const Opened&, int) {
+  return after.empty();
+}
+
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = {
+      {"ElemList", "XMLelemlist", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
+       Effect::reads, -1, false, false, nullptr},
+      {"StrFromXPath", "XMLstrFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//title"), std::string(""),
+                                   std::string("")};
+       },
+       Effect::reads, 0, false, false, nullptr},
+      {"WaveFromXPath", "XMLWaveFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//book/@id | //title"),
+                                   std::string(""), std::string(" ")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"SetNodeStr", "XMLsetNodeStr",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//title"), std::string(""),
+                                   std::string("New")};
+       },
+       Effect::edits, -1, false, false, nullptr},
+      {"ListAttr", "XMLlistAttr",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//book"), std::string("")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"SetAttr", "XMLsetAttr",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//book"), std::string(""),
+                                   std::string("k"), std::string("v")};
+       },
+       Effect::edits, -1, false, false, nullptr},
+      {"OpenFile", "XMLopenFile",
+       [](const Opened& s) { return std::vector<Value>{s.path("catalog.xml")}; }, Effect::opens,
+       -2, false, false, nullptr},
+      {"OpenFileByColonPath", "XMLopenFile",
+       [](const Opened& s) { return std::vector<Value>{s.colon_path("catalog.xml")}; },
+       Effect::opens, -2, false, false, nullptr},
+      {"CloseWithoutSaving", "XMLcloseFile",
+       [](const Opened& s) { return std::vector<Value>{s.catalog, 0.0}; }, Effect::closes_catalog,
+       -1, false, false, catalog_gone},
+      {"CloseWithSaving", "XMLcloseFile",
+       [](const Opened& s) { return std::vector<Value>{s.catalog, 1.0}; }, Effect::closes_catalog,
+       -1, false, false, catalog_kept},
+      {"CloseAllWithoutSaving", "XMLcloseFile",
+       [](const Opened&) { return std::vector<Value>{-1.0, 0.0}; }, Effect::closes_all, -1, true,
+       false, all_gone},
+      {"CloseAllWithSaving", "XMLcloseFile",
+       [](const Opened&) { return std::vector<Value>{-1.0, 1.0}; }, Effect::closes_all, -1, true,
+       true, walk_stopped},
+      {"SaveFile", "XMLSAVEFILE", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
+       Effect::reads, -1, false, false, nullptr},
+      {"CreateFile", "XMLcreateFile",
+       [](const Opened& s) {
+         return std::vector<Value>{s.path("new.xml"), std::string("r"), std::string("urn:x"),
+                                   std::string("p")};
+       },
+       Effect::opens, -1, false, false, nullptr},
+      {"CreateFileByColonPath", "XMLcreateFile",
+       [](const Opened& s) {
+         return std::vector<Value>{s.colon_path("new.xml"), std::string("r"), std::string(""),
+                                   std::string("")};
+       },
+       Effect::opens, -1, false, false, nullptr},
+      {"AddNode", "XMLaddNode",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//book"), std::string(""),
+                                   std::string("n"), std::string("c"), 1.0};
+       },
+       Effect::edits, -1, false, false, nullptr},
+      {"DelNode", "XMLdelNode",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//title"), std::string("")};
+       },
+       Effect::edits, -1, false, false, nullptr},
+      {"ListXPath", "XMLlistXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//* | //@* | //namespace::*"),
+                                   std::string("x=urn:example:books")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"DocDump", "XMLdocDump", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
+       Effect::reads, -1, false, false, nullptr},
+      {"SchemaValidate", "XMLschemaValidate",
+       [](const Opened& s) { return std::vector<Value>{s.catalog, s.path("catalog.xsd")}; },
+       Effect::reads, 0, false, false, nullptr},
+      {"SchemaValidateByColonPath", "XMLschemaValidate",
+       [](const Opened& s) { return std::vector<Value>{s.catalog, s.colon_path("catalog.xsd")}; },
+       Effect::reads, 0, false, false, nullptr},
+  };
+  return table;
+}
+
+using Files = std::map<std::string, std::string>;
+
+class FaultSweepTest : public ModuleTest, public ::testing::WithParamInterface<Row> {
+ protected:
+  bool built(const char* function) {
+    const xophost::FunctionInfo* info = module().resources().find(function);
+    return info != nullptr && module().function_address(info->index) != nullptr;
+  }
+
+  // A fresh host and registry, the fixture files laid out again, the
+  // documents of the row opened.
+  Opened prepare(const Row& row) {
+    module().new_experiment();
+    xophost::reset();
+    for (const auto& entry : std::filesystem::directory_iterator(tempDir_))
+      std::filesystem::remove_all(entry.path());
+    write_file(temp_path("catalog.xml"), kCatalog);
+    write_file(temp_path("other.xml"), kOther);
+    write_file(temp_path("catalog.xsd"), kSchema);
+    Opened setup;
+    setup.folder = tempDir_;
+    setup.catalog = open_document(temp_path("catalog.xml"));
+    if (row.secondDocument) setup.other = open_document(temp_path("other.xml"));
+    xophost::clear_history();
+    return setup;
+  }
+
+  Files files() const {
+    Files found;
+    for (const auto& entry : std::filesystem::directory_iterator(tempDir_))
+      found[entry.path().filename().string()] = read_file(entry.path().string());
+    return found;
+  }
+
+  // The document as XMLdocDump prints it; nullopt when it is not open.
+  std::optional<std::string> serialised(double fileID) {
+    xophost::clear_history();
+    const CallOutcome outcome = module().call("XMLdocDump", {fileID});
+    if (number_of(outcome) != 0) return std::nullopt;
+    std::string text;
+    for (const std::string& piece : history()) text += piece;
+    xophost::clear_history();
+    return text;
+  }
+
+  // The file IDs that name an open document.
+  std::set<double> registry() {
+    std::set<double> open;
+    for (int id = 0; id < 64; ++id)
+      if (serialised(id)) open.insert(id);
+    return open;
+  }
+
+  std::map<std::string, long> call_counts() const {
+    std::map<std::string, long> counts;
+    for (const auto& [operation, code] : kOperations) counts[operation] = xophost::call_count(operation);
+    return counts;
+  }
+};
+
+bool parses(const std::string& text) {
+  xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "file.xml", nullptr,
+                              XML_PARSE_NONET);
+  xmlFreeDoc(doc);
+  return doc != nullptr;
+}
+
+TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
+  const Row& row = GetParam();
+  if (!built(row.function)) GTEST_SKIP() << row.function << " is not built yet";
+  const bool canDump = built("XMLdocDump");
+
+  // The clean run: it must succeed, and says how often each operation is called.
+  Opened setup = prepare(row);
+  const std::map<std::string, long> before = call_counts();
+  const CallOutcome clean = call(row.function, row.arguments(setup));
+  ASSERT_EQ(clean.code, 0) << row.name << " fails without any fault";
+  const std::map<std::string, long> after = call_counts();
+
+  int combinations = 0;
+  for (const auto& [operation, code] : kOperations) {
+    const long calls = after.at(operation) - before.at(operation);
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(std::string(row.name) + ": call " + std::to_string(nth) + " of " +
+                   std::to_string(calls) + " of " + operation + " fails with " + std::to_string(code));
+      ++combinations;
+      setup = prepare(row);
+      const Files filesBefore = files();
+      const std::optional<std::string> documentBefore =
+          canDump ? serialised(setup.catalog) : std::nullopt;
+      const std::set<double> registryBefore = canDump ? registry() : std::set<double>{};
+
+      xophost::fail_call(operation, nth, code);
+      const CallOutcome outcome = call(row.function, row.arguments(setup));  // checks the Handles
+      xophost::clear_faults();
+
+      // Close all without saving reports the last close alone, so an earlier
+      // failing close leaves no trace in the code.
+      const bool earlierCloseForgotten =
+          row.effect == Effect::closes_all && !row.mayWriteOnFailure && nth < calls;
+      EXPECT_TRUE(outcome.code == code || (earlierCloseForgotten && outcome.code == 0))
+          << "code " << outcome.code;
+      const bool failed = outcome.code != 0;
+      if (failed && std::holds_alternative<double>(outcome.result)) {
+        EXPECT_EQ(number_of(outcome), row.failure);
+      }
+
+      // Files: nothing left over beside them, and each one either as it was
+      // or a whole document that parses.
+      const Files filesAfter = files();
+      for (const auto& [name, content] : filesAfter) {
+        const auto was = filesBefore.find(name);
+        if (was != filesBefore.end() && was->second == content) continue;
+        const bool mayChange = !failed || row.mayWriteOnFailure;
+        EXPECT_TRUE(mayChange && (was != filesBefore.end() || name == "new.xml"))
+            << name << " was written or made by a call that failed";
+        if (!content.empty()) {
+          EXPECT_TRUE(parses(content)) << name << " is damaged";
+        }
+      }
+      for (const auto& [name, content] : filesBefore)
+        EXPECT_EQ(filesAfter.count(name), 1u) << name << " is gone";
+
+      if (!canDump || !failed) continue;
+      const std::set<double> registryAfter = registry();
+      if (row.registryAfterFailure) {
+        EXPECT_TRUE(row.registryAfterFailure(registryBefore, registryAfter, setup, outcome.code))
+            << "the registry is not as the table says";
+      } else {
+        EXPECT_EQ(registryAfter, registryBefore) << "a failed call changed the registry";
+      }
+      if (registryAfter.count(setup.catalog)) {
+        EXPECT_EQ(serialised(setup.catalog), documentBefore) << "a failed call changed the document";
+      }
+    }
+  }
+  std::printf("[  SWEPT   ] %s: %d fault combinations\n", row.name, combinations);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFunctions, FaultSweepTest, ::testing::ValuesIn(rows()), sweep_name);
+
+}  // namespace
+}  // namespace vardex_test

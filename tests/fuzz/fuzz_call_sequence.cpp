@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -100,12 +101,14 @@ class Sequencer {
         const size_t before = xophost::live_handle_count();
         module_->new_experiment();
         xophost::clear_faults();
-        armedCode_ = 0;
+        armedCodes_.clear();
         check_handles(before, "a new experiment");
       } else if (what == kFunctions.size() + 1) {
         const auto& [operation, code] = input.pick(kHostFaults);
-        xophost::fail_call(operation, 1 + static_cast<int>(input.below(8)), code);
-        armedCode_ = code;
+        const int nth = 1 + static_cast<int>(input.below(8));
+        xophost::fail_call(operation, nth, code);
+        armedCodes_.insert(code);
+        trace(("fault: " + std::string(operation) + " call " + std::to_string(nth)).c_str(), {});
       } else if (module_->function_address(static_cast<int>(what)) != nullptr) {
         call_and_check(what, arguments_for(kFunctions[what], input), input);
       }
@@ -173,18 +176,36 @@ class Sequencer {
       fuzz::broken(std::string(what) + " left a Handle behind");
   }
 
+  // With VARDEX_FUZZ_TRACE set, each call is printed, to read a failing input.
+  static void trace(const char* name, const std::vector<Value>& args) {
+    static const bool tracing = std::getenv("VARDEX_FUZZ_TRACE") != nullptr;
+    if (!tracing) return;
+    std::string line = name;
+    for (const Value& arg : args) {
+      if (const double* number = std::get_if<double>(&arg)) {
+        line += " " + std::to_string(*number);
+      } else if (const auto& text = std::get<std::optional<std::string>>(arg)) {
+        line += " \"" + text->substr(0, 80) + "\"";
+      } else {
+        line += " null";
+      }
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
   void call_and_check(size_t index, const std::vector<Value>& args, fuzz::Input&) {
     const Function& function = kFunctions[index];
+    trace(function.name, args);
     const size_t before = xophost::live_handle_count();
     const xophost::CallOutcome outcome = module_->call(function.name, args);
-    const int armed = armedCode_;
-    armedCode_ = 0;
+    const std::set<int> armed = std::move(armedCodes_);
+    armedCodes_.clear();
     xophost::clear_faults();
     check_handles(before, function.name);
 
     const int code = outcome.code;
     const bool takesPath = index == 6 || index == 9 || index == 14;
-    const bool allowed = code == 0 || code == armed || moduleCodes_.count(code) ||
+    const bool allowed = code == 0 || armed.count(code) || moduleCodes_.count(code) ||
                          kHostCodes.count(code) || (takesPath && code == NOMEM);
     if (!allowed) fuzz::broken(std::string(function.name) + " gave code " + std::to_string(code));
 
@@ -237,7 +258,7 @@ class Sequencer {
   fuzz::Workspace workspace_;
   std::set<double> fileIDs_;
   std::set<int> moduleCodes_;
-  int armedCode_ = 0;
+  std::set<int> armedCodes_;  // the codes of the faults armed for the next call
 };
 
 }  // namespace

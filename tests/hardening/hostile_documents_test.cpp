@@ -1,0 +1,98 @@
+// Hostile documents (tests/data/hostile) and what opening each one gives.
+// Entity bombs, over-deep nesting, bytes that are not the declared encoding
+// and NUL bytes are refused as not parseable; a UTF-16 document opens and
+// its text reaches the caller as UTF-8. External entities and URLs are
+// covered with the opening tests.
+#include "support/module_test.h"
+
+namespace vardex_test {
+namespace {
+
+const char kNotParseable[] = "XMLopenfile: XML file was not parseable\r";
+
+class HostileDocumentsTest : public ModuleTest {
+ protected:
+  bool built(const char* function) {
+    const xophost::FunctionInfo* info = module().resources().find(function);
+    return info != nullptr && module().function_address(info->index) != nullptr;
+  }
+
+  // The text content of the root element, when XMLstrFmXPath is built.
+  std::optional<std::string> root_text(double fileID) {
+    if (!built("XMLstrFmXPath")) return std::nullopt;
+    const CallOutcome outcome =
+        call("XMLstrFmXPath", {fileID, std::string("/*"), std::string(""), std::string("")});
+    EXPECT_EQ(outcome.code, 0);
+    return string_of(outcome);
+  }
+};
+
+TEST_F(HostileDocumentsTest, OutcomeTable) {
+  struct Case {
+    const char* file;
+    bool opens;
+    const char* rootText;  // checked when the document opens
+  };
+  const std::vector<Case> cases = {
+      // Ten levels of ten references each, declared through parameter entities.
+      {"parameter_entity_bomb.xml", false, nullptr},
+      // One entity of 20 000 bytes referenced 5000 times: 100 MB of text.
+      {"quadratic_blowup.xml", false, nullptr},
+      // 300 elements deep; libxml2 stops at 256.
+      {"deep_nesting.xml", false, nullptr},
+      {"invalid_utf8.xml", false, nullptr},
+      {"nul_byte.xml", false, nullptr},
+      {"utf16.xml", true, "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97"},
+  };
+  for (const Case& c : cases) {
+    xophost::clear_history();
+    const CallOutcome outcome = call("XMLopenFile", {data_path(std::string("hostile/") + c.file)});
+    EXPECT_EQ(outcome.code, 0) << c.file;
+    if (!c.opens) {
+      EXPECT_EQ(number_of(outcome), -1) << c.file;
+      EXPECT_EQ(history(), std::vector<std::string>{kNotParseable}) << c.file;
+      continue;
+    }
+    ASSERT_GE(number_of(outcome), 0) << c.file;
+    EXPECT_TRUE(history().empty()) << c.file;
+    if (const auto text = root_text(number_of(outcome))) {
+      EXPECT_EQ(*text, c.rootText) << c.file;
+    }
+  }
+  EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0);
+}
+
+TEST_F(HostileDocumentsTest, Utf16DocumentSurvivesASaveAndReopening) {
+  write_file(temp_path("utf16.xml"), read_file(data_path("hostile/utf16.xml")));
+  const double fileID = open_document(temp_path("utf16.xml"));
+  const std::optional<std::string> before = root_text(fileID);
+  ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0);
+  const std::string saved = read_file(temp_path("utf16.xml"));
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved.substr(0, 2), "\xff\xfe") << "written in its own encoding, with its mark";
+  EXPECT_EQ(root_text(open_document(temp_path("utf16.xml"))), before);
+}
+
+// libxml2 refuses a text node of more than 10 000 000 bytes unless told that
+// huge documents are expected, which the module never says.
+TEST_F(HostileDocumentsTest, TextNodesOpenWholeUpToTheParsersLimit) {
+  const size_t justUnder = 9'990'000;
+  std::string numbers;
+  numbers.reserve(justUnder + 8);
+  while (numbers.size() < justUnder) numbers += "1.5 ";
+  write_file(temp_path("under.xml"), "<r>" + numbers + "</r>");
+  const double fileID = open_document(temp_path("under.xml"));
+  if (const auto text = root_text(fileID)) {
+    EXPECT_EQ(*text, numbers);
+  }
+
+  write_file(temp_path("ten-megabytes.xml"), "<r>" + std::string(10 * 1024 * 1024, 'x') + "</r>");
+  xophost::clear_history();
+  const CallOutcome outcome = call("XMLopenFile", {temp_path("ten-megabytes.xml")});
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(history(), std::vector<std::string>{kNotParseable});
+}
+
+}  // namespace
+}  // namespace vardex_test

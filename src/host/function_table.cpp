@@ -22,8 +22,9 @@ const std::vector<FunctionEntry>& function_table() {
       {10, "XMLaddNode", {N, S, S, S, S, N}, N, nullptr},
       {11, "XMLdelNode", {N, S, S}, N, nullptr},
       {12, "XMLlistXPath", {N, S, S}, N, nullptr},
-      {13, "XMLdocDump", {N}, N, nullptr},
-      {14, "XMLschemaValidate", {N, S}, N, nullptr},
+      {13, "XMLdocDump", {N}, N, external<XMLdocDumpStruct, XMLdocDump>},
+      {14, "XMLschemaValidate", {N, S}, N,
+       external<XMLschemaValidateStruct, XMLschemaValidate>},
   };
   return table;
 }

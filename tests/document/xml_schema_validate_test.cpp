@@ -2,6 +2,7 @@
 // way the schema can fail to be read or compiled.
 #include <arpa/inet.h>
 #include <libxml/catalog.h>
+#include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "host/error_codes.h"
+#include "xml_ptr.h"
 #include "support/module_test.h"
 
 namespace vardex_test {
@@ -313,6 +315,9 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   const double fileID = open_xml("<catalog/>");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // libxml2 takes an import that did not load for a missing file, and only
+    // warns, when the last error raised anywhere came from I/O.
+    xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
     const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
     EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), 0);

@@ -17,8 +17,9 @@ class LocalSchemaResources {
   LocalSchemaResources(const LocalSchemaResources&) = delete;
   LocalSchemaResources& operator=(const LocalSchemaResources&) = delete;
 
-  // A schema that needed a refused resource is not the schema it says it is,
-  // even where libxml2 would only warn (a failed import) and compile the rest.
+  // A schema that needed a refused resource is not the schema it says it is.
+  // libxml2 may still compile it: whether an import that did not load is an
+  // error or only a warning depends on the last error raised anywhere before.
   bool refused_any() const { return refused_; }
 
  private:

@@ -2,6 +2,7 @@
 // node, and their content split into tokens in M_xmlcontent, one column per node.
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "host/result_rule.h"
 #include "host/string_arg.h"
 #include "host/whole_number.h"
+#include "listing/node_path.h"
 #include "store/registry.h"
+#include "xpath/content_tokens.h"
 #include "xpath/execute_xpath_expression.h"
 #include "xpath/node_content.h"
 #include "xpath/tokenize.h"
@@ -21,15 +24,6 @@ namespace {
 
 constexpr const char* kNodesWave = "W_xmlcontentnodes";
 constexpr const char* kContentWave = "M_xmlcontent";
-
-// The tokens of every node in the order M_xmlcontent's text area holds them:
-// node 0's tokens, then node 1's, and so on.
-struct AllTokens {
-  std::string text;              // every token back to back, T bytes in all
-  std::vector<int64_t> lengths;  // every token's length, node by node
-  std::vector<size_t> perNode;   // how many tokens each node gave
-  size_t rows = 0;               // the most tokens any one node gave
-};
 
 int make_text_wave(waveHndl* wave, const char* name, CountInt rows, CountInt columns) {
   CountInt sizes[MAX_DIMENSIONS + 1] = {rows, columns, 0, 0, 0};
@@ -43,9 +37,12 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   }
   const HandlePtr scratch(NewHandle(0));
   if (!scratch) return NOMEM;
+  // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
+  // once per parent rather than once per node.
+  NodePathBuilder paths(NodePathMode::libxml2);
   for (size_t i = 0; i < count; ++i) {
-    const xml::String path(xmlGetNodePath(nodes->nodeTab[i]));
-    const char* text = path ? xml::chars(path.get()) : "";
+    const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
+    const char* text = path ? path->data() : "";  // NUL-terminated by the builder
     if (const int code = PutCStringInHandle(text, scratch.get())) return code;
     IndexInt indices[MAX_DIMENSIONS] = {static_cast<IndexInt>(i), 0, 0, 0};
     if (const int code = MDSetTextWavePointValue(wave, indices, scratch.get())) return code;
@@ -54,9 +51,8 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
 }
 
 int split_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& delimiters,
-                   AllTokens& all) {
+                   ContentTokens& all) {
   try {
-    all.perNode.reserve(count);
     std::vector<std::string_view> tokens;
     std::vector<int64_t> lengths;
     uint64_t total = 0;
@@ -64,10 +60,7 @@ int split_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
       const xml::String content = node_content(nodes->nodeTab[j]);
       const char* text = content ? xml::chars(content.get()) : "";
       Tokenize(text, std::strlen(text), tokens, lengths, total, delimiters);
-      for (const std::string_view token : tokens) all.text.append(token);
-      all.lengths.insert(all.lengths.end(), lengths.begin(), lengths.end());
-      all.perNode.push_back(tokens.size());
-      if (tokens.size() > all.rows) all.rows = tokens.size();
+      all.add_node(tokens);  // copies the tokens before the content is freed
     }
   } catch (const std::bad_alloc&) {
     return NOMEM;
@@ -75,41 +68,23 @@ int split_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
   return 0;
 }
 
-// Writes M_xmlcontent in one piece: its N+1 offsets, then the text of all
-// points, column by column, sized once to exactly what it holds.
-int write_contents(const AllTokens& all, size_t columns) {
-  const size_t rows = all.rows;
+// Writes M_xmlcontent in one piece through its text block, sized once to
+// exactly what it holds.
+int write_contents(const ContentTokens& all) {
   waveHndl wave = nullptr;
-  if (const int code = make_text_wave(&wave, kContentWave, static_cast<CountInt>(rows),
-                                      static_cast<CountInt>(columns))) {
+  if (const int code = make_text_wave(&wave, kContentWave, static_cast<CountInt>(all.rows()),
+                                      static_cast<CountInt>(all.columns()))) {
     return code;
   }
   Handle received = nullptr;
   const int got = GetTextWaveData(wave, 2, &received);
   const HandlePtr textData(received);
   if (got != 0) return got;
-
-  const size_t points = rows * columns;
-  const size_t textStart = (points + 1) * sizeof(int64_t);
-  SetHandleSize(textData.get(), static_cast<BCInt>(textStart + all.text.size()));
+  SetHandleSize(textData.get(), static_cast<BCInt>(all.block_size()));
   if (const int code = MemError()) return code;
-
-  char* block = *textData;
-  std::memcpy(block + textStart, all.text.data(), all.text.size());
-  // A fresh wave's first offset is the start of the text area; it is written
-  // here rather than read back so the block never depends on what was there.
-  int64_t offset = static_cast<int64_t>(textStart);
-  std::memcpy(block, &offset, sizeof offset);
-  size_t point = 0;
-  size_t token = 0;
-  for (size_t column = 0; column < columns; ++column) {
-    const size_t present = all.perNode[column];
-    for (size_t row = 0; row < rows; ++row) {
-      if (row < present) offset += all.lengths[token++];
-      std::memcpy(block + (++point) * sizeof(int64_t), &offset, sizeof offset);
-    }
-  }
-
+  // The block's first offset is written, not taken from what the host gave:
+  // for a fresh wave both are the start of the text area.
+  all.write_block(*textData);
   if (const int code = SetTextWaveData(wave, 2, textData.get())) return code;
   WaveHandleModified(wave);
   return 0;
@@ -138,9 +113,9 @@ int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
   if ((code = write_node_paths(nodes, count)) != 0) return code;
 
   const DelimiterSet delimiters(delimiterText.data(), static_cast<int32_t>(delimiterText.size()));
-  AllTokens all;
+  ContentTokens all;
   if ((code = split_contents(nodes, count, delimiters, all)) != 0) return code;
-  return write_contents(all, count);
+  return write_contents(all);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace {
 
 const char kFailureLine[] = "Vardex: Failure with XPath expression\r";
 
-// An attribute with an empty value has no child in libxml2, so it gives no
-// content at all; <e/> gives empty content.
+// <e/> and the attribute none="" give empty content. (A node that gives no
+// content at all is covered in print_xpath_nodes_test.cpp.)
 const char kDocument[] =
     "<r xmlns:p=\"urn:p\">"
     "<a>one</a><a>two</a><a>three</a>"
@@ -42,7 +42,7 @@ TEST_F(StrFromXPathTest, JoinsTheSelectedNodesText) {
   } cases[] = {
       {"/r/a", "", "one two three"},
       {"/r/e", "", "one  three"},                   // empty content still gets its space
-      {"/r/x/@none | /r/y", "", " two"},            // position 0 gave nothing, 1 is spaced
+      {"/r/x/@none | /r/y", "", " two"},            // position 0 empty: 1 is spaced all the same
       {"/r/c/@k", "", "v1 v2"},                     // attribute values
       {"/r/a/text()", "", "one two three"},         // text nodes
       {"/r/m", "", "text in side"},                 // descendant text run together
@@ -62,7 +62,7 @@ TEST_F(StrFromXPathTest, JoinsTheSelectedNodesText) {
 }
 
 TEST_F(StrFromXPathTest, OptionsTextChangesNothing) {
-  for (const std::string options : {std::string(), std::string("anything"), std::string("a\0b", 3)}) {
+  for (const std::string& options : {std::string(), std::string("anything"), std::string("a\0b", 3)}) {
     const CallOutcome outcome = str(fileID_, std::string("/r/a"), std::string(), options);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(string_of(outcome), "one two three");

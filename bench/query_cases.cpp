@@ -123,22 +123,24 @@ std::string ratio_text(double ratio, double limit) {
 }
 
 const bench::AimRegistration goals({
-    {"time per element of every vardex row, flat document, within 2x across sizes",
+    {"time per element of every vardex row within 2x from the smallest to the largest size",
      [](const bench::Results& results) {
        double worst = 0;
        std::string worstRow = "none measured";
-       for (const char* label : {kOpen, kWave, kString, kSave}) {
-         double least = INFINITY;
-         double most = 0;
-         for (const size_t size : results.sizes()) {
-           if (const auto each = results.per_element(label, bench::Shape::flat, size)) {
-             least = std::min(least, *each);
-             most = std::max(most, *each);
+       for (const bench::Shape shape : {bench::Shape::flat, bench::Shape::deep}) {
+         for (const char* label : {kOpen, kWave, kString, kSave}) {
+           double least = INFINITY;
+           double most = 0;
+           for (const size_t size : results.sizes()) {
+             if (const auto each = results.per_element(label, shape, size)) {
+               least = std::min(least, *each);
+               most = std::max(most, *each);
+             }
            }
-         }
-         if (most > 0 && most / least > worst) {
-           worst = most / least;
-           worstRow = label;
+           if (most > 0 && most / least > worst) {
+             worst = most / least;
+             worstRow = std::string(label) + " (" + bench::shape_name(shape) + ")";
+           }
          }
        }
        return ratio_text(worst, 2.0) + ", widest spread: " + worstRow;

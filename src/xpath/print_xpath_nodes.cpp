@@ -10,10 +10,10 @@ int print_xpath_nodes(const xmlNodeSet* nodes, Handle result) {
   try {
     const int count = nodes != nullptr ? nodes->nodeNr : 0;
     for (int position = 0; position < count; ++position) {
-      const xml::String content = node_content(nodes->nodeTab[position]);
-      if (content == nullptr) continue;
+      const NodeContent content(nodes->nodeTab[position]);
+      if (!content.present()) continue;
       if (position != 0) joined += ' ';
-      joined.append(xml::chars(content.get()), static_cast<size_t>(xmlStrlen(content.get())));
+      joined.append(content.text());
     }
   } catch (const std::bad_alloc&) {
     return NOMEM;

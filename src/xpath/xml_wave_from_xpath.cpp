@@ -1,6 +1,5 @@
 // XMLWaveFmXPath: the selected nodes' paths in W_xmlcontentnodes, one row per
 // node, and their content split into tokens in M_xmlcontent, one column per node.
-#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -57,10 +56,9 @@ int split_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
     std::vector<int64_t> lengths;
     uint64_t total = 0;
     for (size_t j = 0; j < count; ++j) {
-      const xml::String content = node_content(nodes->nodeTab[j]);
-      const char* text = content ? xml::chars(content.get()) : "";
-      Tokenize(text, std::strlen(text), tokens, lengths, total, delimiters);
-      all.add_node(tokens);  // copies the tokens before the content is freed
+      const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
+      Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
+      all.add_node(tokens);  // copies the tokens before the content is released
     }
   } catch (const std::bad_alloc&) {
     return NOMEM;

@@ -17,6 +17,7 @@ const char kDocument[] =
     "<x none=\"\"/><y>two</y>"
     "<c k=\"v1\"/><c k=\"v2\"/>"
     "<m>text <i>in</i> side</m>"
+    "<k><![CDATA[a<b]]></k><w><!--not text-->x&amp;y</w>"
     "<p:n>prefixed</p:n>"
     "<u>caf\xc3\xa9 \xe2\x82\xac</u>"
     "</r>";
@@ -46,6 +47,7 @@ TEST_F(StrFromXPathTest, JoinsTheSelectedNodesText) {
       {"/r/c/@k", "", "v1 v2"},                     // attribute values
       {"/r/a/text()", "", "one two three"},         // text nodes
       {"/r/m", "", "text in side"},                 // descendant text run together
+      {"/r/k | /r/w", "", "a<b x&y"},               // CDATA counts, comments do not
       {"//q:n", "q=urn:p", "prefixed"},             // bound prefix
       {"/r/u", "", "caf\xc3\xa9 \xe2\x82\xac"},     // bytes unchanged
       {"/r/nothing", "", ""},                       // empty selection

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,8 +13,8 @@
 #include <thread>
 
 #include "host/error_codes.h"
-#include "xml_ptr.h"
 #include "support/module_test.h"
+#include "xml_ptr.h"
 
 namespace vardex_test {
 namespace {

@@ -34,6 +34,15 @@ int64_t store_document(igorXMLfile&& record);
 
 void remove_document(int64_t key);
 
+// Closes the record's holding stream (or releases its reserved file ID) and
+// returns the host's code for the close. The stream is never closed twice.
+int close_document_stream(igorXMLfile& record);
+
+// After the holding stream of the record under `key` was closed while the
+// record stays registered: holds the file ID's descriptor number on /dev/null
+// so no later stream, and so no other document, is given the same file ID.
+void reserve_file_id(igorXMLfile& record, int64_t key);
+
 // Frees every document and closes every holding stream, in ascending file ID
 // order, then empties the registry. Nothing is written to any file. Returns the
 // code of the last stream close (0 when the registry was empty).

@@ -1,0 +1,63 @@
+// The module's entry point and message handler.
+#include <libxml/parser.h>
+
+#include "host/XOP.h"
+#include "host/error_codes.h"
+#include "host/function_table.h"
+#include "store/registry.h"
+
+namespace {
+
+enum Message {
+  NEW_EXPERIMENT = 4,
+  CLEANUP = 12,  // sent before the host unloads the module
+  FUNCTION_ADDRESS = 15,
+};
+
+constexpr int kOldestHost = 700;  // Igor Pro 7.00
+
+int64_t function_address(int64_t index) {
+  const auto& table = function_table();
+  if (index < 0 || index >= static_cast<int64_t>(table.size())) return 0;
+  return reinterpret_cast<int64_t>(table[static_cast<size_t>(index)].function);
+}
+
+int64_t answer(int message) {
+  switch (message) {
+    case FUNCTION_ADDRESS:
+      return function_address(GetXOPItem(0));
+    case NEW_EXPERIMENT:
+      xmlInitParser();
+      return close_all_without_saving();
+    case CLEANUP: {
+      const int code = close_all_without_saving();
+      xmlCleanupParser();
+      return code;
+    }
+    default:
+      return 0;
+  }
+}
+
+void XOPEntry() {
+  int64_t result = 0;
+  try {
+    result = answer(GetXOPMessage());
+  } catch (...) {
+    result = NOMEM;
+  }
+  SetXOPResult(result);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int XOPMain(IORecHandle ioRecHandle) {
+  XOPInit(ioRecHandle);
+  SetXOPEntry(XOPEntry);
+  if (igorVersion < kOldestHost) {
+    SetXOPResult(HOST_TOO_OLD);
+    return 1;
+  }
+  SetXOPResult(0);
+  return 0;
+}

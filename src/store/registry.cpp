@@ -1,0 +1,56 @@
+#include "store/registry.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+Registry& allXMLfiles() {
+  static Registry registry;
+  return registry;
+}
+
+igorXMLfile* find_document(int64_t key) {
+  Registry& registry = allXMLfiles();
+  const auto found = registry.find(key);
+  return found == registry.end() ? nullptr : &found->second;
+}
+
+int64_t store_document(igorXMLfile&& record) {
+  const int64_t key = fileno(record.fileRef);
+  allXMLfiles().insert_or_assign(key, std::move(record));
+  return key;
+}
+
+void remove_document(int64_t key) { allXMLfiles().erase(key); }
+
+int close_document_stream(igorXMLfile& record) {
+  if (record.reservedDescriptor >= 0) {
+    close(record.reservedDescriptor);
+    record.reservedDescriptor = -1;
+  }
+  if (record.fileRef == nullptr) return 0;
+  const int code = XOPCloseFile(record.fileRef);
+  record.fileRef = nullptr;
+  return code;
+}
+
+int close_all_without_saving() {
+  int code = 0;
+  for (auto& [key, record] : allXMLfiles()) {
+    record.doc.reset();
+    code = close_document_stream(record);
+  }
+  allXMLfiles().clear();
+  return code;
+}
+
+void reserve_file_id(igorXMLfile& record, int64_t key) {
+  record.fileRef = nullptr;
+  const int placeholder = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (placeholder < 0) return;
+  if (placeholder == key) {
+    record.reservedDescriptor = placeholder;
+    return;
+  }
+  if (dup2(placeholder, static_cast<int>(key)) >= 0) record.reservedDescriptor = static_cast<int>(key);
+  close(placeholder);
+}

@@ -1,0 +1,59 @@
+// XMLopenFile: reads an XML file into a new document and registers it under
+// the descriptor number of a stream held open on the file.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/parameter_blocks.h"
+#include "host/string_arg.h"
+#include "store/parse_document.h"
+#include "store/path_resolution.h"
+#include "store/registry.h"
+
+namespace {
+
+// A directory opens for reading on some systems but is no file to parse.
+bool can_read_file(const char* path) {
+  FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return false;
+  struct stat info {};
+  const bool isFile = fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode);
+  std::fclose(file);
+  return isFile;
+}
+
+}  // namespace
+
+extern "C" int XMLopenFile(XMLopenFileStruct* p) {
+  const StringArg fileName(p->fileName);
+  p->result = -2;
+
+  char path[MAX_PATH_LEN + 1];
+  if (const int code = resolve_path(fileName.handle(), path)) return code;
+
+  if (!can_read_file(path)) {
+    XOPNotice("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r");
+    return 0;
+  }
+
+  xml::Doc doc = parse_document(path);
+  if (!doc) {
+    p->result = -1;
+    XOPNotice("XMLopenfile: XML file was not parseable\r");
+    return 0;
+  }
+
+  XOP_FILE_REF stream = nullptr;
+  if (const int code = XOPOpenFile(path, 0, &stream)) {
+    XOPNotice("XMLopenfile: Couldn't open file\r");
+    return code;
+  }
+
+  igorXMLfile record;
+  record.fileRef = stream;
+  std::memcpy(record.fullPath, path, std::strlen(path) + 1);
+  record.doc = std::move(doc);
+  p->result = static_cast<double>(store_document(std::move(record)));
+  return 0;
+}

@@ -1,0 +1,102 @@
+// Creating documents: namespaces on the root, names refused before any file is
+// touched, and the file created (or emptied) at once.
+#include <filesystem>
+
+#include "host/error_codes.h"
+#include "support/module_test.h"
+
+namespace vardex_test {
+namespace {
+
+class CreateFileTest : public ModuleTest {
+ protected:
+  CallOutcome create(const std::string& path, const Value& root, const Value& uri,
+                     const Value& prefix) {
+    return call("XMLcreateFile", {path, root, uri, prefix});
+  }
+};
+
+TEST_F(CreateFileTest, RootNamespaceAsWrittenBySave) {
+  struct Case {
+    const char* prefix;
+    const char* uri;
+    const char* savedRoot;
+  };
+  const std::vector<Case> cases = {
+      {"p", "urn:x", "<p:data xmlns:p=\"urn:x\"/>"},
+      {"", "urn:x", "<data xmlns=\"urn:x\"/>"},
+      {"", "", "<data/>"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = temp_path(std::string("new-") + c.prefix + ".xml");
+    const CallOutcome outcome = create(path, std::string("data"), std::string(c.uri),
+                                       std::string(c.prefix));
+    ASSERT_EQ(outcome.code, 0) << c.savedRoot;
+    const double fileID = number_of(outcome);
+    EXPECT_GE(fileID, 0);
+    EXPECT_EQ(read_file(path), "") << "nothing is written before the first save";
+    EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+    EXPECT_EQ(read_file(path), std::string("<?xml version=\"1.0\"?>\n") + c.savedRoot + "\n");
+  }
+}
+
+TEST_F(CreateFileTest, ExistingFileIsEmptiedAtOnce) {
+  const std::string path = temp_path("old.xml");
+  write_file(path, "<old>content</old>");
+  const double fileID = number_of(create(path, std::string("data"), std::string(""),
+                                         std::string("")));
+  EXPECT_EQ(read_file(path), "");
+  EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+  EXPECT_EQ(read_file(path), "") << "closing without saving leaves the empty file";
+}
+
+TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
+  struct Case {
+    const char* what;
+    Value root, uri, prefix;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"root name starting with a digit", std::string("1data"), std::string(""), std::string(""),
+       INVALID_XML_NAME},
+      {"root name with blanks", std::string(" data"), std::string(""), std::string(""),
+       INVALID_XML_NAME},
+      {"empty root name", std::string(""), std::string(""), std::string(""), INVALID_XML_NAME},
+      {"prefix with a colon", std::string("data"), std::string("urn:x"), std::string("a:b"),
+       INVALID_XML_NAME},
+      {"prefix starting with a digit", std::string("data"), std::string("urn:x"),
+       std::string("1p"), INVALID_XML_NAME},
+      {"null root", null_string, std::string(""), std::string(""), NULL_STRING_ARG},
+      {"null namespace", std::string("data"), null_string, std::string(""), NULL_STRING_ARG},
+      {"null prefix", std::string("data"), std::string(""), null_string, NULL_STRING_ARG},
+  };
+  const std::string existing = temp_path("existing.xml");
+  write_file(existing, "<keep/>");
+  for (const Case& c : cases) {
+    for (const std::string& path : {existing, temp_path("absent.xml")}) {
+      const CallOutcome outcome = create(path, c.root, c.uri, c.prefix);
+      EXPECT_EQ(outcome.code, c.code) << c.what;
+      EXPECT_EQ(number_of(outcome), -1) << c.what;
+    }
+    EXPECT_EQ(read_file(existing), "<keep/>") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(temp_path("absent.xml"))) << c.what;
+  }
+  EXPECT_TRUE(history().empty());
+}
+
+TEST_F(CreateFileTest, HostFailuresAreReturned) {
+  const CallOutcome nullName =
+      call("XMLcreateFile", {null_string, std::string("r"), std::string(""), std::string("")});
+  EXPECT_EQ(nullName.code, NULL_STRING_HANDLE);
+  EXPECT_EQ(number_of(nullName), -1);
+
+  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_FAILED);
+  const CallOutcome notOpened = create(temp_path("x.xml"), std::string("r"), std::string(""),
+                                       std::string(""));
+  EXPECT_EQ(notOpened.code, FILE_OPEN_FAILED);
+  EXPECT_EQ(number_of(notOpened), -1);
+  EXPECT_EQ(call("XMLcloseFile", {-1.0, 1.0}).code, 0) << "no record was stored";
+}
+
+}  // namespace
+}  // namespace vardex_test

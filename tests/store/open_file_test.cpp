@@ -1,0 +1,182 @@
+// Opening documents: the outcome table, bad input, and documents that try to
+// make the parser read something else.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/module_test.h"
+
+namespace vardex_test {
+namespace {
+
+const char kMissing[] = "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r";
+const char kNotParseable[] = "XMLopenfile: XML file was not parseable\r";
+
+class OpenFileTest : public ModuleTest {};
+
+TEST_F(OpenFileTest, OpensDocumentUnderItsStreamDescriptor) {
+  const CallOutcome first = call("XMLopenFile", {data_path("catalog.xml")});
+  const CallOutcome second = call("XMLopenFile", {data_path("catalog.xml")});
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(second.code, 0);
+  EXPECT_GE(number_of(first), 3);  // a descriptor number above the standard streams
+  EXPECT_NE(number_of(first), number_of(second)) << "two opens, two documents";
+  EXPECT_TRUE(history().empty());
+  // The file ID is the number of a descriptor open on the file.
+  const std::string link = "/proc/self/fd/" + std::to_string(static_cast<int>(number_of(first)));
+  EXPECT_EQ(std::filesystem::canonical(link), std::filesystem::canonical(data_path("catalog.xml")));
+}
+
+TEST_F(OpenFileTest, ClosedFileIdMayBeHandedOutAgain) {
+  const double first = open_document(data_path("catalog.xml"));
+  EXPECT_EQ(call("XMLcloseFile", {first, 0.0}).code, 0);
+  EXPECT_EQ(open_document(data_path("catalog.xml")), first);
+}
+
+struct FailureCase {
+  const char* what;
+  std::string path;
+  double result;
+  int code;
+  std::vector<std::string> history;
+};
+
+TEST_F(OpenFileTest, OutcomeTable) {
+  const std::string tooLong(512, 'a');
+  const std::string longest = "/" + std::string(510, 'b');
+  const std::vector<FailureCase> cases = {
+      {"missing file", temp_path("missing.xml"), -2, 0, {kMissing}},
+      {"a directory", tempDir_, -2, 0, {kMissing}},
+      {"not XML", data_path("not_xml.txt"), -1, 0, {kNotParseable}},
+      {"empty file", data_path("empty.xml"), -1, 0, {kNotParseable}},
+      {"entity expansion bomb", data_path("billion_laughs.xml"), -1, 0, {kNotParseable}},
+      {"path of 511 bytes", longest, -2, 0, {kMissing}},
+      {"path of 512 bytes", tooLong, -2, STRING_TOO_LONG, {}},
+  };
+  for (const FailureCase& c : cases) {
+    xophost::clear_history();
+    const CallOutcome outcome = call("XMLopenFile", {c.path});
+    EXPECT_EQ(number_of(outcome), c.result) << c.what;
+    EXPECT_EQ(outcome.code, c.code) << c.what;
+    EXPECT_EQ(history(), c.history) << c.what;
+  }
+}
+
+TEST_F(OpenFileTest, NullFileNameIsRefusedByTheHost) {
+  const CallOutcome outcome = call("XMLopenFile", {null_string});
+  EXPECT_EQ(number_of(outcome), -2);
+  EXPECT_EQ(outcome.code, NULL_STRING_HANDLE);
+  EXPECT_TRUE(history().empty());
+}
+
+TEST_F(OpenFileTest, UnreadableFileCountsAsMissing) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = temp_path("locked.xml");
+  write_file(path, "<a/>");
+  chmod(path.c_str(), 0);
+  const CallOutcome outcome = call("XMLopenFile", {path});
+  EXPECT_EQ(number_of(outcome), -2);
+  EXPECT_EQ(history(), std::vector<std::string>{kMissing});
+}
+
+TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {
+  struct HostFailure {
+    const char* operation;
+    int code;
+    std::vector<std::string> history;
+  };
+  const std::vector<HostFailure> failures = {
+      {"GetNativePath", PATH_TOO_LONG, {}},
+      {"XOPOpenFile", FILE_OPEN_FAILED, {"XMLopenfile: Couldn't open file\r"}},
+  };
+  for (const HostFailure& f : failures) {
+    xophost::clear_history();
+    xophost::fail_call(f.operation, 1, f.code);
+    const CallOutcome outcome = call("XMLopenFile", {data_path("catalog.xml")});
+    EXPECT_EQ(number_of(outcome), -2) << f.operation;
+    EXPECT_EQ(outcome.code, f.code) << f.operation;
+    EXPECT_EQ(history(), f.history) << f.operation;
+  }
+  EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0) << "nothing half-registered to close";
+}
+
+TEST_F(OpenFileTest, ColonPathOnTheBootVolumeIsConverted) {
+  const std::string path = temp_path("doc.xml");
+  write_file(path, "<a/>");
+  std::string hfs = xophost::settings().bootVolume;
+  for (const auto& part : std::filesystem::path(path).relative_path()) hfs += ":" + part.string();
+  const CallOutcome outcome = call("XMLopenFile", {hfs});
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_GE(number_of(outcome), 0) << hfs;
+}
+
+// A document can name other files and URLs as external entities; opening it
+// reads none of them, and a document whose content needs one does not open.
+class HostileDocumentTest : public ModuleTest {
+ protected:
+  // A listening loopback socket that counts the connections made to it.
+  void SetUp() override {
+    ModuleTest::SetUp();
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(listener_, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener_, 8), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+  }
+  void TearDown() override {
+    close(listener_);
+    ModuleTest::TearDown();
+  }
+  bool connection_attempted() {
+    pollfd waiting{listener_, POLLIN, 0};
+    return poll(&waiting, 1, 200) > 0;
+  }
+
+  int listener_ = -1;
+  std::string url_;
+};
+
+TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
+  const std::string secret = temp_path("secret.txt");
+  write_file(secret, "TOP-SECRET");
+  write_file(temp_path("secret.dtd"), "<!ENTITY leak \"TOP-SECRET\">");
+  const std::vector<std::pair<const char*, std::string>> documents = {
+      {"general entity, local file",
+       "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>"},
+      {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>"},
+      {"parameter entity, local file",
+       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>"},
+      {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>"},
+  };
+  for (const auto& [what, xml] : documents) {
+    xophost::clear_history();
+    write_file(temp_path("hostile.xml"), xml);
+    const CallOutcome outcome = call("XMLopenFile", {temp_path("hostile.xml")});
+    EXPECT_EQ(number_of(outcome), -1) << what;
+    EXPECT_EQ(history(), std::vector<std::string>{kNotParseable}) << what;
+  }
+  EXPECT_FALSE(connection_attempted());
+}
+
+TEST_F(HostileDocumentTest, ExternalSubsetIsNotLoadedAndInternalEntitiesStillWork) {
+  write_file(temp_path("doc.xml"), "<!DOCTYPE r SYSTEM \"" + url_ +
+                                       "\" [<!ENTITY who \"world\">]><r>hello &who;</r>");
+  const double fileID = open_document(temp_path("doc.xml"));
+  EXPECT_FALSE(connection_attempted());
+  const std::string saved = temp_path("doc.xml");
+  EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+  EXPECT_NE(read_file(saved).find("<r>hello world</r>"), std::string::npos) << read_file(saved);
+}
+
+}  // namespace
+}  // namespace vardex_test

@@ -1,0 +1,245 @@
+// Saving and closing: one document or all, with and without saving, every
+// failure of the stream close or the save, and saves that never damage the
+// former file.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "host/error_codes.h"
+#include "support/module_test.h"
+
+namespace vardex_test {
+namespace {
+
+const char kDocument[] = "<root><item>1</item></root>";
+const char kSaved[] = "<?xml version=\"1.0\"?>\n<root>\n  <item>1</item>\n</root>\n";
+
+class SaveCloseTest : public ModuleTest {
+ protected:
+  // Opens a fresh copy of kDocument under `name`.
+  double open_copy(const std::string& name) { return open_xml(kDocument, name); }
+  bool is_open(double fileID) { return call("XMLSAVEFILE", {fileID}).code == 0; }
+  std::vector<std::string> files_in_temp() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tempDir_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(SaveCloseTest, SaveWritesTheIndentedDocumentAndKeepsItOpen) {
+  const double fileID = open_copy("a.xml");
+  const CallOutcome outcome = call("XMLSAVEFILE", {fileID});
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(number_of(outcome), 0);
+  EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
+  EXPECT_TRUE(is_open(fileID));
+  EXPECT_EQ(files_in_temp(), std::vector<std::string>{"a.xml"}) << "no file left beside it";
+}
+
+TEST_F(SaveCloseTest, SaveOfUnknownFileId) {
+  const CallOutcome outcome = call("XMLSAVEFILE", {999.0});
+  EXPECT_EQ(outcome.code, FILEID_NOT_VALID);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(history(), std::vector<std::string>{"XMLsavefile: fileID doesn't exist\r"});
+}
+
+TEST_F(SaveCloseTest, SaveKeepsPermissionsAndFollowsLinks) {
+  const double fileID = open_copy("a.xml");
+  chmod(temp_path("a.xml").c_str(), 0640);
+  std::filesystem::create_symlink(temp_path("a.xml"), temp_path("link.xml"));
+  const double linked = open_document(temp_path("link.xml"));
+  ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+  EXPECT_EQ(std::filesystem::status(temp_path("a.xml")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  ASSERT_EQ(call("XMLSAVEFILE", {linked}).code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(temp_path("link.xml")));
+  EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
+}
+
+// A save that cannot be completed reports SAVE_FAILED and leaves the former
+// file byte for byte as it was.
+TEST_F(SaveCloseTest, FailedSaveLeavesTheFormerFile) {
+  const std::string original = std::string("<root>") + std::string(20000, ' ') + "<item/></root>";
+  const double fileID = open_xml(original, "big.xml");
+  // Writes past the file size limit fail, for root too.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit former{};
+  getrlimit(RLIMIT_FSIZE, &former);
+  rlimit small = former;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const CallOutcome outcome = call("XMLSAVEFILE", {fileID});
+  setrlimit(RLIMIT_FSIZE, &former);
+  EXPECT_EQ(outcome.code, SAVE_FAILED);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(read_file(temp_path("big.xml")), original);
+  EXPECT_EQ(files_in_temp(), std::vector<std::string>{"big.xml"});
+  EXPECT_TRUE(is_open(fileID)) << "the document stays open and can be saved again";
+}
+
+TEST_F(SaveCloseTest, SaveToADeviceThatFailsIsReported) {
+  const CallOutcome created = call("XMLcreateFile", {std::string("/dev/full"), std::string("r"),
+                                                     std::string(""), std::string("")});
+  ASSERT_EQ(created.code, 0);
+  EXPECT_EQ(call("XMLSAVEFILE", {number_of(created)}).code, SAVE_FAILED);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(SaveCloseTest, SaveFailsWhenTheFolderIsGone) {
+  std::filesystem::create_directory(temp_path("sub"));
+  const double fileID = open_xml(kDocument, "sub/a.xml");
+  std::filesystem::remove_all(temp_path("sub"));
+  EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, SAVE_FAILED);
+}
+
+TEST_F(SaveCloseTest, ToSaveZeroClosesWithoutWritingAnythingElseSaves) {
+  struct Case {
+    double toSave;
+    bool writes;
+  };
+  const std::vector<Case> cases = {{0.0, false}, {-0.0, false}, {1.0, true},
+                                   {-1.0, true}, {0.5, true},   {NAN, true}};
+  for (const Case& c : cases) {
+    const std::string name = "doc.xml";
+    const double fileID = open_copy(name);
+    const CallOutcome outcome = call("XMLcloseFile", {fileID, c.toSave});
+    EXPECT_EQ(outcome.code, 0) << c.toSave;
+    EXPECT_EQ(number_of(outcome), 0) << c.toSave;
+    EXPECT_EQ(read_file(temp_path(name)), c.writes ? kSaved : kDocument) << c.toSave;
+    EXPECT_FALSE(is_open(fileID)) << c.toSave;
+  }
+}
+
+TEST_F(SaveCloseTest, ClosingWhatIsNotOpenSucceedsQuietly) {
+  const double fileID = open_copy("a.xml");
+  EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+  for (double id : {fileID, 999.0, NAN}) {
+    const CallOutcome outcome = call("XMLcloseFile", {id, 1.0});
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(number_of(outcome), 0);
+  }
+  xophost::clear_history();  // the is_open probe above printed
+  EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+  EXPECT_TRUE(history().empty());
+}
+
+TEST_F(SaveCloseTest, FractionalFileIdsAreRounded) {
+  const double fileID = open_copy("a.xml");
+  EXPECT_EQ(call("XMLSAVEFILE", {fileID + 0.4}).code, 0);
+  EXPECT_EQ(call("XMLSAVEFILE", {fileID - 0.5}).code, 0);
+  EXPECT_EQ(call("XMLSAVEFILE", {fileID + 0.5}).code, FILEID_NOT_VALID);
+}
+
+TEST_F(SaveCloseTest, CloseAllByMinusOneOrWhatRoundsToIt) {
+  for (double all : {-1.0, -0.6, -1.4}) {
+    const double a = open_copy("a.xml");
+    const double b = open_copy("b.xml");
+    const CallOutcome outcome = call("XMLcloseFile", {all, 0.0});
+    EXPECT_EQ(outcome.code, 0) << all;
+    EXPECT_FALSE(is_open(a) || is_open(b)) << all;
+  }
+  EXPECT_EQ(call("XMLcloseFile", {-1.0, 1.0}).code, 0) << "nothing open";
+  EXPECT_EQ(read_file(temp_path("a.xml")), kDocument);
+}
+
+TEST_F(SaveCloseTest, CloseOneWithoutSavingWhenTheStreamCloseFails) {
+  const double fileID = open_copy("a.xml");
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
+  const CallOutcome outcome = call("XMLcloseFile", {fileID, 0.0});
+  EXPECT_EQ(outcome.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_FALSE(is_open(fileID)) << "document freed and record removed";
+}
+
+TEST_F(SaveCloseTest, FailedCloseWithSavingKeepsTheDocumentForARetry) {
+  const double fileID = open_copy("a.xml");
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
+  const CallOutcome failed = call("XMLcloseFile", {fileID, 1.0});
+  EXPECT_EQ(failed.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(number_of(failed), -1);
+  EXPECT_EQ(read_file(temp_path("a.xml")), kDocument) << "not saved";
+
+  // The record keeps its file ID: another document never shares it.
+  const double other = open_copy("b.xml");
+  EXPECT_NE(other, fileID);
+
+  const long closesBefore = xophost::call_count("XOPCloseFile");
+  EXPECT_TRUE(is_open(fileID)) << "still registered, can be saved";
+  const CallOutcome retried = call("XMLcloseFile", {fileID, 1.0});
+  EXPECT_EQ(retried.code, 0);
+  EXPECT_EQ(xophost::call_count("XOPCloseFile"), closesBefore) << "its stream is not closed twice";
+  EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
+  EXPECT_FALSE(is_open(fileID));
+}
+
+TEST_F(SaveCloseTest, FailedSaveOnCloseKeepsTheDocument) {
+  std::filesystem::create_directory(temp_path("sub"));
+  const double fileID = open_xml(kDocument, "sub/a.xml");
+  std::filesystem::remove_all(temp_path("sub"));
+  const CallOutcome failed = call("XMLcloseFile", {fileID, 1.0});
+  EXPECT_EQ(failed.code, SAVE_FAILED);
+  EXPECT_EQ(number_of(failed), -1);
+  std::filesystem::create_directory(temp_path("sub"));
+  EXPECT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0) << "saved once the folder is back";
+  EXPECT_EQ(read_file(temp_path("sub/a.xml")), kSaved);
+}
+
+TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
+  const double a = open_copy("a.xml");
+  const double b = open_copy("b.xml");
+  const double c = open_copy("c.xml");
+  ASSERT_LT(a, b);
+  ASSERT_LT(b, c);
+  xophost::fail_call("XOPCloseFile", 2, FILE_CLOSE_FAILED);
+  const CallOutcome outcome = call("XMLcloseFile", {-1.0, 1.0});
+  EXPECT_EQ(outcome.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
+  EXPECT_EQ(read_file(temp_path("b.xml")), kDocument);
+  EXPECT_EQ(read_file(temp_path("c.xml")), kDocument);
+  EXPECT_FALSE(is_open(a)) << "saved and gone";
+  EXPECT_TRUE(is_open(b)) << "kept for a retry";
+  EXPECT_TRUE(is_open(c)) << "untouched";
+}
+
+TEST_F(SaveCloseTest, CloseAllWithoutSavingReportsTheLastClose) {
+  for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, FILE_CLOSE_FAILED}}) {
+    const double a = open_copy("a.xml");
+    open_copy("b.xml");
+    open_copy("c.xml");
+    xophost::fail_call("XOPCloseFile", failingClose, FILE_CLOSE_FAILED);
+    const CallOutcome outcome = call("XMLcloseFile", {-1.0, 0.0});
+    xophost::clear_faults();
+    EXPECT_EQ(outcome.code, code) << "an earlier failure is not reported";
+    EXPECT_FALSE(is_open(a));
+  }
+  for (const char* name : {"a.xml", "b.xml", "c.xml"})
+    EXPECT_EQ(read_file(temp_path(name)), kDocument) << name;
+}
+
+TEST_F(SaveCloseTest, HostMessagesCloseEverythingWithoutSaving) {
+  for (int message : {4, 12}) {
+    const double a = open_copy("a.xml");
+    const double b = open_copy("b.xml");
+    EXPECT_EQ(module().send_message(message), 0) << message;
+    EXPECT_FALSE(is_open(a) || is_open(b)) << message;
+  }
+  EXPECT_EQ(module().send_message(4), 0) << "nothing open";
+  EXPECT_EQ(read_file(temp_path("a.xml")), kDocument);
+}
+
+TEST_F(SaveCloseTest, NewExperimentAnswersTheLastCloseCode) {
+  open_copy("a.xml");
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
+  EXPECT_EQ(module().new_experiment(), FILE_CLOSE_FAILED);
+  EXPECT_EQ(call("XMLcloseFile", {-1.0, 1.0}).code, 0) << "registry empty all the same";
+}
+
+}  // namespace
+}  // namespace vardex_test

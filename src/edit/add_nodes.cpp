@@ -8,20 +8,20 @@
 
 namespace {
 
-// Whether a selected node of `type` takes a new child of `kind`. A reference
-// to an entity takes none: its child is the entity's declaration, and a node
-// appended there would be linked into the document type declaration.
+// Whether a selected node of `type` takes a new child of `kind`.
 bool accepts(xmlElementType type, int kind) {
   switch (kind) {
     case XML_ELEMENT_NODE:
-      return type == XML_ELEMENT_NODE || type == XML_ENTITY_NODE || type == XML_DOCUMENT_NODE ||
-             type == XML_DOCUMENT_FRAG_NODE;
+      return type == XML_ELEMENT_NODE || type == XML_ENTITY_REF_NODE || type == XML_ENTITY_NODE ||
+             type == XML_DOCUMENT_NODE || type == XML_DOCUMENT_FRAG_NODE;
     case XML_TEXT_NODE:
-      return type == XML_ELEMENT_NODE || type == XML_ATTRIBUTE_NODE || type == XML_ENTITY_NODE ||
+      return type == XML_ELEMENT_NODE || type == XML_ATTRIBUTE_NODE ||
+             type == XML_ENTITY_REF_NODE || type == XML_ENTITY_NODE ||
              type == XML_DOCUMENT_FRAG_NODE;
     case XML_COMMENT_NODE:
-      return type == XML_ELEMENT_NODE || type == XML_TEXT_NODE || type == XML_ENTITY_NODE ||
-             type == XML_DOCUMENT_NODE || type == XML_DOCUMENT_FRAG_NODE;
+      return type == XML_ELEMENT_NODE || type == XML_TEXT_NODE || type == XML_ENTITY_REF_NODE ||
+             type == XML_ENTITY_NODE || type == XML_DOCUMENT_NODE ||
+             type == XML_DOCUMENT_FRAG_NODE;
     default:
       return false;
   }

@@ -28,10 +28,6 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
       case XML_DOCUMENT_FRAG_NODE:
         xmlNodeSetContent(entry, escaped.get());
         break;
-      // A reference's text belongs to its entity's declaration; libxml2 would
-      // free the declaration as if it were the reference's own content.
-      case XML_ENTITY_REF_NODE:
-        break;
       // Text, CDATA, comments and processing instructions keep their content
       // literally; the document node and others ignore it.
       default:

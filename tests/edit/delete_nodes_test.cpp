@@ -2,8 +2,8 @@
 // deletion does not rely on. The sanitizer build reports any node freed twice.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
-#include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,12 +12,11 @@
 
 namespace {
 
-xml::Doc parse(const char* text, int options = 0) {
-  return xml::Doc(xmlReadMemory(text, static_cast<int>(std::strlen(text)), "mem.xml", nullptr,
-                                options));
+xml::Doc parse(const char* text) {
+  return xml::Doc(xmlReadMemory(text, static_cast<int>(std::strlen(text)), "mem.xml", nullptr, 0));
 }
 
-xml::XPathObject select(xmlDoc* doc, const char* expression) {
+xml::XPathObject evaluate(xmlDoc* doc, const char* expression) {
   const xml::XPathContext context(xmlXPathNewContext(doc));
   return xml::XPathObject(xmlXPathEvalExpression(xml::bytes(expression), context.get()));
 }
@@ -32,11 +31,11 @@ std::string serialized(xmlDoc* doc) {
 
 TEST(DeleteNodes, SelectionInReverseDocumentOrder) {
   const xml::Doc doc = parse("<r><a k=\"1\"><b><c/></b></a><d/></r>");
-  const xml::XPathObject selection = select(doc.get(), "//a | //a//node() | //@k");
-  // Ancestors last: an order in which deleting one by one would free a listed
-  // node with its ancestor before its own turn came.
+  const xml::XPathObject selection = evaluate(doc.get(), "//a | //a//node() | //@k");
+  // Reversed, a walk from the last entry meets each ancestor before its
+  // descendants: deleting one by one would free listed nodes before their turn.
   xmlNodeSet* nodes = selection->nodesetval;
-  for (int i = 0, j = nodes->nodeNr - 1; i < j; ++i, --j) std::swap(nodes->nodeTab[i], nodes->nodeTab[j]);
+  std::reverse(nodes->nodeTab, nodes->nodeTab + nodes->nodeNr);
   EXPECT_EQ(delete_nodes(nodes), 0);
   for (int i = 0; i < nodes->nodeNr; ++i) EXPECT_EQ(nodes->nodeTab[i], nullptr);
   EXPECT_EQ(serialized(doc.get()), "<?xml version=\"1.0\"?>\n<r><d/></r>\n");

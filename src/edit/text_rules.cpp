@@ -8,6 +8,10 @@
 
 bool is_xml_name(const std::string& name) { return xmlValidateName(xml::bytes(name), 0) == 0; }
 
+bool is_attribute_name(const std::string& name) {
+  return is_xml_name(name) && name != "xmlns" && name.compare(0, 6, "xmlns:") != 0;
+}
+
 bool is_comment_text(const std::string& text) {
   return text.find("--") == std::string::npos && (text.empty() || text.back() != '-');
 }

@@ -8,6 +8,12 @@
 // A valid XML name (xmlValidateName, spaces not allowed); a prefix is allowed.
 bool is_xml_name(const std::string& name);
 
+// A name for XMLsetAttr: a valid XML name that is not xmlns and has not the
+// prefix xmlns. Such an attribute would be written out as a namespace
+// declaration, and one that clashes with a declaration already on the element
+// makes a saved file that no parser reads back.
+bool is_attribute_name(const std::string& name);
+
 // No "--" anywhere and no "-" at the end.
 bool is_comment_text(const std::string& text);
 // No "?>" anywhere.

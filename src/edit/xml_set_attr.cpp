@@ -12,7 +12,7 @@ int XMLsetAttr(XMLsetAttrStruct* p) {
   const StringArg value(p->value);
   const EditSteps steps{
       "XMLsetAttr: fileID isn't valid\r",
-      [&] { return is_xml_name(attribute.text()) ? 0 : INVALID_XML_NAME; },
+      [&] { return is_attribute_name(attribute.text()) ? 0 : INVALID_XML_NAME; },
       [&](xmlDoc*, xmlNodeSet* selection) {
         return set_attr(selection, attribute.text(), value.text());
       }};

@@ -4,9 +4,19 @@
 
 #include "host/XOP.h"
 #include "host/error_codes.h"
+#include "xml_chars.h"
 #include "xml_ptr.h"
 
-bool is_xml_name(const std::string& name) { return xmlValidateName(xml::bytes(name), 0) == 0; }
+// libxml2's name check reads a byte that is not UTF-8 as a Latin-1 letter.
+bool is_xml_name(const std::string& name) {
+  return is_xml_character_data(name) && xmlValidateName(xml::bytes(name), 0) == 0;
+}
+
+int refuse_text(const char* function) {
+  const std::string line = std::string(function) + ": Text must be UTF-8 made of XML characters\r";
+  XOPNotice(line.c_str());
+  return INVALID_TEXT;
+}
 
 bool is_attribute_name(const std::string& name) {
   return is_xml_name(name) && name != "xmlns" && name.compare(0, 6, "xmlns:") != 0;

@@ -19,6 +19,10 @@ bool is_comment_text(const std::string& text);
 // No "?>" anywhere.
 bool is_processing_instruction_text(const std::string& text);
 
+// Print "<function>: Text must be UTF-8 made of XML characters\r" and return
+// INVALID_TEXT.
+int refuse_text(const char* function);
+
 // Print the refusal line "<function>: ..." and return INVALID_COMMENT_TEXT or
 // INVALID_PI_TEXT.
 int refuse_comment_text(const char* function);

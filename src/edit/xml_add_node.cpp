@@ -6,6 +6,7 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/whole_number.h"
+#include "xml_chars.h"
 
 int XMLaddNode(XMLaddNodeStruct* p) {
   const StringArg xPath(p->xPath);
@@ -18,6 +19,7 @@ int XMLaddNode(XMLaddNodeStruct* p) {
       [&] {
         // The name is checked for every kind, though only elements use it.
         if (!is_xml_name(nodeName.text())) return static_cast<int>(INVALID_XML_NAME);
+        if (!is_xml_character_data(content.text())) return refuse_text("XMLaddNode");
         if (kind == XML_COMMENT_NODE && !is_comment_text(content.text()))
           return refuse_comment_text("XMLaddNode");
         return 0;

@@ -4,6 +4,7 @@
 #include "edit/text_rules.h"
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
+#include "xml_chars.h"
 
 int XMLsetAttr(XMLsetAttrStruct* p) {
   const StringArg xPath(p->xPath);
@@ -12,7 +13,10 @@ int XMLsetAttr(XMLsetAttrStruct* p) {
   const StringArg value(p->value);
   const EditSteps steps{
       "XMLsetAttr: fileID isn't valid\r",
-      [&] { return is_attribute_name(attribute.text()) ? 0 : INVALID_XML_NAME; },
+      [&] {
+        if (!is_attribute_name(attribute.text())) return static_cast<int>(INVALID_XML_NAME);
+        return is_xml_character_data(value.text()) ? 0 : refuse_text("XMLsetAttr");
+      },
       [&](xmlDoc*, xmlNodeSet* selection) {
         return set_attr(selection, attribute.text(), value.text());
       }};

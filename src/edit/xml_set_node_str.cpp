@@ -3,6 +3,7 @@
 #include "edit/set_node_content.h"
 #include "edit/text_rules.h"
 #include "host/parameter_blocks.h"
+#include "xml_chars.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ int XMLsetNodeStr(XMLsetNodeStrStruct* p) {
   const StringArg namespaces(p->namespaces);
   const StringArg content(p->content);
   const EditSteps steps{
-      "XMLsetNodeStr: fileID doesn't exist\r", nullptr,
+      "XMLsetNodeStr: fileID doesn't exist\r",
+      [&] { return is_xml_character_data(content.text()) ? 0 : refuse_text("XMLsetNodeStr"); },
       [&](xmlDoc* doc, xmlNodeSet* selection) {
         const std::string text = content.text();
         // Refused before anything changes, so the document stays whole.

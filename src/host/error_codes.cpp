@@ -24,6 +24,8 @@ const std::vector<ErrorInfo>& error_table() {
        "A comment can't hold \"--\" or end with \"-\": the saved file could not be read again."},
       {INVALID_PI_TEXT, "INVALID_PI_TEXT",
        "A processing instruction can't hold \"?>\": the saved file could not be read again."},
+      {INVALID_TEXT, "INVALID_TEXT",
+       "The text is not UTF-8 made of XML characters: the saved file could not be read again."},
   };
   return table;
 }

@@ -24,6 +24,9 @@ enum ErrorCode : int {
   // functions before they change anything.
   INVALID_COMMENT_TEXT = 10018,
   INVALID_PI_TEXT = 10019,
+  // Text that is not UTF-8 made of XML characters, refused by the editing
+  // functions for the same reason.
+  INVALID_TEXT = 10020,
 };
 
 struct ErrorInfo {

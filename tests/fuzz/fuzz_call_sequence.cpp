@@ -242,7 +242,7 @@ class Sequencer {
       if (error != nullptr && error->code == XML_ERR_DOCUMENT_EMPTY && !has_elements(id)) continue;
       fuzz::broken(std::string("a document no longer parses after serialising (") +
                    (error != nullptr && error->message ? error->message : "no message") + "):\n" +
-                   text.substr(0, 2000));
+                   text.substr(0, 20000));
     }
     xophost::clear_history();
   }

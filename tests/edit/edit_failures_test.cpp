@@ -99,7 +99,8 @@ TEST_F(EditFailuresTest, FailingExpressionIsWithheldFromTheHost) {
 }
 
 TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {
-  const std::vector<std::string> names = {"", "a b", "1a", "a>"};
+  // libxml2's own check would take the bytes of the last two for Latin-1 letters.
+  const std::vector<std::string> names = {"", "a b", "1a", "a>", "d\xff", "\x91\x91"};
   for (const std::string& name : names) {
     for (const double fileID : {fileID_, fileID_ + 100}) {
       const std::string what = "name '" + name + "', file ID " + std::to_string(fileID);
@@ -110,6 +111,33 @@ TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {
         expect_refused(kFunctions[2], {fileID, text("//b"), text(""), name, text("c"), kind},
                        INVALID_XML_NAME, {}, what);
     }
+  }
+}
+
+// Written out, such an attribute is a namespace declaration; beside the one
+// the element has, the saved file could not be read back.
+TEST_F(EditFailuresTest, NamespaceDeclarationIsNoAttributeToSet) {
+  for (const char* name : {"xmlns", "xmlns:p"})
+    expect_refused(kFunctions[1], {fileID_, text("/a"), text(""), text(name), text("urn:x")},
+                   INVALID_XML_NAME, {}, name);
+}
+
+// Text that is not UTF-8, or holds characters XML does not allow, would be
+// written out byte for byte into a file that no parser reads back.
+TEST_F(EditFailuresTest, TextThatIsNoXmlTextIsRefused) {
+  for (const std::string& bad : {std::string("ctrl\x01"), std::string("\xff\xfe"),
+                                 std::string("\x91\x91")}) {
+    const auto line = [](const char* function) {
+      return std::vector<std::string>{std::string(function) +
+                                      ": Text must be UTF-8 made of XML characters\r"};
+    };
+    expect_refused(kFunctions[0], {fileID_, text("//b"), text(""), bad}, INVALID_TEXT,
+                   line("XMLsetNodeStr"), "content");
+    expect_refused(kFunctions[1], {fileID_, text("//b"), text(""), text("k"), bad}, INVALID_TEXT,
+                   line("XMLsetAttr"), "value");
+    for (const double kind : {1.0, 3.0, 8.0})
+      expect_refused(kFunctions[2], {fileID_, text("//b"), text(""), text("n"), bad, kind},
+                     INVALID_TEXT, line("XMLaddNode"), "content");
   }
 }
 

@@ -1,8 +1,14 @@
 # The project's front door:
 #   make run    builds the module and the command-line host and runs the example tour
-#   make test   builds and runs the whole suite, plainly and under ASan + UBSan
+#   make test   builds and runs the whole suite, plainly (and once more under valgrind's
+#               memcheck) and under ASan + UBSan; CTest replays every fuzz corpus too
+#   make fuzz   builds the fuzz targets with clang's libFuzzer and runs each one for
+#               FUZZ_SECONDS (default 60), growing its corpus in $(FUZZ_BUILD)/corpora
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = namespace_text tokenize node_path call_sequence
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
@@ -10,7 +16,7 @@ export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: run test deps build build-sanitize test-plain test-sanitize
+.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,3 +39,23 @@ test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
 test: test-plain test-sanitize
+
+# libFuzzer needs clang (on Debian 12: clang-14 and libclang-rt-14-dev; other
+# versions through FUZZ_CC and FUZZ_CXX). Each target starts from its committed
+# corpus; new inputs are kept in $(FUZZ_BUILD)/corpora, crashes in
+# $(FUZZ_BUILD)/crashes. The call sequencer's files go to /dev/shm where it
+# exists, since every save syncs its file.
+fuzz: deps
+	CC=$${FUZZ_CC:-clang-14} CXX=$${FUZZ_CXX:-clang++-14} cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDEX_FUZZ=ON -DVARDEX_SANITIZE=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpora/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  TMPDIR=$$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp ) \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=30 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpora/$$t tests/fuzz/corpus/$$t > $(FUZZ_BUILD)/fuzz-$$t.log 2>&1 \
+	    || { tail -n 40 $(FUZZ_BUILD)/fuzz-$$t.log; exit 1; }; \
+	  grep -h "stat::number_of_executed_units" $(FUZZ_BUILD)/fuzz-$$t.log; \
+	done

@@ -17,6 +17,8 @@ need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libgtest-dev test -d /usr/lib/x86_64-linux-gnu/cmake/GTest -o -d /usr/lib/cmake/GTest \
   -o -d /usr/lib/aarch64-linux-gnu/cmake/GTest
 need libedit-dev pkg-config --exists libedit
+# The plain build's suite also runs under valgrind's memcheck.
+need valgrind command -v valgrind
 for extra in "$@"; do
   dpkg -s "$extra" >/dev/null 2>&1 || missing+=("$extra")
 done

@@ -24,6 +24,8 @@ struct XPathCase {
   int error;       // what the error slot holds afterwards
   int nodeCount;   // -1: no object; -2: an object without node set
 };
+// gtest would print the bytes of the case, padding included.
+void PrintTo(const XPathCase& c, std::ostream* out) { *out << c.label; }
 
 class ExecuteXPathExpression : public ::testing::Test {
  protected:

@@ -20,6 +20,8 @@ struct NamespaceCase {
   Bindings bindings;
   bool valid;
 };
+// gtest would print the bytes of the case, padding included.
+void PrintTo(const NamespaceCase& c, std::ostream* out) { *out << c.label; }
 
 class NamespaceTextCases : public ::testing::TestWithParam<NamespaceCase> {};
 

@@ -14,6 +14,8 @@ struct TokenizeCase {
   std::string delimiters;
   std::vector<std::string> tokens;
 };
+// gtest would print the bytes of the case, padding included.
+void PrintTo(const TokenizeCase& c, std::ostream* out) { *out << c.label; }
 
 class TokenizeCases : public ::testing::TestWithParam<TokenizeCase> {};
 

@@ -11,7 +11,6 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -94,7 +93,7 @@ class Sequencer {
     xophost::reset();
     workspace_.lay_out();
     fileIDs_.clear();
-    for (const std::string& path : workspace_.documents()) call_and_check(6, {path}, input);
+    for (const std::string& path : workspace_.documents()) call_and_check(6, {path});
     for (int step = 0; step < 64 && !input.empty(); ++step) {
       const size_t what = input.below(kFunctions.size() + 2);
       if (what == kFunctions.size()) {
@@ -110,7 +109,7 @@ class Sequencer {
         armedCodes_.insert(code);
         trace(("fault: " + std::string(operation) + " call " + std::to_string(nth)).c_str(), {});
       } else if (module_->function_address(static_cast<int>(what)) != nullptr) {
-        call_and_check(what, arguments_for(kFunctions[what], input), input);
+        call_and_check(what, arguments_for(kFunctions[what], input));
       }
     }
     module_->new_experiment();
@@ -193,7 +192,7 @@ class Sequencer {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
 
-  void call_and_check(size_t index, const std::vector<Value>& args, fuzz::Input&) {
+  void call_and_check(size_t index, const std::vector<Value>& args) {
     const Function& function = kFunctions[index];
     trace(function.name, args);
     const size_t before = xophost::live_handle_count();
@@ -242,7 +241,7 @@ class Sequencer {
       if (error != nullptr && error->code == XML_ERR_DOCUMENT_EMPTY && !has_elements(id)) continue;
       fuzz::broken(std::string("a document no longer parses after serialising (") +
                    (error != nullptr && error->message ? error->message : "no message") + "):\n" +
-                   text.substr(0, 20000));
+                   text.substr(0, 4000));
     }
     xophost::clear_history();
   }

@@ -9,6 +9,7 @@
 #include "host/parameter_blocks.h"
 #include "host/result_rule.h"
 #include "host/whole_number.h"
+#include "store/escaped_namespace_uris.h"
 #include "store/registry.h"
 
 namespace {
@@ -41,7 +42,10 @@ extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
   xmlIndentTreeOutput = 1;
   xmlChar* dumped = nullptr;
   int size = 0;
-  xmlDocDumpFormatMemory(record->doc.get(), &dumped, &size, 1);
+  {
+    const EscapedNamespaceURIs readable(record->doc.get());
+    xmlDocDumpFormatMemory(record->doc.get(), &dumped, &size, 1);
+  }
   const xml::String text(dumped);
   // libxml2 gives no text only when memory ran out; printing nothing and
   // answering success would hide that.

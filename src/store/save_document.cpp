@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/error_codes.h"
+#include "store/escaped_namespace_uris.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ class SiblingFile {
 };
 
 bool write_document(xmlDoc* doc, const char* path) {
+  const EscapedNamespaceURIs readable(doc);
   return xmlSaveFormatFileEnc(path, doc, nullptr, 1) != -1;
 }
 

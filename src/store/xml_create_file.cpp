@@ -58,11 +58,9 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   if (!prefixName.empty() && (!is_xml_character_data(prefixName) ||
                               xmlValidateNCName(xml::bytes(prefixName), 0) != 0))
     return INVALID_XML_NAME;
-  // libxml2 writes the URI of a namespace declaration as it is, unescaped: a
-  // "<" or "&" in it, or text that is no XML text at all, would make a file
-  // that no parser reads back.
-  if (uri.find_first_of("<&") != std::string::npos || !is_xml_character_data(uri))
-    return NODE_CREATE_FAILED;
+  // libxml2 writes the URI of a namespace declaration byte for byte: text that
+  // is no XML text would make a file that no parser reads back.
+  if (!is_xml_character_data(uri)) return NODE_CREATE_FAILED;
   if (const int code = make_root(doc.get(), rootName, uri, prefixName)) return code;
 
   XOP_FILE_REF stream = nullptr;

@@ -66,11 +66,6 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
        INVALID_XML_NAME},
       {"prefix starting with a digit", std::string("data"), std::string("urn:x"),
        std::string("1p"), INVALID_XML_NAME},
-      // The declaration would be written unescaped and could not be read back.
-      {"namespace URI with <", std::string("data"), std::string("urn:a<b"), std::string("p"),
-       NODE_CREATE_FAILED},
-      {"namespace URI with &", std::string("data"), std::string("urn:a&b"), std::string(""),
-       NODE_CREATE_FAILED},
       {"namespace URI that is not UTF-8", std::string("data"), std::string("urn:\xff"),
        std::string(""), NODE_CREATE_FAILED},
       {"namespace URI with a control character", std::string("data"), std::string("urn:\x01"),

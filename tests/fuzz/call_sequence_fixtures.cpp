@@ -22,7 +22,9 @@ const Fixture kFixtures[] = {
      "<book id=\"1\"><title>One</title></book>"
      "<book id=\"2\" bk:lang=\"en\"><title>Two <bk:em>2</bk:em> more</title></book>"
      "<bk:note>n</bk:note></catalog>\n"},
-    {"default.xml", "<r xmlns=\"urn:d\"><a>1 2 3</a><b x=\"y\">4,5</b><a/></r>"},
+    {"default.xml",
+     "<r xmlns=\"urn:d\" xmlns:q=\"http://e.org/?a=1&amp;b=2\">"
+     "<a>1 2 3</a><b x=\"y\">4,5</b><a/><q:c/></r>"},
     {"mixed.xml",
      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
      "<!DOCTYPE m [<!ENTITY who \"world\"><!ATTLIST m v CDATA \"d\">]>"

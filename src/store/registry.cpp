@@ -1,6 +1,7 @@
 #include "store/registry.h"
 
 #include <fcntl.h>
+#include <cstdio>
 #include <unistd.h>
 
 Registry& allXMLfiles() {
@@ -14,8 +15,12 @@ igorXMLfile* find_document(int64_t key) {
   return found == registry.end() ? nullptr : &found->second;
 }
 
-int64_t store_document(igorXMLfile&& record) {
-  const int64_t key = fileno(record.fileRef);
+int64_t store_document(XOP_FILE_REF stream, const char* path, xml::Doc doc) {
+  igorXMLfile record;
+  record.fileRef = stream;
+  std::snprintf(record.fullPath, sizeof record.fullPath, "%s", path);
+  record.doc = std::move(doc);
+  const int64_t key = fileno(stream);
   allXMLfiles().insert_or_assign(key, std::move(record));
   return key;
 }

@@ -28,9 +28,9 @@ Registry& allXMLfiles();
 // The record under `key`, or null. Looking up never adds a record.
 igorXMLfile* find_document(int64_t key);
 
-// Stores `record` under the descriptor number of its holding stream and
-// returns that number.
-int64_t store_document(igorXMLfile&& record);
+// Stores a record of the document, its holding stream and its path under the
+// stream's descriptor number, and returns that number (the file ID).
+int64_t store_document(XOP_FILE_REF stream, const char* path, xml::Doc doc);
 
 void remove_document(int64_t key);
 

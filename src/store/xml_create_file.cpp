@@ -2,7 +2,6 @@
 // a namespace, creates (or empties) its file and registers it.
 #include <libxml/tree.h>
 
-#include <cstring>
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
@@ -66,10 +65,6 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   XOP_FILE_REF stream = nullptr;
   if (const int code = XOPOpenFile(path, 1, &stream)) return code;
 
-  igorXMLfile record;
-  record.fileRef = stream;
-  std::memcpy(record.fullPath, path, std::strlen(path) + 1);
-  record.doc = std::move(doc);
-  p->result = static_cast<double>(store_document(std::move(record)));
+  p->result = static_cast<double>(store_document(stream, path, std::move(doc)));
   return 0;
 }

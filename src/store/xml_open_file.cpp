@@ -1,6 +1,5 @@
 // XMLopenFile: reads an XML file into a new document and registers it under
 // the descriptor number of a stream held open on the file.
-#include <cstring>
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
@@ -34,10 +33,6 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
     return code;
   }
 
-  igorXMLfile record;
-  record.fileRef = stream;
-  std::memcpy(record.fullPath, path, std::strlen(path) + 1);
-  record.doc = std::move(doc);
-  p->result = static_cast<double>(store_document(std::move(record)));
+  p->result = static_cast<double>(store_document(stream, path, std::move(doc)));
   return 0;
 }

@@ -3,6 +3,8 @@
 // it early would make a saved file that no parser reads back.
 #pragma once
 
+#include <libxml/tree.h>
+
 #include <string>
 
 // A valid XML name (xmlValidateName, spaces not allowed); a prefix is allowed.
@@ -13,6 +15,12 @@ bool is_xml_name(const std::string& name);
 // declaration, and one that clashes with a declaration already on the element
 // makes a saved file that no parser reads back.
 bool is_attribute_name(const std::string& name);
+
+// Whether `name` can be written in the document's own encoding. A document
+// read from ISO-8859-1, say, is saved in it again, and libxml2 writes a
+// character the encoding lacks as a character reference, which a name cannot
+// hold: the saved file could not be read back.
+bool fits_document_encoding(xmlDoc* doc, const std::string& name);
 
 // No "--" anywhere and no "-" at the end.
 bool is_comment_text(const std::string& text);

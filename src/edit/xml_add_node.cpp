@@ -25,6 +25,8 @@ int XMLaddNode(XMLaddNodeStruct* p) {
         return 0;
       },
       [&](xmlDoc* doc, xmlNodeSet* selection) {
+        if (kind == XML_ELEMENT_NODE && !fits_document_encoding(doc, nodeName.text()))
+          return static_cast<int>(INVALID_XML_NAME);
         return add_nodes(doc, selection, nodeName.text(), kind, content.text());
       }};
   return run_edit(p->fileID, xPath, namespaces, {&nodeName, &content}, steps, p->result);

@@ -17,7 +17,8 @@ int XMLsetAttr(XMLsetAttrStruct* p) {
         if (!is_attribute_name(attribute.text())) return static_cast<int>(INVALID_XML_NAME);
         return is_xml_character_data(value.text()) ? 0 : refuse_text("XMLsetAttr");
       },
-      [&](xmlDoc*, xmlNodeSet* selection) {
+      [&](xmlDoc* doc, xmlNodeSet* selection) {
+        if (!fits_document_encoding(doc, attribute.text())) return static_cast<int>(INVALID_XML_NAME);
         return set_attr(selection, attribute.text(), value.text());
       }};
   return run_edit(p->fileID, xPath, namespaces, {&attribute, &value}, steps, p->result);

@@ -141,6 +141,26 @@ TEST_F(EditFailuresTest, TextThatIsNoXmlTextIsRefused) {
   }
 }
 
+// A document read from ISO-8859-1 is written in it again; a name with a
+// character it lacks would be written as a character reference, which no name
+// may hold. Characters it has are fine.
+TEST_F(EditFailuresTest, NameTheDocumentsEncodingLacksIsRefused) {
+  open("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b/></a>");
+  unedited_ = saved();
+  const std::string lacking = "d\xc5\xa1";  // U+0161 is not in ISO-8859-1
+  expect_refused(kFunctions[1], {fileID_, text("//b"), text(""), lacking, text("v")},
+                 INVALID_XML_NAME, {}, "attribute name");
+  expect_refused(kFunctions[2], {fileID_, text("//b"), text(""), lacking, text(""), 1.0},
+                 INVALID_XML_NAME, {}, "element name");
+
+  const std::string fitting = "caf\xc3\xa9";  // U+00E9 is
+  EXPECT_EQ(call("XMLsetAttr", {fileID_, text("//b"), text(""), fitting, text("v")}).code, 0);
+  EXPECT_EQ(call("XMLaddNode", {fileID_, text("//b"), text(""), fitting, text(""), 1.0}).code, 0);
+  saved();
+  EXPECT_EQ(query_in(open_document(temp_path("doc.xml")), "//b/@*"), "v")
+      << "the saved file reads back";
+}
+
 TEST_F(EditFailuresTest, SelectionsThatChangeNothingSucceed) {
   for (const EditFunction& f : kFunctions) {
     for (const char* xPath : {"//missing", "count(//b)", "string(//b)", "1 = 1"}) {

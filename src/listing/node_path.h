@@ -1,0 +1,54 @@
+// Node paths: the text naming a node by one step per node from the document
+// down to it, e.g. /catalog/book[2]/@id.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "xml_ptr.h"
+
+// The path of `node` built step by step with the 500-byte buffers, owned by
+// the caller (release with xmlFree). A namespace node gives "?". Null when
+// `node` is null or memory runs out. Each call counts the siblings of every
+// node on the way anew: for many nodes of one listing use NodePathBuilder.
+xmlChar* VornxmlGetNodePath(const xmlNode* node);
+
+enum class NodePathMode {
+  // The listings' paths: a namespace node gives "?".
+  listing,
+  // Byte for byte what libxml2's xmlGetNodePath gives: no path for a
+  // namespace node, for every other node the same text as listing mode.
+  libxml2,
+};
+
+// Paths for many nodes of one document, as VornxmlGetNodePath (or libxml2's
+// xmlGetNodePath) gives them, text and cuts included, at linear cost: the
+// sibling positions of a parent are counted once, in one pass over its
+// children, and the path of the last parent is kept, so the paths of n
+// siblings cost O(n) in all, in whatever order they are asked for.
+//
+// Lifetime: the builder remembers nodes by address, so the document must stay
+// unchanged (no node added, removed or renamed) while a builder is used on it;
+// make one builder per listing call.
+class NodePathBuilder {
+ public:
+  explicit NodePathBuilder(NodePathMode mode);
+  ~NodePathBuilder();
+  NodePathBuilder(const NodePathBuilder&) = delete;
+  NodePathBuilder& operator=(const NodePathBuilder&) = delete;
+
+  // The path of `node`, or nullopt when there is none (a null node; a
+  // namespace node in libxml2 mode). The text is NUL-terminated right after
+  // the view and owned by the builder: it stays valid until the next call.
+  std::optional<std::string_view> path(const xmlNode* node);
+
+  // The same text as a new xmlMalloc'd string (null when there is none).
+  xml::String path_copy(const xmlNode* node);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 
@@ -119,7 +120,7 @@ TEST_F(SaveCloseTest, ToSaveZeroClosesWithoutWritingAnythingElseSaves) {
 TEST_F(SaveCloseTest, ClosingWhatIsNotOpenSucceedsQuietly) {
   const double fileID = open_copy("a.xml");
   EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
-  for (double id : {fileID, 999.0, NAN}) {
+  for (double id : {fileID, 999.0, double{NAN}}) {
     const CallOutcome outcome = call("XMLcloseFile", {id, 1.0});
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(number_of(outcome), 0);
@@ -209,7 +210,7 @@ TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
 }
 
 TEST_F(SaveCloseTest, CloseAllWithoutSavingReportsTheLastClose) {
-  for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, FILE_CLOSE_FAILED}}) {
+  for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, int{FILE_CLOSE_FAILED}}}) {
     const double a = open_copy("a.xml");
     open_copy("b.xml");
     open_copy("c.xml");

@@ -30,6 +30,23 @@ Settings& settings();
 // restores the default settings. Live handles are left alone.
 void reset();
 
+// The host's own codes for misuse of its operations (below 10000, like every
+// host code), beside the ones in host/XOP.h. Texts: host_error_text().
+enum HostMisuseCode : int {
+  BAD_HOST_ARGUMENT = 330,      // a required pointer is null, or a mode is unknown
+  NO_SUCH_WAVE = 331,           // the wave is not in the data folder (or was replaced)
+  WAVE_NAME_IN_USE = 332,       // a wave of that name exists and overwrite is off
+  BAD_WAVE_NAME = 333,
+  UNSUPPORTED_WAVE_TYPE = 334,  // the stand-in keeps text waves only
+  BAD_DIMENSION_SIZES = 335,    // a negative size, or more points than memory can index
+  INDEX_OUT_OF_RANGE = 336,
+  BAD_TEXT_DATA = 337,          // a mode-2 text block whose offsets do not fit its size
+};
+
+// The text of one of the host's own codes (those of host/XOP.h, the ones
+// above, and 242 for a file that is missing or unreadable); null otherwise.
+const char* host_error_text(int code);
+
 // ---- History -------------------------------------------------------------
 // Each XOPNotice call is one entry, its text unchanged.
 const std::vector<std::string>& history();

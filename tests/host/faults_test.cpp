@@ -1,0 +1,94 @@
+#include <stdexcept>
+
+#include "host_fixture.h"
+
+namespace host_test {
+namespace {
+
+using FaultsTest = HostTest;
+
+TEST_F(FaultsTest, TheNthCallFailsOnceAndTheOthersSucceed) {
+  xophost::fail_call("NewHandle", 2, 77);
+  OwnedHandle first(NewHandle(1));
+  EXPECT_NE(first.get(), nullptr);
+  EXPECT_EQ(NewHandle(1), nullptr);
+  EXPECT_EQ(MemError(), 77);
+  OwnedHandle third(NewHandle(1));
+  EXPECT_NE(third.get(), nullptr);
+  EXPECT_EQ(MemError(), 0);
+  EXPECT_EQ(xophost::call_count("NewHandle"), 3);
+}
+
+TEST_F(FaultsTest, ResizeAndAppendFailuresLeaveTheHandleAlone) {
+  OwnedHandle handle(std::string("keep"));
+  xophost::fail_call("SetHandleSize", 1, NOMEM);
+  SetHandleSize(handle.get(), 1000);
+  EXPECT_EQ(MemError(), NOMEM);
+  EXPECT_EQ(handle.bytes(), "keep");
+
+  xophost::fail_call("PtrAndHand", 1, 55);
+  EXPECT_EQ(PtrAndHand("more", handle.get(), 4), 55);
+  EXPECT_EQ(MemError(), 55);
+  EXPECT_EQ(handle.bytes(), "keep");
+
+  xophost::fail_call("PutCStringInHandle", 1, NOMEM);
+  EXPECT_EQ(PutCStringInHandle("other", handle.get()), NOMEM);
+  EXPECT_EQ(handle.bytes(), "keep");
+}
+
+TEST_F(FaultsTest, CodeReturningOperationsAnswerTheInjectedCode) {
+  char buffer[MAX_PATH_LEN + 1];
+  OwnedHandle text(std::string("fine"));
+  xophost::fail_call("GetCStringFromHandle", 1, 2006);
+  EXPECT_EQ(GetCStringFromHandle(text.get(), buffer, MAX_PATH_LEN), 2006);
+  EXPECT_EQ(GetCStringFromHandle(text.get(), buffer, MAX_PATH_LEN), 0);
+
+  xophost::fail_call("GetNativePath", 1, 248);
+  xophost::fail_call("HFSToPosixPath", 1, 606);
+  EXPECT_EQ(GetNativePath("a.xml", buffer), 248);
+  EXPECT_EQ(HFSToPosixPath("Macintosh HD:a.xml", buffer, 0), 606);
+
+  waveHndl wave = nullptr;
+  CountInt sizes[MAX_DIMENSIONS + 1] = {1, 0};
+  xophost::fail_call("MDMakeWave", 1, 9);
+  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, sizes, TEXT_WAVE_TYPE, 1), 9);
+  EXPECT_EQ(wave, nullptr);
+  EXPECT_EQ(xophost::find_wave("w"), nullptr);
+}
+
+TEST_F(FaultsTest, SeveralFaultsMayBeArmedAndClearFaultsDisarmsThem) {
+  xophost::fail_call("NewHandle", 1, 3);
+  xophost::fail_call("NewHandle", 3, 4);
+  EXPECT_EQ(NewHandle(0), nullptr);
+  EXPECT_EQ(MemError(), 3);
+  OwnedHandle second(NewHandle(0));
+  EXPECT_EQ(NewHandle(0), nullptr);
+  EXPECT_EQ(MemError(), 4);
+
+  xophost::fail_call("NewHandle", 1, 5);
+  xophost::clear_faults();
+  OwnedHandle fourth(NewHandle(0));
+  EXPECT_NE(fourth.get(), nullptr);
+}
+
+TEST_F(FaultsTest, UnknownOperationsAndBadArgumentsAreRefused) {
+  EXPECT_THROW(xophost::fail_call("NewHandel", 1, 1), std::invalid_argument);
+  EXPECT_THROW(xophost::fail_call("XOPNotice", 1, 1), std::invalid_argument);  // cannot fail
+  EXPECT_THROW(xophost::fail_call("NewHandle", 0, 1), std::invalid_argument);
+  EXPECT_THROW(xophost::fail_call("NewHandle", 1, 0), std::invalid_argument);
+}
+
+TEST_F(FaultsTest, ResetForgetsCountsAndFaults) {
+  xophost::fail_call("NewHandle", 2, 3);
+  OwnedHandle first(NewHandle(0));
+  XOPNotice("x");
+  EXPECT_EQ(xophost::call_count("XOPNotice"), 1);
+  xophost::reset();
+  EXPECT_EQ(xophost::call_count("NewHandle"), 0);
+  OwnedHandle second(NewHandle(0));
+  OwnedHandle third(NewHandle(0));
+  EXPECT_NE(third.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,114 @@
+// The loader against the module the build made.
+#include <fcntl.h>
+
+#include <stdexcept>
+
+#include "support/module_test.h"
+
+namespace vardex_test {
+namespace {
+
+enum { NEW_EXPERIMENT = 4, CLEANUP = 12, FUNCTION_ADDRESS = 15 };
+
+using LoaderTest = ModuleTest;
+
+TEST_F(LoaderTest, AcceptsTheHostAndHandsOutEveryBuiltAddress) {
+  EXPECT_EQ(module().main_return(), 0);
+  EXPECT_EQ(module().main_result(), 0);
+  const auto& functions = module().resources().functions;
+  ASSERT_EQ(functions.size(), 15u);
+  for (const auto& function : functions) {
+    SCOPED_TRACE(function.name);
+    EXPECT_EQ(module().function_address(function.index),
+              reinterpret_cast<void*>(module().send_message(FUNCTION_ADDRESS, {function.index})));
+  }
+  EXPECT_NE(module().function_address(module().resources().find("XMLopenFile")->index), nullptr);
+  EXPECT_EQ(module().send_message(FUNCTION_ADDRESS, {15}), 0);
+  EXPECT_EQ(module().send_message(FUNCTION_ADDRESS, {-1}), 0);
+  EXPECT_EQ(module().send_message(7), 0);
+}
+
+TEST_F(LoaderTest, NewExperimentAndCleanupCloseEveryDocument) {
+  const double first = open_xml("<a/>", "a.xml");
+  const double second = open_xml("<b/>", "b.xml");
+  EXPECT_EQ(module().new_experiment(), 0);
+  for (const double fileID : {first, second}) {
+    EXPECT_EQ(fcntl(static_cast<int>(fileID), F_GETFD), -1) << "holding stream still open";
+    EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 10010);
+  }
+  EXPECT_EQ(read_file(temp_path("a.xml")), "<a/>");  // closed without saving
+
+  open_xml("<c/>", "c.xml");
+  EXPECT_EQ(module().unload_message(), 0);
+  EXPECT_EQ(module().unload_message(), 0);  // sent once only
+}
+
+TEST_F(LoaderTest, LaysOutBlocksLastParameterFirst) {
+  // Four strings then two numbers in Igor's order: a swap of any two shows in
+  // the saved root element.
+  const std::string path = temp_path("made.xml");
+  const CallOutcome made = call("XMLcreateFile", {path, std::string("root"), std::string("urn:x"), std::string("p")});
+  ASSERT_EQ(made.code, 0);
+  const CallOutcome closed = call("XMLcloseFile", {number_of(made), 1.0});
+  EXPECT_EQ(closed.code, 0);
+  EXPECT_EQ(number_of(closed), 0);
+  EXPECT_NE(read_file(path).find("<p:root xmlns:p=\"urn:x\"/>"), std::string::npos) << read_file(path);
+}
+
+TEST_F(LoaderTest, NullStringsTravelAsNullHandles) {
+  const CallOutcome outcome = call("XMLopenFile", {null_string});
+  EXPECT_EQ(outcome.code, NULL_STRING_HANDLE);
+  EXPECT_EQ(number_of(outcome), -2);
+}
+
+TEST_F(LoaderTest, ArgumentsThatDoNotFitAreRefusedBeforeTheCall) {
+  const auto message_of = [&](const std::vector<Value>& args, const std::string& name) {
+    try {
+      module().call(name, args);
+    } catch (const std::invalid_argument& error) {
+      return std::string(error.what());
+    }
+    return std::string("no exception");
+  };
+  EXPECT_NE(message_of({}, "XMLopenFile").find("XMLopenFile"), std::string::npos);
+  EXPECT_NE(message_of({1.0}, "XMLopenFile").find("parameter 1"), std::string::npos);
+  EXPECT_NE(message_of({1.0, std::string("x")}, "XMLcloseFile").find("parameter 2"), std::string::npos);
+  EXPECT_NE(message_of({}, "XMLnoSuchFunction").find("XMLnoSuchFunction"), std::string::npos);
+  EXPECT_EQ(xophost::call_count("NewHandle"), 0);
+}
+
+TEST_F(LoaderTest, ErrorTextsComeFromTheModuleAndTheHost) {
+  const auto& errors = module().resources().errors;
+  ASSERT_EQ(errors.count(10010), 1u);
+  EXPECT_EQ(module().error_text(10010), errors.at(10010).text);
+  for (const int code : {1, 185, 242, 248, 606, 607, 2006}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(module().error_text(code), xophost::host_error_text(code));
+  }
+  EXPECT_EQ(module().error_text(4242), "Error 4242.");
+}
+
+TEST(LoaderVersionTest, RefusesAHostOlderThanSeven) {
+  xophost::reset();
+  for (const int version : {699, 700}) {
+    SCOPED_TRACE(version);
+    xophost::settings().version = version;
+    const auto module = xophost::Module::load(VARDEX_MODULE_PATH);
+    const bool tooOld = version < 700;
+    EXPECT_EQ(module->refused(), tooOld);
+    EXPECT_EQ(module->main_return(), tooOld ? 1 : 0);
+    EXPECT_EQ(module->main_result(), tooOld ? 10001 : 0);
+    EXPECT_EQ(igorVersion, version);
+    EXPECT_EQ(module->function_address(6) == nullptr, tooOld);
+  }
+  xophost::reset();
+}
+
+TEST(LoaderFilesTest, MissingModuleOrResourcesAreReported) {
+  EXPECT_THROW(xophost::Module::load("/nonexistent/vardex.xop"), std::runtime_error);
+  EXPECT_EQ(xophost::resource_path_for("/a/b/vardex.xop"), "/a/b/vardex.rsrc");
+  EXPECT_EQ(xophost::resource_path_for("/a.b/module"), "/a.b/module.rsrc");
+}
+
+}  // namespace
+}  // namespace vardex_test

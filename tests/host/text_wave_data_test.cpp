@@ -1,0 +1,110 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+
+namespace host_test {
+namespace {
+
+std::vector<int64_t> offsets_of(Handle block, size_t points) {
+  std::vector<int64_t> offsets(points + 1);
+  std::memcpy(offsets.data(), *block, offsets.size() * sizeof(int64_t));
+  return offsets;
+}
+
+// A mode-2 block: the offsets, then the texts back to back.
+std::string block_of(const std::vector<std::string>& texts) {
+  std::vector<int64_t> offsets{static_cast<int64_t>((texts.size() + 1) * 8)};
+  std::string joined;
+  for (const std::string& text : texts) {
+    joined += text;
+    offsets.push_back(offsets.front() + static_cast<int64_t>(joined.size()));
+  }
+  return std::string(reinterpret_cast<const char*>(offsets.data()), offsets.size() * 8) + joined;
+}
+
+void put_offset(std::string& block, size_t index, int64_t offset) {
+  std::memcpy(&block[index * 8], &offset, 8);
+}
+
+class TextWaveDataTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    CountInt sizes[MAX_DIMENSIONS + 1] = {2, 3, 0};
+    ASSERT_EQ(MDMakeWave(&wave_, "M_xmlcontent", nullptr, sizes, TEXT_WAVE_TYPE, 1), 0);
+  }
+  waveHndl wave_ = nullptr;
+};
+
+TEST_F(TextWaveDataTest, AFreshWaveGivesNPlusOneOffsetsStartingAfterThemselves) {
+  Handle raw = nullptr;
+  ASSERT_EQ(GetTextWaveData(wave_, 2, &raw), 0);
+  OwnedHandle block(raw);
+  ASSERT_EQ(GetHandleSize(block.get()), 7 * 8);
+  EXPECT_EQ(offsets_of(block.get(), 6), std::vector<int64_t>(7, 7 * 8));
+}
+
+TEST_F(TextWaveDataTest, TextsGoInColumnByColumnAndComeBackTheSame) {
+  const std::vector<std::string> texts = {"r0c0", "r1c0", "", "r1c1", std::string("n\0l", 3), "last"};
+  OwnedHandle given(block_of(texts));
+  ASSERT_EQ(SetTextWaveData(wave_, 2, given.get()), 0);
+  EXPECT_NE(GetHandleSize(given.get()), 0) << "the block stays the caller's, untouched";
+
+  const xophost::Wave& wave = *xophost::find_wave("M_xmlcontent");
+  EXPECT_EQ(wave.cell(1, 0), "r1c0");
+  EXPECT_EQ(wave.cell(0, 1), "");
+  EXPECT_EQ(wave.cell(0, 2), std::string("n\0l", 3));
+  EXPECT_EQ(wave.cells_column_major(), texts);
+
+  Handle raw = nullptr;
+  ASSERT_EQ(GetTextWaveData(wave_, 2, &raw), 0);
+  OwnedHandle back(raw);
+  EXPECT_EQ(back.bytes(), given.bytes());
+}
+
+TEST_F(TextWaveDataTest, BlocksThatDoNotFitTheWaveAreRefusedAndChangeNothing) {
+  const std::string good = block_of({"a", "b", "c", "d", "e", "f"});
+  struct Case {
+    const char* what;
+    std::string block;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"too short for the offsets", good.substr(0, 5 * 8)});
+  std::string trailing = good + "x";
+  cases.push_back({"bytes after the last offset", trailing});
+  std::string first = good;
+  put_offset(first, 0, 8);
+  cases.push_back({"first offset inside the table", first});
+  std::string backwards = good;
+  put_offset(backwards, 3, 7 * 8);
+  cases.push_back({"offsets going back", backwards});
+  std::string beyond = good;
+  put_offset(beyond, 6, static_cast<int64_t>(good.size()) + 1);
+  cases.push_back({"last offset past the end", beyond});
+  cases.push_back({"a block for another size", block_of({"a", "b"})});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OwnedHandle block(c.block);
+    EXPECT_EQ(SetTextWaveData(wave_, 2, block.get()), xophost::BAD_TEXT_DATA);
+    EXPECT_EQ(xophost::find_wave("M_xmlcontent")->cells_column_major(), std::vector<std::string>(6));
+  }
+  EXPECT_EQ(SetTextWaveData(wave_, 2, nullptr), NULL_STRING_HANDLE);
+  OwnedHandle block(good);
+  EXPECT_EQ(SetTextWaveData(wave_, 1, block.get()), xophost::BAD_HOST_ARGUMENT);
+}
+
+TEST_F(TextWaveDataTest, AWaveWithoutPointsHasOneOffset) {
+  CountInt sizes[MAX_DIMENSIONS + 1] = {0, 4, 0};
+  ASSERT_EQ(MDChangeWave(wave_, -1, sizes), 0);
+  Handle raw = nullptr;
+  ASSERT_EQ(GetTextWaveData(wave_, 2, &raw), 0);
+  OwnedHandle block(raw);
+  EXPECT_EQ(offsets_of(block.get(), 0), std::vector<int64_t>{8});
+  EXPECT_EQ(SetTextWaveData(wave_, 2, block.get()), 0);
+}
+
+}  // namespace
+}  // namespace host_test

@@ -1,0 +1,94 @@
+#include "data_folder.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+namespace xophost {
+namespace {
+
+std::string folded(const std::string& name) {
+  std::string key = name;
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return key;
+}
+
+struct DataFolder {
+  std::vector<std::unique_ptr<HostWave>> waves;  // in the order they were made
+  std::vector<std::string> touched;              // names, first-touched order
+  std::unordered_set<std::string> touchedKeys;
+};
+
+DataFolder& folder() {
+  static DataFolder instance;
+  return instance;
+}
+
+std::vector<std::unique_ptr<HostWave>>::iterator position_of(const std::string& name) {
+  const std::string key = folded(name);
+  auto& waves = folder().waves;
+  return std::find_if(waves.begin(), waves.end(),
+                      [&](const std::unique_ptr<HostWave>& wave) { return folded(wave->name()) == key; });
+}
+
+}  // namespace
+
+namespace detail {
+
+HostWave* find_host_wave(const std::string& name) {
+  const auto found = position_of(name);
+  return found == folder().waves.end() ? nullptr : found->get();
+}
+
+bool is_live_wave(const HostWave* wave) {
+  const auto& waves = folder().waves;
+  return wave != nullptr &&
+         std::any_of(waves.begin(), waves.end(),
+                     [wave](const std::unique_ptr<HostWave>& held) { return held.get() == wave; });
+}
+
+HostWave* add_wave(std::unique_ptr<HostWave> wave) {
+  HostWave* added = wave.get();
+  const auto found = position_of(wave->name());
+  if (found != folder().waves.end())
+    *found = std::move(wave);
+  else
+    folder().waves.push_back(std::move(wave));
+  return added;
+}
+
+void mark_touched(const HostWave& wave) {
+  DataFolder& current = folder();
+  if (current.touchedKeys.insert(folded(wave.name())).second) current.touched.push_back(wave.name());
+}
+
+}  // namespace detail
+
+const Wave* find_wave(const std::string& name) { return detail::find_host_wave(name); }
+
+bool kill_wave(const std::string& name) {
+  const auto found = position_of(name);
+  if (found == folder().waves.end()) return false;
+  folder().waves.erase(found);
+  return true;
+}
+
+std::vector<std::string> wave_names() {
+  std::vector<std::string> names;
+  for (const auto& wave : folder().waves) names.push_back(wave->name());
+  return names;
+}
+
+void clear_data_folder() { folder().waves.clear(); }
+
+std::vector<std::string> take_touched_waves() {
+  DataFolder& current = folder();
+  std::vector<std::string> names;
+  names.swap(current.touched);
+  current.touchedKeys.clear();
+  return names;
+}
+
+}  // namespace xophost

@@ -1,0 +1,163 @@
+#include "handles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <unordered_set>
+
+#include "c_boundary.h"
+#include "faults.h"
+#include "xophost/host.h"
+
+namespace xophost {
+namespace detail {
+namespace {
+
+std::unordered_set<HandleBlock*>& live_blocks() {
+  static std::unordered_set<HandleBlock*> blocks;
+  return blocks;
+}
+
+int& mem_error() {
+  static int code = 0;
+  return code;
+}
+
+// A Handle the host does not know is a fault of the caller that would crash
+// Igor; the stand-in stops at once with a message instead of corrupting memory.
+void require_live(Handle handle, const char* operation) {
+  if (live_blocks().count(block_of(handle)) == 0) {
+    std::fprintf(stderr, "xophost: %s given a Handle that is not live (%p)\n", operation,
+                 static_cast<void*>(handle));
+    std::abort();
+  }
+}
+
+}  // namespace
+
+void set_mem_error(int code) noexcept { mem_error() = code; }
+int current_mem_error() noexcept { return mem_error(); }
+
+Handle allocate_handle(size_t size) noexcept {
+  if (size > static_cast<size_t>(std::numeric_limits<BCInt>::max())) return nullptr;
+  const size_t capacity = size == 0 ? 1 : size;
+  char* data = static_cast<char*>(std::malloc(capacity));
+  if (data == nullptr) return nullptr;
+  auto* block = static_cast<HandleBlock*>(std::malloc(sizeof(HandleBlock)));
+  if (block == nullptr) {
+    std::free(data);
+    return nullptr;
+  }
+  *block = HandleBlock{data, size, capacity};
+  try {
+    live_blocks().insert(block);
+  } catch (...) {
+    std::free(data);
+    std::free(block);
+    return nullptr;
+  }
+  return &block->data;
+}
+
+void release_handle(Handle handle) noexcept {
+  if (handle == nullptr) return;
+  require_live(handle, "DisposeHandle");
+  HandleBlock* block = block_of(handle);
+  live_blocks().erase(block);
+  std::free(block->data);
+  std::free(block);
+}
+
+bool resize_handle(Handle handle, size_t size) noexcept {
+  HandleBlock* block = block_of(handle);
+  if (size <= block->capacity) {
+    block->size = size;
+    return true;
+  }
+  if (size > static_cast<size_t>(std::numeric_limits<BCInt>::max())) return false;
+  const size_t doubled = block->capacity > std::numeric_limits<size_t>::max() / 2
+                             ? size
+                             : block->capacity * 2;
+  const size_t capacity = size > doubled ? size : doubled;
+  char* data = static_cast<char*>(std::realloc(block->data, capacity));
+  if (data == nullptr) return false;
+  block->data = data;
+  block->size = size;
+  block->capacity = capacity;
+  return true;
+}
+
+}  // namespace detail
+
+size_t live_handle_count() { return detail::live_blocks().size(); }
+
+}  // namespace xophost
+
+using namespace xophost::detail;
+
+extern "C" {
+
+Handle NewHandle(BCInt size) {
+  const int injected = count_call("NewHandle");
+  if (injected != 0) {
+    set_mem_error(injected);
+    return nullptr;
+  }
+  Handle handle = size < 0 ? nullptr : allocate_handle(static_cast<size_t>(size));
+  set_mem_error(handle == nullptr ? NOMEM : 0);
+  return handle;
+}
+
+void DisposeHandle(Handle handle) {
+  count_call("DisposeHandle");
+  release_handle(handle);
+}
+
+BCInt GetHandleSize(Handle handle) {
+  count_call("GetHandleSize");
+  return handle == nullptr ? 0 : static_cast<BCInt>(block_of(handle)->size);
+}
+
+void SetHandleSize(Handle handle, BCInt size) {
+  const int code = guarded([&] {
+    const int injected = count_call("SetHandleSize");
+    if (injected != 0) return injected;
+    if (handle == nullptr || size < 0) return static_cast<int>(NOMEM);
+    require_live(handle, "SetHandleSize");
+    return resize_handle(handle, static_cast<size_t>(size)) ? 0 : static_cast<int>(NOMEM);
+  });
+  set_mem_error(code);
+}
+
+int PtrAndHand(const void* bytes, Handle handle, BCInt count) {
+  const int code = guarded([&] {
+    const int injected = count_call("PtrAndHand");
+    if (injected != 0) return injected;
+    if (handle == nullptr || count < 0 || (bytes == nullptr && count > 0))
+      return static_cast<int>(NOMEM);
+    require_live(handle, "PtrAndHand");
+    HandleBlock* block = block_of(handle);
+    const size_t before = block->size;
+    const size_t length = static_cast<size_t>(count);
+    if (length > static_cast<size_t>(std::numeric_limits<BCInt>::max()) - before)
+      return static_cast<int>(NOMEM);
+    // The bytes may lie inside the Handle itself, which the resize may move.
+    const char* source = static_cast<const char*>(bytes);
+    const bool own = length > 0 && source >= block->data && source < block->data + before;
+    const size_t ownOffset = own ? static_cast<size_t>(source - block->data) : 0;
+    if (!resize_handle(handle, before + length)) return static_cast<int>(NOMEM);
+    if (own) source = block->data + ownOffset;
+    if (length > 0) std::memmove(block->data + before, source, length);
+    return 0;
+  });
+  set_mem_error(code);
+  return code;
+}
+
+int MemError(void) {
+  count_call("MemError");
+  return current_mem_error();
+}
+
+}  // extern "C"

@@ -1,0 +1,26 @@
+#include "xophost/host.h"
+
+namespace xophost {
+
+const char* host_error_text(int code) {
+  switch (code) {
+    case NOMEM: return "Out of memory.";
+    case 242: return "File not found or not readable.";
+    case NULL_STRING_HANDLE: return "A string argument is a null string.";
+    case PATH_TOO_LONG: return "The path is too long.";
+    case FILE_OPEN_FAILED: return "The file could not be opened.";
+    case FILE_CLOSE_FAILED: return "The file could not be closed.";
+    case STRING_TOO_LONG: return "The string is too long.";
+    case BAD_HOST_ARGUMENT: return "A host operation was given a null pointer or an unknown mode.";
+    case NO_SUCH_WAVE: return "The wave does not exist in the current data folder.";
+    case WAVE_NAME_IN_USE: return "A wave of that name already exists.";
+    case BAD_WAVE_NAME: return "The wave name is not valid.";
+    case UNSUPPORTED_WAVE_TYPE: return "This host keeps text waves only.";
+    case BAD_DIMENSION_SIZES: return "The wave dimension sizes are not valid.";
+    case INDEX_OUT_OF_RANGE: return "The wave index is out of range.";
+    case BAD_TEXT_DATA: return "The text data do not match the wave.";
+    default: return nullptr;
+  }
+}
+
+}  // namespace xophost

@@ -1,0 +1,201 @@
+// Loads a module the way Igor does: open the library, call XOPMain with the
+// host's record, ask for the function addresses, send messages, and call
+// functions with parameter blocks laid out from the resource description.
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "entry_protocol.h"
+#include "handles.h"
+#include "xophost/host.h"
+
+namespace xophost {
+namespace {
+
+enum Message { NEW_EXPERIMENT = 4, CLEANUP = 12, FUNCTION_ADDRESS = 15 };
+
+constexpr int kMaxItems = 8;
+
+struct LibraryCloser {
+  void operator()(void* library) const { dlclose(library); }
+};
+using Library = std::unique_ptr<void, LibraryCloser>;
+
+// One field of a parameter block: a double or a Handle, 8 bytes.
+using Field = uint64_t;
+static_assert(sizeof(double) == sizeof(Field) && sizeof(Handle) == sizeof(Field),
+              "every block field is 8 bytes");
+
+template <typename T>
+Field field_of(T value) {
+  Field field = 0;
+  std::memcpy(&field, &value, sizeof value);
+  return field;
+}
+
+template <typename T>
+T value_of(Field field) {
+  T value;
+  std::memcpy(&value, &field, sizeof value);
+  return value;
+}
+
+const char* kind_name(Kind kind) { return kind == Kind::number ? "a number" : "a string"; }
+
+struct HandleReleaser {
+  void operator()(Handle handle) const { detail::release_handle(handle); }
+};
+
+// The string argument Handles of one call until the module takes them over.
+struct ArgumentHandles {
+  std::vector<Handle> handles;
+  ~ArgumentHandles() {
+    for (Handle handle : handles) detail::release_handle(handle);
+  }
+};
+
+}  // namespace
+
+struct Module::State {
+  Library library;
+  Resources resources;
+  XOPRecord record{};
+  XOPRecord* recordPointer = &record;
+  int mainReturn = 0;
+  int64_t mainResult = 0;
+  std::map<int, void*> addresses;
+  bool unloadSent = false;
+
+  IORecHandle record_handle() { return &recordPointer; }
+};
+
+Module::Module() : state_(std::make_unique<State>()) {}
+
+std::unique_ptr<Module> Module::load(const std::string& path) {
+  std::unique_ptr<Module> module(new Module());
+  State& state = *module->state_;
+  state.resources = read_resources(resource_path_for(path));
+  state.library.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+  if (!state.library) {
+    const char* why = dlerror();
+    throw std::runtime_error("cannot load module " + path + ": " + (why ? why : "unknown error"));
+  }
+  using MainFunction = int (*)(IORecHandle);
+  auto* xopMain = reinterpret_cast<MainFunction>(dlsym(state.library.get(), "XOPMain"));
+  if (xopMain == nullptr) throw std::runtime_error("module " + path + " has no XOPMain");
+
+  state.record.hostVersion = settings().version;
+  detail::use_record(state.record_handle());
+  state.mainReturn = xopMain(state.record_handle());
+  state.mainResult = state.record.result;
+  if (module->refused()) return module;
+  for (const FunctionInfo& function : state.resources.functions)
+    state.addresses[function.index] =
+        reinterpret_cast<void*>(module->send_message(FUNCTION_ADDRESS, {function.index}));
+  return module;
+}
+
+Module::~Module() {
+  if (!refused() && !state_->unloadSent) unload_message();
+  detail::use_record(nullptr);
+}
+
+bool Module::refused() const { return state_->mainReturn == 1; }
+int Module::main_return() const { return state_->mainReturn; }
+int64_t Module::main_result() const { return state_->mainResult; }
+const Resources& Module::resources() const { return state_->resources; }
+
+void* Module::function_address(int index) const {
+  const auto found = state_->addresses.find(index);
+  return found == state_->addresses.end() ? nullptr : found->second;
+}
+
+int64_t Module::send_message(int message, const std::vector<int64_t>& items) {
+  State& state = *state_;
+  if (items.size() > kMaxItems) throw std::invalid_argument("a message carries at most 8 items");
+  if (state.record.entry == nullptr) return 0;
+  state.record.message = message;
+  state.record.itemCount = static_cast<int32_t>(items.size());
+  for (int i = 0; i < kMaxItems; ++i) state.record.items[i] = i < static_cast<int>(items.size()) ? items[i] : 0;
+  state.record.result = 0;
+  detail::use_record(state.record_handle());
+  state.record.entry();
+  return state.record.result;
+}
+
+int64_t Module::new_experiment() { return send_message(NEW_EXPERIMENT); }
+
+int64_t Module::unload_message() {
+  if (state_->unloadSent) return 0;
+  state_->unloadSent = true;
+  return send_message(CLEANUP);
+}
+
+int Module::call_block(int index, void* block) {
+  void* address = function_address(index);
+  if (address == nullptr)
+    throw std::runtime_error("the module gave no address for function " + std::to_string(index));
+  using ExternalFunction = int (*)(void*);
+  return reinterpret_cast<ExternalFunction>(address)(block);
+}
+
+CallOutcome Module::call(const std::string& name, const std::vector<Value>& args) {
+  const FunctionInfo* function = state_->resources.find(name);
+  if (function == nullptr) throw std::invalid_argument("the module has no function " + name);
+  const size_t count = function->parameters.size();
+  if (args.size() != count)
+    throw std::invalid_argument(name + " takes " + std::to_string(count) + " parameters, not " +
+                                std::to_string(args.size()));
+  for (size_t i = 0; i < count; ++i) {
+    const bool isNumber = std::holds_alternative<double>(args[i]);
+    if (isNumber != (function->parameters[i] == Kind::number))
+      throw std::invalid_argument(name + ": parameter " + std::to_string(i + 1) + " must be " +
+                                  kind_name(function->parameters[i]));
+  }
+
+  // The last parameter first, then the result.
+  std::vector<Field> block(count + 1, 0);
+  ArgumentHandles arguments;
+  for (size_t i = 0; i < count; ++i) {
+    Field& field = block[count - 1 - i];
+    if (const double* number = std::get_if<double>(&args[i])) {
+      field = field_of(*number);
+      continue;
+    }
+    const auto& text = std::get<std::optional<std::string>>(args[i]);
+    Handle handle = nullptr;
+    if (text) {
+      handle = new_handle_with(*text);
+      if (handle == nullptr) throw std::bad_alloc();
+      arguments.handles.push_back(handle);
+    }
+    field = field_of(handle);
+  }
+  // A number result the function never writes shows as NaN.
+  block[count] = function->result == Kind::number ? field_of(std::nan("")) : field_of(Handle{nullptr});
+
+  const int index = function->index;
+  if (function_address(index) == nullptr)
+    throw std::runtime_error("the module gave no address for " + name);
+  arguments.handles.clear();  // from here on the module owns them
+  CallOutcome outcome;
+  outcome.code = call_block(index, block.data());
+  if (function->result == Kind::number) {
+    outcome.result = value_of<double>(block[count]);
+  } else {
+    const std::unique_ptr<char*, HandleReleaser> result(value_of<Handle>(block[count]));
+    outcome.result = result ? std::optional<std::string>(handle_bytes(result.get())) : std::nullopt;
+  }
+  return outcome;
+}
+
+std::string Module::error_text(int code) const {
+  const auto found = state_->resources.errors.find(code);
+  if (found != state_->resources.errors.end()) return found->second.text;
+  if (const char* text = host_error_text(code)) return text;
+  return "Error " + std::to_string(code) + ".";
+}
+
+}  // namespace xophost

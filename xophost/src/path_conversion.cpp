@@ -1,0 +1,109 @@
+#include "path_conversion.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "xophost/host.h"
+
+namespace xophost::detail {
+namespace {
+
+constexpr size_t kLongestPosixPath = MAX_PATH_LEN - 1;  // 510 bytes
+constexpr int kMalformedPath = NOMEM;                    // the toolkit's generic failure, 1
+
+bool starts_with_drive(const std::string& path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+         (path.size() == 2 || path[2] == '\\' || path[2] == '/');
+}
+
+bool same_volume_name(const std::string& a, const std::string& b) {
+  // HFS volume names compare without regard to case.
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::vector<std::string> split_at_colons(const std::string& path) {
+  std::vector<std::string> elements(1);
+  for (const char c : path) {
+    if (c == ':')
+      elements.emplace_back();
+    else
+      elements.back() += c == '/' ? ':' : c;
+  }
+  return elements;
+}
+
+}  // namespace
+
+int copy_path(const std::string& text, char out[MAX_PATH_LEN + 1]) {
+  if (text.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return 0;
+}
+
+int native_path(const std::string& path, std::string* out) {
+  if (path.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
+  const bool drive = starts_with_drive(path);
+  const bool backslashed = path.find('\\') != std::string::npos && path.compare(0, 1, "/") != 0;
+  if (!drive && !backslashed) {
+    *out = path;
+    return 0;
+  }
+  std::string colon;
+  size_t rest = 0;
+  if (drive) {
+    colon = path.substr(0, 2);  // "C:": the drive is the volume
+    rest = 2;
+  } else if (path[0] != '\\') {
+    colon = ":";  // relative to the current folder
+  }
+  while (rest < path.size() && (path[rest] == '\\' || path[rest] == '/')) ++rest;
+  for (size_t i = rest; i < path.size(); ++i) colon += path[i] == '\\' || path[i] == '/' ? ':' : path[i];
+  if (colon.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
+  *out = colon;
+  return 0;
+}
+
+int posix_from_colon_path(const std::string& path, bool isDirectory, std::string* out) {
+  if (path.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
+  if (path.empty()) return kMalformedPath;
+  std::vector<std::string> elements = split_at_colons(path);
+  const bool relative = path[0] == ':';
+  if (relative) elements.erase(elements.begin());
+  // A trailing colon names the folder itself; a full path keeps its volume.
+  if (elements.size() > (relative ? 0u : 1u) && elements.back().empty()) elements.pop_back();
+
+  std::string posix;
+  std::vector<std::string> folders;
+  size_t first = 0;
+  if (!relative) {
+    if (elements[0].empty()) return kMalformedPath;
+    posix = same_volume_name(elements[0], settings().bootVolume) ? "/" : "/Volumes/" + elements[0] + "/";
+    first = 1;
+  }
+  size_t parentSteps = 0;  // leading steps up in a relative path
+  for (size_t i = first; i < elements.size(); ++i) {
+    if (!elements[i].empty()) {
+      folders.push_back(elements[i]);
+    } else if (!folders.empty()) {
+      folders.pop_back();
+    } else if (relative) {
+      ++parentSteps;
+    } else {
+      return kMalformedPath;  // above the volume
+    }
+  }
+  if (relative && parentSteps == 0 && folders.empty()) posix = ".";
+  for (size_t i = 0; i < parentSteps; ++i) posix += i + 1 < parentSteps || !folders.empty() ? "../" : "..";
+  for (size_t i = 0; i < folders.size(); ++i) posix += (i ? "/" : "") + folders[i];
+  if (isDirectory && posix.back() != '/') posix += '/';
+  if (posix.size() > kLongestPosixPath) return PATH_TOO_LONG;
+  *out = posix;
+  return 0;
+}
+
+}  // namespace xophost::detail

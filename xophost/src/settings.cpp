@@ -1,0 +1,22 @@
+#include "data_folder.h"
+#include "faults.h"
+#include "handles.h"
+#include "xophost/host.h"
+
+namespace xophost {
+
+Settings& settings() {
+  static Settings current;
+  return current;
+}
+
+void reset() {
+  clear_history();
+  clear_data_folder();
+  take_touched_waves();
+  detail::reset_faults_and_counts();
+  detail::set_mem_error(0);
+  settings() = Settings{};
+}
+
+}  // namespace xophost

@@ -1,0 +1,120 @@
+#include "text_wave.h"
+
+#include <limits>
+#include <stdexcept>
+
+using xophost::detail::point_count;
+using xophost::detail::Sizes;
+
+namespace {
+
+// An absent dimension stands for one position.
+size_t extent(const Sizes& sizes, int dimension) {
+  return dimension == 0 || sizes[dimension] > 0 ? static_cast<size_t>(sizes[dimension]) : 1;
+}
+
+// Cells in one row: every dimension after the rows.
+size_t row_stride(const Sizes& sizes) { return extent(sizes, 1) * extent(sizes, 2) * extent(sizes, 3); }
+
+size_t row_major_slot(const Sizes& sizes, size_t row, size_t column, size_t layer, size_t chunk) {
+  return ((row * extent(sizes, 1) + column) * extent(sizes, 2) + layer) * extent(sizes, 3) + chunk;
+}
+
+}  // namespace
+
+namespace xophost::detail {
+
+bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes) {
+  Sizes result{};
+  result[0] = given[0];
+  if (result[0] < 0) return false;
+  for (int dimension = 1; dimension < MAX_DIMENSIONS; ++dimension) {
+    if (given[dimension] < 0) return false;
+    if (given[dimension] == 0) break;
+    result[dimension] = given[dimension];
+  }
+  size_t points = 1;
+  for (int dimension = 0; dimension < MAX_DIMENSIONS; ++dimension) {
+    if (__builtin_mul_overflow(points, extent(result, dimension), &points)) return false;
+  }
+  if (points > std::numeric_limits<size_t>::max() / sizeof(std::string)) return false;
+  *sizes = result;
+  return true;
+}
+
+size_t point_count(const Sizes& sizes) { return static_cast<size_t>(sizes[0]) * row_stride(sizes); }
+
+}  // namespace xophost::detail
+
+HostWave::HostWave(std::string name, const Sizes& sizes)
+    : name_(std::move(name)), sizes_(sizes), cells_(point_count(sizes)) {}
+
+bool HostWave::slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) const {
+  for (int dimension = 0; dimension < MAX_DIMENSIONS; ++dimension) {
+    const IndexInt limit = static_cast<IndexInt>(extent(sizes_, dimension));
+    if (indices[dimension] < 0 || indices[dimension] >= limit) return false;
+  }
+  *slot = row_major_slot(sizes_, static_cast<size_t>(indices[0]), static_cast<size_t>(indices[1]),
+                         static_cast<size_t>(indices[2]), static_cast<size_t>(indices[3]));
+  return true;
+}
+
+const std::string& HostWave::cell(IndexInt row, IndexInt column, IndexInt layer,
+                                  IndexInt chunk) const {
+  const IndexInt indices[MAX_DIMENSIONS] = {row, column, layer, chunk};
+  size_t slot = 0;
+  if (!slot_of(indices, &slot))
+    throw std::out_of_range("wave " + name_ + ": cell index out of range");
+  return cells_[slot];
+}
+
+size_t HostWave::slot_of_point(size_t point) const {
+  const size_t rows = extent(sizes_, 0), columns = extent(sizes_, 1), layers = extent(sizes_, 2);
+  const size_t row = point % rows;
+  point /= rows;
+  const size_t column = point % columns;
+  point /= columns;
+  const size_t layer = point % layers;
+  const size_t chunk = point / layers;
+  return row_major_slot(sizes_, row, column, layer, chunk);
+}
+
+std::vector<std::string> HostWave::cells_column_major() const {
+  std::vector<std::string> ordered;
+  ordered.reserve(cells_.size());
+  for (size_t point = 0; point < cells_.size(); ++point) ordered.push_back(cells_[slot_of_point(point)]);
+  return ordered;
+}
+
+void HostWave::assign_column_major(std::vector<std::string>&& columnMajor) {
+  std::vector<std::string> cells(cells_.size());
+  for (size_t point = 0; point < cells.size(); ++point)
+    cells[slot_of_point(point)] = std::move(columnMajor[point]);
+  cells_.swap(cells);
+}
+
+void HostWave::resize(const Sizes& sizes) {
+  const bool sameRowShape = extent(sizes, 1) == extent(sizes_, 1) &&
+                            extent(sizes, 2) == extent(sizes_, 2) &&
+                            extent(sizes, 3) == extent(sizes_, 3);
+  if (sameRowShape) {
+    // Rows are whole runs at the end of the storage: adding or dropping them
+    // leaves every other cell where it is.
+    cells_.resize(point_count(sizes));
+    sizes_ = sizes;
+    return;
+  }
+  std::vector<std::string> cells(point_count(sizes));
+  const size_t rows = std::min(extent(sizes, 0), extent(sizes_, 0));
+  const size_t columns = std::min(extent(sizes, 1), extent(sizes_, 1));
+  const size_t layers = std::min(extent(sizes, 2), extent(sizes_, 2));
+  const size_t chunks = std::min(extent(sizes, 3), extent(sizes_, 3));
+  for (size_t row = 0; row < rows; ++row)
+    for (size_t column = 0; column < columns; ++column)
+      for (size_t layer = 0; layer < layers; ++layer)
+        for (size_t chunk = 0; chunk < chunks; ++chunk)
+          cells[row_major_slot(sizes, row, column, layer, chunk)] =
+              std::move(cells_[row_major_slot(sizes_, row, column, layer, chunk)]);
+  cells_.swap(cells);
+  sizes_ = sizes;
+}

@@ -1,0 +1,130 @@
+// Making, resizing and reading text waves, point by point.
+#include <cstring>
+#include <memory>
+
+#include "c_boundary.h"
+#include "data_folder.h"
+#include "faults.h"
+#include "handles.h"
+
+using namespace xophost;
+using namespace xophost::detail;
+
+namespace {
+
+constexpr size_t kLongestWaveName = 255;
+
+bool valid_wave_name(const char* name) {
+  if (name == nullptr) return false;
+  const size_t length = std::strlen(name);
+  return length > 0 && length <= kLongestWaveName && std::strchr(name, ':') == nullptr;
+}
+
+HostWave* live(waveHndl wave) {
+  HostWave* held = static_cast<HostWave*>(wave);
+  return is_live_wave(held) ? held : nullptr;
+}
+
+// The cell a point operation works on, after the checks both share.
+int locate_cell(waveHndl wave, const IndexInt indices[MAX_DIMENSIONS], Handle text,
+                std::string** cell) {
+  HostWave* held = live(wave);
+  if (held == nullptr) return NO_SUCH_WAVE;
+  if (indices == nullptr) return BAD_HOST_ARGUMENT;
+  if (text == nullptr) return NULL_STRING_HANDLE;
+  size_t slot = 0;
+  if (!held->slot_of(indices, &slot)) return INDEX_OUT_OF_RANGE;
+  *cell = &held->at_slot(slot);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int MDMakeWave(waveHndl* waveOut, const char* name, DataFolderHandle dataFolder,
+               CountInt dimensionSizes[MAX_DIMENSIONS + 1], int type, int overwrite) {
+  return guarded([&] {
+    if (waveOut != nullptr) *waveOut = nullptr;
+    if (const int injected = count_call("MDMakeWave")) return injected;
+    // Only the current data folder exists in the stand-in.
+    if (waveOut == nullptr || dimensionSizes == nullptr || dataFolder != nullptr)
+      return static_cast<int>(BAD_HOST_ARGUMENT);
+    if (!valid_wave_name(name)) return static_cast<int>(BAD_WAVE_NAME);
+    if (type != TEXT_WAVE_TYPE) return static_cast<int>(UNSUPPORTED_WAVE_TYPE);
+    Sizes sizes{};
+    if (!normalise_sizes(dimensionSizes, &sizes)) return static_cast<int>(BAD_DIMENSION_SIZES);
+    if (!overwrite && find_host_wave(name) != nullptr) return static_cast<int>(WAVE_NAME_IN_USE);
+    HostWave* made = add_wave(std::make_unique<HostWave>(name, sizes));
+    mark_touched(*made);
+    *waveOut = made;
+    return 0;
+  });
+}
+
+int MDGetWaveDimensions(waveHndl wave, int* numDimensions,
+                        CountInt dimensionSizes[MAX_DIMENSIONS + 1]) {
+  return guarded([&] {
+    if (const int injected = count_call("MDGetWaveDimensions")) return injected;
+    if (numDimensions == nullptr || dimensionSizes == nullptr)
+      return static_cast<int>(BAD_HOST_ARGUMENT);
+    const HostWave* held = live(wave);
+    if (held == nullptr) return static_cast<int>(NO_SUCH_WAVE);
+    const Sizes sizes = held->dimensions();
+    int count = 1;
+    for (int dimension = 0; dimension < MAX_DIMENSIONS; ++dimension) {
+      dimensionSizes[dimension] = sizes[dimension];
+      if (sizes[dimension] != 0) count = dimension + 1;
+    }
+    dimensionSizes[MAX_DIMENSIONS] = 0;
+    *numDimensions = count;
+    return 0;
+  });
+}
+
+int MDChangeWave(waveHndl wave, int dataType, CountInt dimensionSizes[MAX_DIMENSIONS + 1]) {
+  return guarded([&] {
+    if (const int injected = count_call("MDChangeWave")) return injected;
+    HostWave* held = live(wave);
+    if (held == nullptr) return static_cast<int>(NO_SUCH_WAVE);
+    if (dataType != -1 && dataType != TEXT_WAVE_TYPE) return static_cast<int>(UNSUPPORTED_WAVE_TYPE);
+    if (dimensionSizes == nullptr) return static_cast<int>(BAD_HOST_ARGUMENT);
+    Sizes sizes{};
+    if (!normalise_sizes(dimensionSizes, &sizes)) return static_cast<int>(BAD_DIMENSION_SIZES);
+    held->resize(sizes);
+    mark_touched(*held);
+    return 0;
+  });
+}
+
+int MDSetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
+  return guarded([&] {
+    if (const int injected = count_call("MDSetTextWavePointValue")) return injected;
+    std::string* cell = nullptr;
+    if (const int code = locate_cell(wave, indices, text, &cell)) return code;
+    cell->assign(*text, block_of(text)->size);
+    mark_touched(*static_cast<HostWave*>(wave));
+    return 0;
+  });
+}
+
+int MDGetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
+  return guarded([&] {
+    if (const int injected = count_call("MDGetTextWavePointValue")) return injected;
+    std::string* cell = nullptr;
+    if (const int code = locate_cell(wave, indices, text, &cell)) return code;
+    if (!resize_handle(text, cell->size())) return static_cast<int>(NOMEM);
+    if (!cell->empty()) std::memcpy(*text, cell->data(), cell->size());
+    return 0;
+  });
+}
+
+void WaveHandleModified(waveHndl wave) {
+  count_call("WaveHandleModified");
+  guarded([&] {
+    if (const HostWave* held = live(wave)) mark_touched(*held);
+    return 0;
+  });
+}
+
+}  // extern "C"

@@ -16,7 +16,7 @@ need libxml2-dev pkg-config --exists libxml-2.0
 need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libgtest-dev test -d /usr/lib/x86_64-linux-gnu/cmake/GTest -o -d /usr/lib/cmake/GTest \
   -o -d /usr/lib/aarch64-linux-gnu/cmake/GTest
-need libreadline-dev test -f /usr/include/readline/readline.h
+need libedit-dev pkg-config --exists libedit
 for extra in "$@"; do
   dpkg -s "$extra" >/dev/null 2>&1 || missing+=("$extra")
 done

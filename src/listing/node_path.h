@@ -11,16 +11,20 @@
 #include "xml_ptr.h"
 
 // The path of `node` built step by step with the 500-byte buffers, owned by
-// the caller (release with xmlFree). A namespace node gives "?". Null when
-// `node` is null or memory runs out. Each call counts the siblings of every
+// the caller (release with xmlFree). A node of a kind without a step rule of
+// its own (namespace, DTD, declaration, entity reference, fragment, ...) gives
+// the step "?"; a namespace node ends the walk, the others go on to their
+// parent, so a DTD node gives "/?". Null when `node` is null or memory runs out. Each call counts the siblings of every
 // node on the way anew: for many nodes of one listing use NodePathBuilder.
 xmlChar* VornxmlGetNodePath(const xmlNode* node);
 
 enum class NodePathMode {
-  // The listings' paths: a namespace node gives "?".
+  // The listings' paths, as VornxmlGetNodePath gives them.
   listing,
-  // Byte for byte what libxml2's xmlGetNodePath gives: no path for a
-  // namespace node, for every other node the same text as listing mode.
+  // Byte for byte what libxml2's xmlGetNodePath gives: no path when the walk
+  // meets a node of a kind without a step rule (a namespace node, a DTD or
+  // anything in or below one, an entity reference, a fragment, ...), and
+  // otherwise the same text as listing mode.
   libxml2,
 };
 
@@ -40,8 +44,8 @@ class NodePathBuilder {
   NodePathBuilder(const NodePathBuilder&) = delete;
   NodePathBuilder& operator=(const NodePathBuilder&) = delete;
 
-  // The path of `node`, or nullopt when there is none (a null node; a
-  // namespace node in libxml2 mode). The text is NUL-terminated right after
+  // The path of `node`, or nullopt when there is none (a null node; in
+  // libxml2 mode, a walk that meets a kind without a step rule). The text is NUL-terminated right after
   // the view and owned by the builder: it stays valid until the next call.
   std::optional<std::string_view> path(const xmlNode* node);
 

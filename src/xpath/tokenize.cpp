@@ -1,0 +1,36 @@
+#include "xpath/tokenize.h"
+
+DelimiterSet::DelimiterSet(const char* bytes, int32_t length) {
+  for (int32_t i = 0; bytes != nullptr && i < length; ++i) {
+    isDelimiter_[static_cast<unsigned char>(bytes[i])] = true;
+  }
+}
+
+void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
+              std::vector<int64_t>& tokenLengths, uint64_t& totalLength,
+              const DelimiterSet& delimiters) {
+  tokens.clear();
+  tokenLengths.clear();
+  totalLength = 0;
+  const auto isDelimiter = [&](uint64_t at) {
+    return delimiters.contains(static_cast<unsigned char>(text[at]));
+  };
+  uint64_t at = 0;
+  while (true) {
+    while (at < length && isDelimiter(at)) ++at;
+    if (at == length) return;
+    const uint64_t start = at;
+    while (at < length && !isDelimiter(at)) ++at;
+    const uint64_t tokenLength = at - start;
+    tokens.emplace_back(text + start, tokenLength);
+    tokenLengths.push_back(static_cast<int64_t>(tokenLength));
+    totalLength += tokenLength;
+  }
+}
+
+void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
+              std::vector<int64_t>& tokenLengths, uint64_t& totalLength,
+              const char* delimiters, int32_t delimiterLength) {
+  Tokenize(text, length, tokens, tokenLengths, totalLength,
+           DelimiterSet(delimiters, delimiterLength));
+}

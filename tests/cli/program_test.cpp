@@ -1,0 +1,319 @@
+// The built xophost program, run as a user runs it, with the module the build
+// made: the tour, its transcript, the errors a script stops with, the options,
+// and a session at a terminal.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "json_reader.h"
+#include "xophost/host.h"
+
+namespace vardex_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = VARDEX_BINARY_DIR "/xophost";
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct ProgramRun {
+  int status;
+  std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vardex-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+
+  // Runs the program in the test's folder with `arguments` (shell words) and
+  // `input` on standard input.
+  ProgramRun run(const std::string& arguments, const std::string& input = "") {
+    write("stdin.txt", input);
+    const std::string command = "cd '" + dir_.string() + "' && '" + kProgram + "' " + arguments +
+                                " <stdin.txt >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(dir_ / "stdout.txt"),
+            read_text(dir_ / "stderr.txt")};
+  }
+
+  fs::path dir_;
+};
+
+xophost::Resources module_resources() {
+  return xophost::read_resources(xophost::resource_path_for(VARDEX_MODULE_PATH));
+}
+
+std::string error_text(int code) { return module_resources().errors.at(code).text; }
+
+using json::Value;
+using Type = Value::Type;
+
+// A number argument or result: a JSON number, or NaN and the infinities as strings.
+bool is_number(const Value& v) {
+  return v.type == Type::number ||
+         (v.type == Type::string && (v.text == "NaN" || v.text == "Inf" || v.text == "-Inf"));
+}
+bool fits(const Value& v, xophost::Kind kind) {
+  return kind == xophost::Kind::number ? is_number(v)
+                                       : v.type == Type::string || v.type == Type::null;
+}
+
+// Checks one transcript line against the documented form and returns the
+// name of the function it records, or "" for a message.
+std::string check_transcript_line(const std::string& line, const xophost::Resources& resources) {
+  SCOPED_TRACE(line);
+  const Value record = json::parse(line);
+  EXPECT_EQ(record.type, Type::object);
+  EXPECT_EQ(record["line"].type, Type::number);
+  if (record.keys() == std::vector<std::string>{"line", "message", "answer"}) {
+    EXPECT_EQ(record["message"].type, Type::number);
+    EXPECT_EQ(record["answer"].type, Type::number);
+    return "";
+  }
+  EXPECT_EQ(record.keys(), (std::vector<std::string>{"line", "call", "args", "result", "code",
+                                                     "history", "waves"}));
+  const xophost::FunctionInfo* function = resources.find(record["call"].text);
+  if (!function) {
+    ADD_FAILURE() << "no function " << record["call"].text;
+    return "";
+  }
+  const Value& args = record["args"];
+  EXPECT_EQ(args.items.size(), function->parameters.size());
+  for (size_t i = 0; i < args.items.size() && i < function->parameters.size(); ++i)
+    EXPECT_TRUE(fits(args.items[i], function->parameters[i])) << "argument " << i + 1;
+  EXPECT_TRUE(fits(record["result"], function->result));
+  EXPECT_EQ(record["code"].type, Type::number);
+  for (const Value& entry : record["history"].items) EXPECT_EQ(entry.type, Type::string);
+  for (const Value& wave : record["waves"].items) {
+    EXPECT_EQ(wave.keys(), (std::vector<std::string>{"name", "dims", "cells"}));
+    const Value& dims = wave["dims"];
+    EXPECT_GE(dims.items.size(), 1u);
+    EXPECT_LE(dims.items.size(), 4u);
+    double points = 1;
+    for (const Value& size : dims.items) points *= size.number;
+    if (dims.items.size() > 1) {
+      EXPECT_NE(dims.items.back().number, 0) << "trailing zero size";
+    }
+    EXPECT_EQ(wave["cells"].items.size(), static_cast<size_t>(points));
+  }
+  return function->name;
+}
+
+TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
+  for (const auto& entry : fs::directory_iterator(VARDEX_SOURCE_DIR "/examples"))
+    if (entry.path().filename().string().rfind("tour_", 0) != 0)  // not what a run left
+      fs::copy(entry.path(), dir_ / entry.path().filename());
+  const ProgramRun r = run("--transcript transcript.jsonl tour.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("spectrum.xml is open as file ID "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\n"
+                       "Opening a missing file gives -2\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
+
+  const xophost::Resources resources = module_resources();
+  std::istringstream transcript(read_text(dir_ / "transcript.jsonl"));
+  std::set<std::string> called;
+  std::string line, last;
+  while (std::getline(transcript, line)) {
+    called.insert(check_transcript_line(line, resources));
+    last = line;
+  }
+  EXPECT_EQ(json::parse(last)["message"].number, 12) << "the unload message comes last";
+  EXPECT_TRUE(called.count("")) << "NewExperiment's message";
+
+  // The tour shows every function the module has built so far.
+  xophost::reset();
+  const auto module = xophost::Module::load(VARDEX_MODULE_PATH);
+  for (const xophost::FunctionInfo& function : module->resources().functions) {
+    if (module->function_address(function.index)) {
+      EXPECT_TRUE(called.count(function.name)) << function.name << " is built but not in the tour";
+    }
+  }
+}
+
+TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
+  const struct {
+    const char* script;
+    const char* out;
+    std::string err;
+  } cases[] = {
+      {"Print 1\nPrint (1", "", "s.txt:2:9: error: expected ')', found the end of the line"},
+      {"XMLnothing(1)", "", "s.txt:1:1: error: unknown function 'XMLnothing'"},
+      {"Variable id = XMLopenFile(3)", "",
+       "s.txt:1:27: error: XMLopenFile: parameter 1 must be a string, not a number"},
+      {"XMLcloseFile(1)", "",
+       "s.txt:1:1: error: XMLcloseFile takes 2 parameters (number, number), not 1"},
+      {"Print 1\nXMLSAVEFILE(12345)\nPrint 2", "1\nXMLsavefile: fileID doesn't exist\n",
+       "s.txt:2: error: XMLSAVEFILE failed with code 10010: " + error_text(10010)},
+      {"Variable f = XMLcreateFile(\"new.xml\", \"1st\", \"\", \"\")", "",
+       "s.txt:1: error: XMLcreateFile failed with code 10013: " + error_text(10013)},
+  };
+  for (const auto& c : cases) {
+    write("s.txt", c.script);
+    const ProgramRun r = run("s.txt");
+    EXPECT_EQ(r.status, 1) << c.script;
+    EXPECT_EQ(r.out, c.out) << c.script;
+    EXPECT_EQ(r.err, c.err + "\n") << c.script;
+  }
+}
+
+TEST_F(ProgramTest, OptionsAndStandardInput) {
+  EXPECT_EQ(run("-", "Print \"piped\", 1").out, "piped 1\n");
+  EXPECT_EQ(run("", "Print 2").out, "2\n");  // no terminal on standard input: a script
+
+  ProgramRun r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]", 0), 0u);
+
+  for (const char* usage : {"--bogus", "a.txt b.txt", "--xop"}) {
+    r = run(usage);
+    EXPECT_EQ(r.status, 2) << usage;
+    EXPECT_NE(r.err.find("usage: xophost"), std::string::npos) << usage;
+  }
+
+  r = run("missing.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "xophost: cannot read missing.txt: No such file or directory\n");
+
+  r = run("--xop ./nothing.xop -", "Print 1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("xophost: cannot load the module ./nothing.xop: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  r = run("--transcript no-such-dir/t.jsonl -", "Print 1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("xophost: cannot write the transcript no-such-dir/t.jsonl", 0), 0u) << r.err;
+}
+
+// Drives the program through a pseudo-terminal as a person at a keyboard would.
+class Terminal {
+ public:
+  explicit Terminal(const fs::path& dir) {
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm", 1);
+      // Descriptors of the test runner stay with the runner, or it would wait
+      // for this child to end before reporting.
+      for (int fd = 3; fd < 1024; ++fd) close(fd);
+      if (chdir(dir.c_str()) == 0) execl(kProgram.c_str(), kProgram.c_str(), nullptr);
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (master_ >= 0) close(master_);
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Reads until `text` has appeared `times` times in all output so far.
+  bool wait_for(const std::string& text, int times = 1) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (count(text) < times) {
+      if (std::chrono::steady_clock::now() > deadline || !read_some()) return false;
+    }
+    return true;
+  }
+  // Reads to the end of the output and returns the exit status; a program
+  // still running after ten seconds is killed (status -1).
+  int exit_status() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) ended = !read_some();
+    if (!ended) kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  int count(const std::string& text) const {
+    int n = 0;
+    for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
+    return n;
+  }
+  bool read_some() {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 1000) < 0) return false;
+    if (!(p.revents & (POLLIN | POLLHUP))) return true;  // nothing yet: the caller's clock decides
+    char buffer[4096];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool waited_ = false;
+  std::string output_;
+};
+
+TEST_F(ProgramTest, TerminalSessionEditsRecallsAndSurvivesErrors) {
+  write("doc.xml", "<a/>");
+  Terminal terminal(dir_);
+  ASSERT_TRUE(terminal.started());
+  int prompts = 0;
+  // Types at the next prompt, as a person does: keys typed earlier may be
+  // dropped when the line editor takes the terminal over.
+  const auto at_prompt = [&](const std::string& keys) {
+    ASSERT_TRUE(terminal.wait_for("xophost> ", ++prompts)) << terminal.output();
+    terminal.type(keys);
+  };
+  at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");
+  at_prompt("Print \"closed:\", XMLcloseFile(id, 0)\r");
+  ASSERT_TRUE(terminal.wait_for("closed: 0")) << terminal.output();
+  at_prompt("Print (\r");  // an error: shown, and the session goes on
+  ASSERT_TRUE(terminal.wait_for("error: expected a value, found the end of the line"))
+      << terminal.output();
+  at_prompt("XMLopenFile(\"gone.xml\")\r");
+  ASSERT_TRUE(terminal.wait_for("XMLopenfile: File(path) to open doesn't exist")) << terminal.output();
+  // Line editing: type, go left and fix the line; then recall an earlier line.
+  at_prompt("Print 1\x1b[D2\r");
+  ASSERT_TRUE(terminal.wait_for("\n21")) << terminal.output();
+  at_prompt("\x1b[A\x1b[A\x1b[A\x1b[A\r");
+  ASSERT_TRUE(terminal.wait_for("closed: 0", 2)) << terminal.output();
+  at_prompt("\x04");
+  EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
+}
+
+}  // namespace
+}  // namespace vardex_test

@@ -1,0 +1,92 @@
+#include "xpath/tokenize.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TokenizeCase {
+  const char* label;
+  std::string text;
+  std::string delimiters;
+  std::vector<std::string> tokens;
+};
+
+class TokenizeCases : public ::testing::TestWithParam<TokenizeCase> {};
+
+TEST_P(TokenizeCases, SplitsAtEveryDelimiterByte) {
+  const TokenizeCase& c = GetParam();
+  std::vector<std::string_view> tokens;
+  std::vector<int64_t> lengths;
+  uint64_t total = 99;
+  Tokenize(c.text.data(), c.text.size(), tokens, lengths, total, c.delimiters.data(),
+           static_cast<int32_t>(c.delimiters.size()));
+
+  EXPECT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), c.tokens);
+  ASSERT_EQ(lengths.size(), tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    EXPECT_EQ(lengths[i], static_cast<int64_t>(tokens[i].size()));
+    // Views into the caller's text, not copies.
+    EXPECT_GE(tokens[i].data(), c.text.data());
+    EXPECT_LE(tokens[i].data() + tokens[i].size(), c.text.data() + c.text.size());
+  }
+  EXPECT_EQ(total, std::accumulate(lengths.begin(), lengths.end(), uint64_t{0}));
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TokenizeCases,
+    ::testing::Values(
+        TokenizeCase{"empty text", "", " ", {}},
+        TokenizeCase{"delimiters only", " ,, ", ", ", {}},
+        TokenizeCase{"runs and ends", "  one   two ", " ", {"one", "two"}},
+        TokenizeCase{"no delimiter in text", "whole-text", ",", {"whole-text"}},
+        TokenizeCase{"empty set keeps text whole", "a b,c", "", {"a b,c"}},
+        TokenizeCase{"empty set, empty text", "", "", {}},
+        TokenizeCase{"no empty field between commas", "a,,b", ",", {"a", "b"}},
+        TokenizeCase{"each byte of the set on its own", "x;y,z", ",;", {"x", "y", "z"}},
+        TokenizeCase{"tabs stay with a space set", "1\t2 3", " ", {"1\t2", "3"}},
+        TokenizeCase{"no case folding", "aAbB", "a", {"AbB"}},
+        TokenizeCase{"counted bytes with NUL and high bytes", "a\0b\xff" "c\xff"s, "\xff"s,
+                     {"a\0b"s, "c"}},
+        TokenizeCase{"NUL as delimiter", "a\0\0b"s, "\0"s, {"a", "b"}}),
+    [](const auto& info) {
+      std::string name = info.param.label;
+      for (char& ch : name) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST(Tokenize, EmptiesItsOutputsFirst) {
+  std::vector<std::string_view> tokens;
+  std::vector<int64_t> lengths;
+  uint64_t total = 0;
+  const std::string first = "a b c d";
+  const std::string second = "xy";
+  Tokenize(first.data(), first.size(), tokens, lengths, total, " ", 1);
+  Tokenize(second.data(), second.size(), tokens, lengths, total, " ", 1);
+  EXPECT_EQ(tokens, (std::vector<std::string_view>{"xy"}));
+  EXPECT_EQ(lengths, (std::vector<int64_t>{2}));
+  EXPECT_EQ(total, 2u);
+
+  const std::string blank = "   ";
+  Tokenize(blank.data(), blank.size(), tokens, lengths, total, " ", 1);
+  EXPECT_TRUE(tokens.empty());
+  EXPECT_TRUE(lengths.empty());
+  EXPECT_EQ(total, 0u);
+}
+
+TEST(Tokenize, NegativeDelimiterLengthIsTheEmptySet) {
+  std::vector<std::string_view> tokens;
+  std::vector<int64_t> lengths;
+  uint64_t total = 0;
+  Tokenize("a b", 3, tokens, lengths, total, " ", -1);
+  EXPECT_EQ(tokens, (std::vector<std::string_view>{"a b"}));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]
+// Runs Igor-style command lines against a module loaded the way Igor loads it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "console.h"
+#include "host_link.h"
+#include "interpreter.h"
+#include "session.h"
+#include "transcript.h"
+
+namespace {
+
+using namespace xophost::cli;
+
+constexpr const char* kUsage =
+    "usage: xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]\n"
+    "  SCRIPT             a file of command lines to run; '-' reads them from standard input.\n"
+    "                     Without SCRIPT, a terminal on standard input gives a prompt.\n"
+    "  --xop PATH         the module to load (default: the one the build made)\n"
+    "  --transcript FILE  write every call and message as one JSON object a line\n";
+
+struct Options {
+  std::string modulePath;
+  std::optional<std::string> transcriptPath;
+  std::optional<std::string> script;  // "-" for standard input
+};
+
+// Returns nullopt after printing what is wrong (or the help text, with `help` set).
+std::optional<Options> parse_options(int argc, char** argv, bool& help) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool takesValue = arg == "--xop" || arg == "--transcript";
+    if (arg == "-h" || arg == "--help") {
+      help = true;
+      return std::nullopt;
+    }
+    if (takesValue) {
+      if (i + 1 >= argc) {
+        std::cerr << "xophost: " << arg << " needs a value\n" << kUsage;
+        return std::nullopt;
+      }
+      (arg == "--xop" ? options.modulePath : options.transcriptPath.emplace()) = argv[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << "xophost: unknown option " << arg << "\n" << kUsage;
+      return std::nullopt;
+    } else if (options.script) {
+      std::cerr << "xophost: one script at a time\n" << kUsage;
+      return std::nullopt;
+    } else {
+      options.script = arg;
+    }
+  }
+  if (options.modulePath.empty()) options.modulePath = xophost::default_module_path();
+  return options;
+}
+
+bool read_all(std::istream& in, std::string& text) {
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  text = bytes.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool help = false;
+  const std::optional<Options> options = parse_options(argc, argv, help);
+  if (!options) {
+    if (help) std::cout << kUsage;
+    return help ? 0 : 2;
+  }
+
+  const bool interactive = !options->script && isatty(STDIN_FILENO);
+  std::string text;
+  std::string source = "<stdin>";
+  if (!interactive) {
+    if (options->script && *options->script != "-") {
+      source = *options->script;
+      std::ifstream file(source, std::ios::binary);
+      if (!file || !read_all(file, text)) {
+        std::cerr << "xophost: cannot read " << source << ": " << std::strerror(errno) << "\n";
+        return 1;
+      }
+    } else if (!read_all(std::cin, text)) {
+      std::cerr << "xophost: cannot read standard input\n";
+      return 1;
+    }
+  }
+
+  std::unique_ptr<std::ofstream> transcriptFile;
+  std::unique_ptr<Transcript> transcript;
+  if (options->transcriptPath) {
+    transcriptFile = std::make_unique<std::ofstream>(*options->transcriptPath,
+                                                     std::ios::binary | std::ios::trunc);
+    if (!*transcriptFile) {
+      std::cerr << "xophost: cannot write the transcript " << *options->transcriptPath << ": "
+                << std::strerror(errno) << "\n";
+      return 1;
+    }
+    transcript = std::make_unique<Transcript>(*transcriptFile);
+  }
+
+  std::unique_ptr<HostLink> host;
+  try {
+    host = load_module(options->modulePath);
+  } catch (const std::exception& failure) {
+    std::cerr << "xophost: cannot load the module " << options->modulePath << ": "
+              << failure.what() << "\n";
+    return 1;
+  }
+
+  Console console(std::cout);
+  SessionEnd end{0, 0};
+  {
+    Interpreter interpreter(*host, console, transcript.get());
+    end = interactive ? run_interactive(interpreter, console, std::cerr)
+                      : run_script(text, source, interpreter, console, std::cerr);
+    interpreter.finish(end.lastLine);
+    for (const std::string& warning : interpreter.take_warnings())
+      std::cerr << "xophost: warning: " << warning << "\n";
+    console.end_line();
+  }
+  if (transcriptFile && !transcriptFile->flush()) {
+    std::cerr << "xophost: writing the transcript failed\n";
+    return 1;
+  }
+  return end.status;
+}

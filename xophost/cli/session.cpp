@@ -1,0 +1,95 @@
+#include "session.h"
+
+#include <editline/readline.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "parser.h"
+
+namespace xophost::cli {
+namespace {
+
+void show_warnings(Interpreter& interpreter, Console& console, std::ostream& errors) {
+  const std::vector<std::string> warnings = interpreter.take_warnings();
+  if (warnings.empty()) return;
+  console.end_line();
+  for (const std::string& warning : warnings) errors << "xophost: warning: " << warning << "\n";
+  errors.flush();
+}
+
+}  // namespace
+
+std::string error_line(const std::string& source, const ScriptError& error) {
+  std::string text = source + ":" + std::to_string(error.at().line) + ":";
+  if (error.at().column > 0) text += std::to_string(error.at().column) + ":";
+  return text + " error: " + error.what();
+}
+
+SessionEnd run_script(const std::string& text, const std::string& source, Interpreter& interpreter,
+                      Console& console, std::ostream& errors) {
+  std::vector<Statement> statements;
+  try {
+    statements = parse_script(text);
+  } catch (const ScriptError& error) {
+    errors << error_line(source, error) << "\n";
+    return {1, error.at().line};
+  }
+  for (const Statement& statement : statements) {
+    try {
+      interpreter.execute(statement);
+      show_warnings(interpreter, console, errors);
+    } catch (const ScriptError& error) {
+      show_warnings(interpreter, console, errors);
+      console.end_line();
+      errors << error_line(source, error) << "\n";
+      return {1, statement.at.line};
+    }
+  }
+  int lines = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      ++lines;
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
+  return {0, lines};
+}
+
+SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostream& errors) {
+  std::setlocale(LC_CTYPE, "");  // so that the line editor moves over UTF-8 characters whole
+  ::using_history();
+  int lineNumber = 0;
+  while (true) {
+    console.end_line();
+    const std::unique_ptr<char, decltype(&std::free)> input(::readline("xophost> "), &std::free);
+    if (!input) {
+      console.line("");  // the end of input leaves the cursor after the prompt
+      break;
+    }
+    const std::string line = input.get();
+    ++lineNumber;
+    if (line.find_first_not_of(" \t") != std::string::npos) ::add_history(input.get());
+    try {
+      for (const Statement& statement : parse_line(line, lineNumber)) {
+        interpreter.execute(statement);
+        show_warnings(interpreter, console, errors);
+      }
+    } catch (const ScriptError& error) {
+      show_warnings(interpreter, console, errors);
+      console.end_line();
+      errors << error_line("<stdin>", error) << "\n";
+      if (error.at().column > 0) {
+        std::string marker = line.substr(0, error.at().column - 1);
+        for (char& c : marker) c = c == '\t' ? '\t' : ' ';  // tabs keep the marker aligned
+        errors << "  " << line << "\n  " << marker << "^\n";
+      }
+      errors.flush();
+    }
+  }
+  console.end_line();
+  ::clear_history();  // libedit's, not the host's history area
+  return {0, lineNumber};
+}
+
+}  // namespace xophost::cli

@@ -1,0 +1,34 @@
+// Running a whole script, or a session typed at a terminal, through an
+// interpreter, and reporting errors the way the user reads them.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "console.h"
+#include "interpreter.h"
+#include "script_error.h"
+
+namespace xophost::cli {
+
+// "SOURCE:LINE:COLUMN: error: MESSAGE", the column left out when the error
+// belongs to the whole line.
+std::string error_line(const std::string& source, const ScriptError& error);
+
+struct SessionEnd {
+  int status;    // 0, or 1 when the script stopped at an error
+  int lastLine;  // the line the session ended on
+};
+
+// Checks the syntax of the whole script first, so that a script with a syntax
+// error runs nothing; then runs it statement by statement and stops at the
+// first error, which goes to `errors`.
+SessionEnd run_script(const std::string& text, const std::string& source, Interpreter& interpreter,
+                      Console& console, std::ostream& errors);
+
+// Reads lines at a prompt with line editing and history recall until the end
+// of input; an error is shown with a marker under its column and the session
+// goes on.
+SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostream& errors);
+
+}  // namespace xophost::cli

@@ -1,17 +1,12 @@
 // XMLlistXPath: the nodes an XPath expression selects, one row per node in
 // M_listXPath: node path, namespace, name.
-#include <string>
-
-#include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/result_rule.h"
 #include "host/string_arg.h"
-#include "host/whole_number.h"
 #include "listing/listing_rows.h"
 #include "listing/node_path.h"
-#include "store/registry.h"
-#include "xpath/execute_xpath_expression.h"
+#include "listing/select_for_listing.h"
 
 namespace {
 
@@ -62,18 +57,9 @@ int write_rows(waveHndl wave, Handle scratch, const xmlNodeSet* nodes) {
 }
 
 int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespaces) {
-  if (!xPath.present() || !namespaces.present()) return NULL_STRING_ARG;
-  const std::string expression = xPath.text();
-  const std::string namespaceText = namespaces.text();
-
-  igorXMLfile* record = find_document(file_key(fileID));
-  if (record == nullptr) {
-    XOPNotice("XMLlistXpath: FileID isn't valid\r");
-    return FILEID_NOT_VALID;
-  }
-  int code = 0;
-  const xml::XPathObject selected = execute_xpath_expression(
-      record->doc.get(), xml::bytes(expression), xml::bytes(namespaceText), &code);
+  xml::XPathObject selected;
+  int code = select_for_listing(fileID, xPath, namespaces, "XMLlistXpath: FileID isn't valid\r",
+                                selected);
   if (code != 0) return code;
 
   const HandlePtr scratch(NewHandle(0));

@@ -32,4 +32,34 @@ void PrintTo(const Table& table, std::ostream* out) {
   *out << " }";
 }
 
+void ListingTest::expect_wave_kept(const char* function, const std::string& wave, Value listing,
+                                   const std::vector<EarlyFailure>& failures) {
+  ASSERT_EQ(call(function, {catalog_, listing, std::string()}).code, 0);
+  const std::optional<Table> before = table_of(wave);
+  for (const EarlyFailure& c : failures) {
+    SCOPED_TRACE(c.what);
+    xophost::clear_history();
+    const CallOutcome outcome =
+        call(function, {c.fileID == -1 ? catalog_ : c.fileID, c.xPath, c.namespaces});
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(number_of(outcome), -1);
+    EXPECT_EQ(history(), c.history);
+    EXPECT_EQ(table_of(wave), before);
+  }
+}
+
+void ListingTest::expect_faults(const std::string& wave, const std::function<CallOutcome()>& listing,
+                                const std::vector<HostFault>& faults) {
+  for (const HostFault& fault : faults) {
+    SCOPED_TRACE(std::string(fault.operation) + " #" + std::to_string(fault.nth));
+    xophost::kill_wave(wave);
+    xophost::fail_call(fault.operation, fault.nth, kHostCode);
+    const CallOutcome outcome = listing();
+    xophost::clear_faults();
+    EXPECT_EQ(outcome.code, fault.code);
+    EXPECT_EQ(number_of(outcome), -1);
+    EXPECT_EQ(table_of(wave), fault.wave);
+  }
+}
+
 }  // namespace vardex_test

@@ -106,32 +106,21 @@ TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
     rows.push_back(std::move(partial));
     return table(4, rows);
   };
-  struct Case {
-    const char* operation;
-    int nth;
-    std::optional<Table> wave;
-  } cases[] = {
-      {"MDMakeWave", 1, std::nullopt},
-      {"NewHandle", 3, table(4, first(2))},
-      {"MDChangeWave", 5, table(4, first(4))},
-      {"MDSetTextWavePointValue", 2, with(0, {"/catalog", "", "", ""})},
-      {"MDSetTextWavePointValue", 6, with(1, {"/catalog/book[1]", "", "", "book"})},
-      // Row 1's "id:1;" is four pieces; the fifth piece is row 2's first.
-      {"PtrAndHand", 5, with(2, {"/catalog/book[2]", "", "", "book"})},
-      // Below the second book, the failure ends every level above it too.
-      {"MDSetTextWavePointValue", 15, with(4, {"/catalog/book[2]/title/bk:em", "", "", "em"})},
-      {"SetHandleSize", 5, with(4, {"/catalog/book[2]/title/bk:em", "", "", "em"})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth));
-    xophost::kill_wave(kWave);
-    xophost::fail_call(c.operation, c.nth, kHostCode);
-    const CallOutcome outcome = list(catalog_);
-    xophost::clear_faults();
-    EXPECT_EQ(outcome.code, kHostCode);
-    EXPECT_EQ(number_of(outcome), -1);
-    EXPECT_EQ(table_of(kWave), c.wave);
-  }
+  const Row emFirstCells = {"/catalog/book[2]/title/bk:em", "", "", "em"};
+  expect_faults(kWave, [&] { return list(catalog_); },
+                {
+                    {"MDMakeWave", 1, kHostCode, std::nullopt},
+                    {"NewHandle", 3, kHostCode, table(4, first(2))},
+                    {"MDChangeWave", 5, kHostCode, table(4, first(4))},
+                    {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
+                    {"MDSetTextWavePointValue", 6, kHostCode,
+                     with(1, {"/catalog/book[1]", "", "", "book"})},
+                    // Row 1's "id:1;" is four pieces; the fifth piece is row 2's first.
+                    {"PtrAndHand", 5, kHostCode, with(2, {"/catalog/book[2]", "", "", "book"})},
+                    // Below the second book, the failure ends every level above it too.
+                    {"MDSetTextWavePointValue", 15, kHostCode, with(4, emFirstCells)},
+                    {"SetHandleSize", 5, kHostCode, with(4, emFirstCells)},
+                });
 }
 
 }  // namespace

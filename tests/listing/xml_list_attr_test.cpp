@@ -75,58 +75,31 @@ TEST_F(ListAttrTest, ValueIsLookedUpByLocalName) {
 TEST_F(ListAttrTest, FailuresBeforeListingLeaveTheWave) {
   const Value books = std::string("//book");
   const Value none = std::string();
-  struct Case {
-    const char* what;
-    double fileID;  // -1: the catalog
-    Value xPath, namespaces;
-    int code;
-    std::vector<std::string> history;
-  } cases[] = {
-      {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
-      {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
-      {"unknown file ID", 999, books, none, 0, {"XMLlistAttr: fileID isn't valid\r"}},
-      {"no compile", -1, std::string("//book["), none, 0, {kXPathFailureLine}},
-      {"unknown function", -1, std::string("nosuchfunction()"), none, 0, {kXPathFailureLine}},
-  };
-  ASSERT_EQ(list("//book[1]").code, 0);
-  const std::optional<Table> before = table_of(kWave);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    xophost::clear_history();
-    const CallOutcome outcome = list(c.fileID == -1 ? catalog_ : c.fileID, c.xPath, c.namespaces);
-    EXPECT_EQ(outcome.code, c.code);
-    EXPECT_EQ(number_of(outcome), -1);
-    EXPECT_EQ(history(), c.history);
-    EXPECT_EQ(table_of(kWave), before);
-  }
+  expect_wave_kept("XMLlistAttr", kWave, std::string("//book[1]"),
+                   {
+                       {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
+                       {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
+                       {"unknown file ID", 999, books, none, 0, {"XMLlistAttr: fileID isn't valid\r"}},
+                       {"no compile", -1, std::string("//book["), none, 0, {kXPathFailureLine}},
+                       {"unknown function", -1, std::string("nosuchfunction()"), none, 0,
+                        {kXPathFailureLine}},
+                   });
 }
 
 // Each row costs one MDChangeWave and three cell stores.
 TEST_F(ListAttrTest, HostFailuresKeepTheRowsWrittenSoFar) {
   const Row first = {"/catalog/book[1]", "id", "1"};
-  struct Case {
-    const char* operation;
-    int nth;
-    int code;  // what the host sees
-    std::optional<Table> wave;
-  } cases[] = {
-      {"MDMakeWave", 1, kHostCode, std::nullopt},
-      // The wave is made before the scratch handle; a missing one is memory.
-      {"NewHandle", 1, NOMEM, kNoAttributes},
-      {"MDChangeWave", 2, kHostCode, table(3, {first})},
-      {"MDSetTextWavePointValue", 5, kHostCode, table(3, {first, {"/catalog/book[2]", "", ""}})},
-      {"PutCStringInHandle", 6, kHostCode, table(3, {first, {"/catalog/book[2]", "id", ""}})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth));
-    xophost::kill_wave(kWave);
-    xophost::fail_call(c.operation, c.nth, kHostCode);
-    const CallOutcome outcome = list("//book");
-    xophost::clear_faults();
-    EXPECT_EQ(outcome.code, c.code);
-    EXPECT_EQ(number_of(outcome), -1);
-    EXPECT_EQ(table_of(kWave), c.wave);
-  }
+  expect_faults(kWave, [&] { return list("//book"); },
+                {
+                    {"MDMakeWave", 1, kHostCode, std::nullopt},
+                    // The wave is made before the scratch handle; a missing one is memory.
+                    {"NewHandle", 1, NOMEM, kNoAttributes},
+                    {"MDChangeWave", 2, kHostCode, table(3, {first})},
+                    {"MDSetTextWavePointValue", 5, kHostCode,
+                     table(3, {first, {"/catalog/book[2]", "", ""}})},
+                    {"PutCStringInHandle", 6, kHostCode,
+                     table(3, {first, {"/catalog/book[2]", "id", ""}})},
+                });
 }
 
 }  // namespace

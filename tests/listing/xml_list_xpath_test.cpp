@@ -75,62 +75,32 @@ TEST_F(ListXPathTest, EachCallReplacesTheWave) {
 TEST_F(ListXPathTest, FailuresBeforeListingLeaveTheWave) {
   const Value books = std::string("/catalog/book");
   const Value none = std::string();
-  struct Case {
-    const char* what;
-    double fileID;  // -1: the catalog
-    Value xPath, namespaces;
-    int code;
-    std::vector<std::string> history;
-  } cases[] = {
-      {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
-      {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
-      {"unknown file ID", 999, books, none, 0, {"XMLlistXpath: FileID isn't valid\r"}},
-      {"no compile", -1, std::string("/catalog/["), none, 0, {kXPathFailureLine}},
-      {"bad namespace text", -1, books, std::string("bk"), 0, {kXPathFailureLine}},
-  };
-  ASSERT_EQ(list("/catalog").code, 0);
-  const std::optional<Table> before = table_of(kWave);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    xophost::clear_history();
-    const CallOutcome outcome = list(c.fileID == -1 ? catalog_ : c.fileID, c.xPath, c.namespaces);
-    EXPECT_EQ(outcome.code, c.code);
-    EXPECT_EQ(number_of(outcome), -1);
-    EXPECT_EQ(history(), c.history);
-    EXPECT_EQ(table_of(kWave), before);
-  }
+  expect_wave_kept("XMLlistXPath", kWave, std::string("/catalog"),
+                   {
+                       {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
+                       {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
+                       {"unknown file ID", 999, books, none, 0, {"XMLlistXpath: FileID isn't valid\r"}},
+                       {"no compile", -1, std::string("/catalog/["), none, 0, {kXPathFailureLine}},
+                       {"bad namespace text", -1, books, std::string("bk"), 0, {kXPathFailureLine}},
+                   });
 }
 
 // Each row costs one MDChangeWave and, for nodes without a namespace, two
 // cell stores (columns 0 and 2); //title/node() puts bk:em second.
 TEST_F(ListXPathTest, HostFailuresKeepTheRowsWrittenSoFar) {
   const Row text1 = {"/catalog/book[2]/title/text()[1]", "", "text"};
-  struct Case {
-    const char* operation;
-    int nth;
-    std::optional<Table> wave;
-  } cases[] = {
-      {"NewHandle", 1, table(3, {{"/catalog", "", "catalog"}})},
-      {"MDMakeWave", 1, std::nullopt},
-      {"MDChangeWave", 1, table(3, {})},
-      {"MDChangeWave", 2, table(3, {text1})},
-      {"MDSetTextWavePointValue", 2, table(3, {{text1[0], "", ""}})},
-      {"MDSetTextWavePointValue", 4, table(3, {text1, {"/catalog/book[2]/title/bk:em", "", ""}})},
-      {"PtrAndHand", 1, table(3, {text1, {"/catalog/book[2]/title/bk:em", "", ""}})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth));
-    xophost::kill_wave(kWave);
-    if (c.operation == std::string("NewHandle")) {
-      ASSERT_EQ(list("/catalog").code, 0);
-    }
-    xophost::fail_call(c.operation, c.nth, kHostCode);
-    const CallOutcome outcome = list("//title/node()");
-    xophost::clear_faults();
-    EXPECT_EQ(outcome.code, kHostCode);
-    EXPECT_EQ(number_of(outcome), -1);
-    EXPECT_EQ(table_of(kWave), c.wave);
-  }
+  const Row emPathOnly = {"/catalog/book[2]/title/bk:em", "", ""};
+  expect_faults(kWave, [&] { return list("//title/node()"); },
+                {
+                    // The scratch handle comes before the wave.
+                    {"NewHandle", 1, kHostCode, std::nullopt},
+                    {"MDMakeWave", 1, kHostCode, std::nullopt},
+                    {"MDChangeWave", 1, kHostCode, table(3, {})},
+                    {"MDChangeWave", 2, kHostCode, table(3, {text1})},
+                    {"MDSetTextWavePointValue", 2, kHostCode, table(3, {{text1[0], "", ""}})},
+                    {"MDSetTextWavePointValue", 4, kHostCode, table(3, {text1, emPathOnly})},
+                    {"PtrAndHand", 1, kHostCode, table(3, {text1, emPathOnly})},
+                });
 }
 
 }  // namespace

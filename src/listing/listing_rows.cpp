@@ -1,7 +1,5 @@
 #include "listing/listing_rows.h"
 
-#include <cstring>
-
 int ListingRows::keep(int code) {
   if (code_ == 0) code_ = code;
   return code_;
@@ -23,38 +21,21 @@ int ListingRows::add_row() {
 int ListingRows::put(int column, const char* text) {
   if (code_ != 0) return code_;
   if (keep(PutCStringInHandle(text != nullptr ? text : "", scratch_)) != 0) return code_;
-  return store(column);
-}
-
-int ListingRows::clear_scratch() {
-  if (code_ != 0) return code_;
-  SetHandleSize(scratch_, 0);
-  return keep(MemError());
-}
-
-int ListingRows::append(const void* bytes, size_t count) {
-  if (code_ != 0) return code_;
-  return keep(PtrAndHand(bytes, scratch_, static_cast<BCInt>(count)));
-}
-
-int ListingRows::append(const xmlChar* text) {
-  if (text == nullptr) return code_;
-  return append(text, std::strlen(reinterpret_cast<const char*>(text)));
-}
-
-int ListingRows::store(int column) {
-  if (code_ != 0) return code_;
   IndexInt indices[MAX_DIMENSIONS] = {row_, column, 0, 0};
   return keep(MDSetTextWavePointValue(wave_, indices, scratch_));
 }
 
+void ListingRows::append(const xmlChar* text) {
+  if (text != nullptr) composed_ += reinterpret_cast<const char*>(text);
+}
+
 int ListingRows::put_namespace(int column, const xmlNs* ns) {
   if (ns == nullptr || ns->href == nullptr) return code_;
-  clear_scratch();
+  start();
   if (ns->prefix != nullptr && ns->prefix[0] != '\0') {
     append(ns->prefix);
-    append("=", 1);
+    append('=');
   }
   append(ns->href);
-  return store(column);
+  return put_composed(column);
 }

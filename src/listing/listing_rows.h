@@ -1,5 +1,5 @@
 // The one way the listings write their waves: grow the wave by one row, then
-// fill that row's cells through a scratch handle. The first host operation
+// fill that row's cells through one scratch handle. The first host operation
 // that fails is remembered; every later operation is skipped and reports that
 // same code, so a listing ends at its first failure with the rows written so
 // far left in the wave.
@@ -7,38 +7,38 @@
 
 #include <libxml/tree.h>
 
-#include <cstddef>
+#include <string>
 
 #include "host/XOP.h"
 
 class ListingRows {
  public:
   // Rows of `columns` cells in `wave`, written through `scratch`, which the
-  // caller owns and may swap with use_scratch().
-  ListingRows(waveHndl wave, CountInt columns, Handle scratch = nullptr)
+  // caller owns.
+  ListingRows(waveHndl wave, CountInt columns, Handle scratch)
       : wave_(wave), columns_(columns), scratch_(scratch) {}
-
-  void use_scratch(Handle scratch) { scratch_ = scratch; }
 
   // Adds one row of empty cells after the last one; the cells written next
   // belong to it. Reads the wave's sizes and resizes it, type kept; the wave
   // was made by the listing, so the sizes beyond the columns stay 0.
   int add_row();
 
-  // The cell (row, column) takes `text` (null: empty), through the scratch handle.
+  // The cell (row, column) takes `text` (null: empty).
   int put(int column, const char* text);
   int put(int column, const xmlChar* text) { return put(column, reinterpret_cast<const char*>(text)); }
-
-  // Building a cell piece by piece: empty the scratch handle, append, store.
-  int clear_scratch();
-  int append(const void* bytes, size_t count);
-  int append(const xmlChar* text);
-  int store(int column);
 
   // The namespace cell: "prefix=URI", or the URI alone for an absent or empty
   // prefix. Left empty, and nothing done, for no namespace or a namespace
   // without a URI.
   int put_namespace(int column, const xmlNs* ns);
+
+  // A cell composed of pieces: start() empties the text, append() adds to it,
+  // put_composed() stores it. Composing happens in the module, so a cell of
+  // many pieces costs two host operations, not one per piece.
+  void start() { composed_.clear(); }
+  void append(const xmlChar* text);
+  void append(char byte) { composed_ += byte; }
+  int put_composed(int column) { return put(column, composed_.c_str()); }
 
   int code() const { return code_; }
 
@@ -50,4 +50,5 @@ class ListingRows {
   Handle scratch_;
   IndexInt row_ = -1;
   int code_ = 0;
+  std::string composed_;
 };

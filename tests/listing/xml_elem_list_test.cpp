@@ -96,8 +96,9 @@ TEST_F(ElemListTest, UnknownFileIDLeavesTheWave) {
   EXPECT_EQ(table_of(kWave), kCatalog);
 }
 
-// Each element takes one scratch handle, one MDChangeWave and four cell
-// stores (columns 0, 3, 1 when it has a namespace, 2).
+// One scratch handle serves the whole walk; each element takes one
+// MDChangeWave and three or four cells (columns 0, 3, 1 when it has a
+// namespace, 2), each a PutCStringInHandle and a store.
 TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
   const std::vector<Row>& all = kCatalog.rows;
   const auto first = [&](size_t count) { return std::vector<Row>(all.begin(), all.begin() + count); };
@@ -110,16 +111,15 @@ TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
   expect_faults(kWave, [&] { return list(catalog_); },
                 {
                     {"MDMakeWave", 1, kHostCode, std::nullopt},
-                    {"NewHandle", 3, kHostCode, table(4, first(2))},
+                    {"NewHandle", 1, kHostCode, table(0, {})},
                     {"MDChangeWave", 5, kHostCode, table(4, first(4))},
                     {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
                     {"MDSetTextWavePointValue", 6, kHostCode,
                      with(1, {"/catalog/book[1]", "", "", "book"})},
-                    // Row 1's "id:1;" is four pieces; the fifth piece is row 2's first.
-                    {"PtrAndHand", 5, kHostCode, with(2, {"/catalog/book[2]", "", "", "book"})},
+                    {"PutCStringInHandle", 9, kHostCode,
+                     with(2, {"/catalog/book[2]", "", "", "book"})},
                     // Below the second book, the failure ends every level above it too.
                     {"MDSetTextWavePointValue", 15, kHostCode, with(4, emFirstCells)},
-                    {"SetHandleSize", 5, kHostCode, with(4, emFirstCells)},
                 });
 }
 

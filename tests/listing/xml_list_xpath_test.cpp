@@ -99,7 +99,7 @@ TEST_F(ListXPathTest, HostFailuresKeepTheRowsWrittenSoFar) {
                     {"MDChangeWave", 2, kHostCode, table(3, {text1})},
                     {"MDSetTextWavePointValue", 2, kHostCode, table(3, {{text1[0], "", ""}})},
                     {"MDSetTextWavePointValue", 4, kHostCode, table(3, {text1, emPathOnly})},
-                    {"PtrAndHand", 1, kHostCode, table(3, {text1, emPathOnly})},
+                    {"PutCStringInHandle", 4, kHostCode, table(3, {text1, emPathOnly})},
                 });
 }
 

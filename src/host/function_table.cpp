@@ -10,8 +10,8 @@ constexpr Kind S = Kind::string;
 const std::vector<FunctionEntry>& function_table() {
   static const std::vector<FunctionEntry> table = {
       {0, "XMLelemlist", {N}, N, external<XMLelemlistStruct, XMLelemlist>},
-      {1, "XMLstrFmXPath", {N, S, S, S}, S, nullptr},
-      {2, "XMLWaveFmXPath", {N, S, S, S}, N, nullptr},
+      {1, "XMLstrFmXPath", {N, S, S, S}, S, external<XMLstrFmXpathStruct, XMLstrFmXPath>},
+      {2, "XMLWaveFmXPath", {N, S, S, S}, N, external<XMLWaveXPathStruct, XMLWaveFmXPath>},
       {3, "XMLsetNodeStr", {N, S, S, S}, N, nullptr},
       {4, "XMLlistAttr", {N, S, S}, N, external<XMLlistAttrStruct, XMLlistAttr>},
       {5, "XMLsetAttr", {N, S, S, S, S}, N, nullptr},

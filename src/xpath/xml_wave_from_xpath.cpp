@@ -1,0 +1,129 @@
+// XMLWaveFmXPath: the selected nodes' paths in W_xmlcontentnodes, one row per
+// node, and their content split into tokens in M_xmlcontent, one column per node.
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/error_codes.h"
+#include "host/handle_ptr.h"
+#include "host/parameter_blocks.h"
+#include "host/result_rule.h"
+#include "host/string_arg.h"
+#include "host/whole_number.h"
+#include "listing/node_path.h"
+#include "store/registry.h"
+#include "xpath/content_tokens.h"
+#include "xpath/execute_xpath_expression.h"
+#include "xpath/node_content.h"
+#include "xpath/tokenize.h"
+
+namespace {
+
+constexpr const char* kNodesWave = "W_xmlcontentnodes";
+constexpr const char* kContentWave = "M_xmlcontent";
+
+int make_text_wave(waveHndl* wave, const char* name, CountInt rows, CountInt columns) {
+  CountInt sizes[MAX_DIMENSIONS + 1] = {rows, columns, 0, 0, 0};
+  return MDMakeWave(wave, name, nullptr, sizes, TEXT_WAVE_TYPE, 1);
+}
+
+int write_node_paths(const xmlNodeSet* nodes, size_t count) {
+  waveHndl wave = nullptr;
+  if (const int code = make_text_wave(&wave, kNodesWave, static_cast<CountInt>(count), 0)) {
+    return code;
+  }
+  const HandlePtr scratch(NewHandle(0));
+  if (!scratch) return NOMEM;
+  // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
+  // once per parent rather than once per node.
+  NodePathBuilder paths(NodePathMode::libxml2);
+  for (size_t i = 0; i < count; ++i) {
+    const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
+    const char* text = path ? path->data() : "";  // NUL-terminated by the builder
+    if (const int code = PutCStringInHandle(text, scratch.get())) return code;
+    IndexInt indices[MAX_DIMENSIONS] = {static_cast<IndexInt>(i), 0, 0, 0};
+    if (const int code = MDSetTextWavePointValue(wave, indices, scratch.get())) return code;
+  }
+  return 0;
+}
+
+int split_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& delimiters,
+                   ContentTokens& all) {
+  try {
+    std::vector<std::string_view> tokens;
+    std::vector<int64_t> lengths;
+    uint64_t total = 0;
+    for (size_t j = 0; j < count; ++j) {
+      const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
+      Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
+      all.add_node(tokens);  // copies the tokens before the content is released
+    }
+  } catch (const std::bad_alloc&) {
+    return NOMEM;
+  }
+  return 0;
+}
+
+// Writes M_xmlcontent in one piece through its text block, sized once to
+// exactly what it holds.
+int write_contents(const ContentTokens& all) {
+  waveHndl wave = nullptr;
+  if (const int code = make_text_wave(&wave, kContentWave, static_cast<CountInt>(all.rows()),
+                                      static_cast<CountInt>(all.columns()))) {
+    return code;
+  }
+  Handle received = nullptr;
+  const int got = GetTextWaveData(wave, 2, &received);
+  const HandlePtr textData(received);
+  if (got != 0) return got;
+  SetHandleSize(textData.get(), static_cast<BCInt>(all.block_size()));
+  if (const int code = MemError()) return code;
+  // The block's first offset is written, not taken from what the host gave:
+  // for a fresh wave both are the start of the text area.
+  all.write_block(*textData);
+  if (const int code = SetTextWaveData(wave, 2, textData.get())) return code;
+  WaveHandleModified(wave);
+  return 0;
+}
+
+int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
+                    const StringArg& namespaces, const StringArg& delimiter) {
+  if (!xPath.present() || !namespaces.present() || !delimiter.present()) return NULL_STRING_ARG;
+  const std::string expression = xPath.text();
+  const std::string namespaceText = namespaces.text();
+  std::string delimiterText = delimiter.text();
+  if (delimiterText.empty()) delimiterText = " ";
+
+  igorXMLfile* record = find_document(file_key(p->fileID));
+  if (record == nullptr) {
+    XOPNotice("XMLwavefmXPath: fileID isn't valid\r");
+    return FILEID_NOT_VALID;
+  }
+  int code = 0;
+  const xml::XPathObject selected = execute_xpath_expression(
+      record->doc.get(), xml::bytes(expression), xml::bytes(namespaceText), &code);
+  if (code != 0) return code;
+
+  const xmlNodeSet* nodes = selected ? selected->nodesetval : nullptr;
+  const size_t count = nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  if ((code = write_node_paths(nodes, count)) != 0) return code;
+
+  const DelimiterSet delimiters(delimiterText.data(), static_cast<int32_t>(delimiterText.size()));
+  ContentTokens all;
+  if ((code = split_contents(nodes, count, delimiters, all)) != 0) return code;
+  return write_contents(all);
+}
+
+}  // namespace
+
+int XMLWaveFmXPath(XMLWaveXPathStruct* p) {
+  StringArg xPath(p->xPath);
+  StringArg namespaces(p->namespaces);
+  StringArg delimiter(p->delimiter);
+  p->result = -1;
+  const int code = wave_from_xpath(p, xPath, namespaces, delimiter);
+  p->result = code == 0 ? 0 : -1;
+  return code_for_host(code, Withheld::xpath_failures);
+}

@@ -20,6 +20,10 @@ const std::vector<ErrorInfo>& error_table() {
       {SCHEMA_PARSE_FAILED, "SCHEMA_PARSE_FAILED", "The schema document is not a valid XML Schema."},
       {SCHEMA_VALID_CONTEXT_FAILED, "SCHEMA_VALID_CONTEXT_FAILED",
        "No schema validation context could be made."},
+      {INVALID_COMMENT_TEXT, "INVALID_COMMENT_TEXT",
+       "A comment can't hold \"--\" or end with \"-\": the saved file could not be read again."},
+      {INVALID_PI_TEXT, "INVALID_PI_TEXT",
+       "A processing instruction can't hold \"?>\": the saved file could not be read again."},
   };
   return table;
 }

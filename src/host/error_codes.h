@@ -20,6 +20,10 @@ enum ErrorCode : int {
   SCHEMA_PARSER_CONTEXT_FAILED = 10014,
   SCHEMA_PARSE_FAILED = 10016,
   SCHEMA_VALID_CONTEXT_FAILED = 10017,
+  // Text that would make a saved file unreadable, refused by the editing
+  // functions before they change anything.
+  INVALID_COMMENT_TEXT = 10018,
+  INVALID_PI_TEXT = 10019,
 };
 
 struct ErrorInfo {

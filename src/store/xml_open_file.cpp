@@ -1,29 +1,13 @@
 // XMLopenFile: reads an XML file into a new document and registers it under
 // the descriptor number of a stream held open on the file.
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "store/parse_document.h"
 #include "store/path_resolution.h"
+#include "store/readable_file.h"
 #include "store/registry.h"
-
-namespace {
-
-// A directory opens for reading on some systems but is no file to parse.
-bool can_read_file(const char* path) {
-  FILE* file = std::fopen(path, "r");
-  if (file == nullptr) return false;
-  struct stat info {};
-  const bool isFile = fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode);
-  std::fclose(file);
-  return isFile;
-}
-
-}  // namespace
 
 extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   const StringArg fileName(p->fileName);

@@ -19,6 +19,9 @@ struct DataFolder {
   std::vector<std::unique_ptr<HostWave>> waves;  // in the order they were made
   std::vector<std::string> touched;              // names, first-touched order
   std::unordered_set<std::string> touchedKeys;
+  // A call writes one wave point by point; its name need not be looked up
+  // again for every point. Forgotten whenever a wave comes or goes.
+  const HostWave* lastTouched = nullptr;
 };
 
 DataFolder& folder() {
@@ -51,6 +54,7 @@ bool is_live_wave(const HostWave* wave) {
 
 HostWave* add_wave(std::unique_ptr<HostWave> wave) {
   HostWave* added = wave.get();
+  folder().lastTouched = nullptr;
   const auto found = position_of(wave->name());
   if (found != folder().waves.end())
     *found = std::move(wave);
@@ -61,6 +65,8 @@ HostWave* add_wave(std::unique_ptr<HostWave> wave) {
 
 void mark_touched(const HostWave& wave) {
   DataFolder& current = folder();
+  if (current.lastTouched == &wave) return;
+  current.lastTouched = &wave;
   if (current.touchedKeys.insert(folded(wave.name())).second) current.touched.push_back(wave.name());
 }
 
@@ -71,6 +77,7 @@ const Wave* find_wave(const std::string& name) { return detail::find_host_wave(n
 bool kill_wave(const std::string& name) {
   const auto found = position_of(name);
   if (found == folder().waves.end()) return false;
+  folder().lastTouched = nullptr;
   folder().waves.erase(found);
   return true;
 }
@@ -81,13 +88,17 @@ std::vector<std::string> wave_names() {
   return names;
 }
 
-void clear_data_folder() { folder().waves.clear(); }
+void clear_data_folder() {
+  folder().lastTouched = nullptr;
+  folder().waves.clear();
+}
 
 std::vector<std::string> take_touched_waves() {
   DataFolder& current = folder();
   std::vector<std::string> names;
   names.swap(current.touched);
   current.touchedKeys.clear();
+  current.lastTouched = nullptr;
   return names;
 }
 

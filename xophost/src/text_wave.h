@@ -27,7 +27,6 @@ struct HostWave final : xophost::Wave {
                           IndexInt chunk) const override;
   std::vector<std::string> cells_column_major() const override;
 
-  void rename(std::string name) { name_ = std::move(name); }
   // New sizes, every cell that stays inside them kept at its indices, new
   // cells empty.
   void resize(const Sizes& sizes);
@@ -36,6 +35,7 @@ struct HostWave final : xophost::Wave {
   std::string& at_slot(size_t slot) { return cells_[slot]; }
   // Storage slot of Igor's point number `point` (column-major).
   size_t slot_of_point(size_t point) const;
+  const std::string& text_of_point(size_t point) const { return cells_[slot_of_point(point)]; }
   // Replaces every cell; `columnMajor` holds points() texts in Igor's order.
   void assign_column_major(std::vector<std::string>&& columnMajor);
 

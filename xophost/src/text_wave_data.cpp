@@ -48,18 +48,20 @@ int GetTextWaveData(waveHndl wave, int mode, Handle* textData) {
     if (textData == nullptr || mode != kOffsetsThenTexts) return static_cast<int>(BAD_HOST_ARGUMENT);
     const HostWave* held = static_cast<const HostWave*>(wave);
     if (!is_live_wave(held)) return static_cast<int>(NO_SUCH_WAVE);
-    const std::vector<std::string> texts = held->cells_column_major();
-    size_t size = (texts.size() + 1) * sizeof(int64_t);
-    for (const std::string& text : texts) size += text.size();
+    const size_t points = static_cast<size_t>(held->points());
+    const size_t tableBytes = (points + 1) * sizeof(int64_t);
+    size_t size = tableBytes;
+    for (size_t point = 0; point < points; ++point) size += held->text_of_point(point).size();
     Handle block = allocate_handle(size);
     if (block == nullptr) return static_cast<int>(NOMEM);
-    size_t position = (texts.size() + 1) * sizeof(int64_t);
-    for (size_t point = 0; point < texts.size(); ++point) {
+    size_t position = tableBytes;
+    for (size_t point = 0; point < points; ++point) {
+      const std::string& text = held->text_of_point(point);
       write_offset(*block, point, static_cast<int64_t>(position));
-      std::memcpy(*block + position, texts[point].data(), texts[point].size());
-      position += texts[point].size();
+      std::memcpy(*block + position, text.data(), text.size());
+      position += text.size();
     }
-    write_offset(*block, texts.size(), static_cast<int64_t>(position));
+    write_offset(*block, points, static_cast<int64_t>(position));
     *textData = block;
     return 0;
   });

@@ -1,0 +1,54 @@
+// XMLschemaValidate: checks an open document, as it stands in memory, against
+// an XML Schema read from a file on this call.
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include "document/local_schema_resources.h"
+#include "host/error_codes.h"
+#include "host/parameter_blocks.h"
+#include "host/string_arg.h"
+#include "host/whole_number.h"
+#include "store/path_resolution.h"
+#include "store/readable_file.h"
+#include "store/registry.h"
+
+namespace {
+// The host's own code for a file that cannot be opened.
+constexpr int kSchemaFileNotOpened = 242;
+}  // namespace
+
+extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
+  const StringArg schemaFileName(p->schemaFileName);
+  p->result = 0;
+
+  const igorXMLfile* record = find_document(file_key(p->fileID));
+  if (record == nullptr) {
+    XOPNotice("XMLschemaValidate: fileID isn't valid\r");
+    return FILEID_NOT_VALID;
+  }
+
+  char path[MAX_PATH_LEN + 1];
+  if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
+  if (!can_read_file(path)) {
+    XOPNotice("XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r");
+    return kSchemaFileNotOpened;
+  }
+
+  // Declared so that they are released in the reverse order: validation
+  // context, compiled schema, parser context, schema document; the loader is
+  // restored after them and the Handle disposed of last.
+  const LocalSchemaResources localOnly;
+  const xml::Doc schemaDoc(xmlReadFile(path, nullptr, XML_PARSE_NONET));
+  if (!schemaDoc) return SCHEMA_NOT_PARSEABLE;
+  const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
+  if (!parser) return SCHEMA_PARSER_CONTEXT_FAILED;
+  const xml::Schema schema(xmlSchemaParse(parser.get()));
+  if (!schema || localOnly.refused_any()) return SCHEMA_PARSE_FAILED;
+  const xml::SchemaValidCtxt validator(xmlSchemaNewValidCtxt(schema.get()));
+  if (!validator) return SCHEMA_VALID_CONTEXT_FAILED;
+
+  // Any non-zero answer, an invalid document or a validation that could not
+  // run, leaves the result at 0.
+  if (xmlSchemaValidateDoc(validator.get(), record->doc.get()) == 0) p->result = 1;
+  return 0;
+}

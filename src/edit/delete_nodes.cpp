@@ -1,0 +1,27 @@
+#include "edit/delete_nodes.h"
+
+#include "edit/namespace_copies.h"
+
+int delete_nodes(xmlNodeSet* nodes) {
+  if (nodes == nullptr || nodes->nodeNr == 0) return 0;
+  release_namespace_copies(nodes);
+  // Every node is detached before any is freed: a node freed with an ancestor
+  // could otherwise still be listed, whatever order the selection has. Each
+  // detached node then heads a tree of its own, freed once.
+  for (int i = nodes->nodeNr - 1; i >= 0; --i) {
+    xmlNode*& entry = nodes->nodeTab[i];
+    if (entry == nullptr) continue;
+    if (entry->type == XML_DOCUMENT_NODE || entry->type == XML_HTML_DOCUMENT_NODE) {
+      entry = nullptr;
+      continue;
+    }
+    xmlUnlinkNode(entry);
+  }
+  for (int i = nodes->nodeNr - 1; i >= 0; --i) {
+    xmlNode*& entry = nodes->nodeTab[i];
+    if (entry == nullptr) continue;
+    xmlFreeNode(entry);
+    entry = nullptr;
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+// The shape the four editing functions share: their string arguments checked
+// for null in order, their own argument checks, the document found by its
+// file ID, the expression evaluated, the edit made, and the result rule.
+#pragma once
+
+#include <libxml/xpath.h>
+
+#include <functional>
+#include <initializer_list>
+
+#include "host/string_arg.h"
+
+struct EditSteps {
+  // Printed to the history when no open document has the file ID.
+  const char* unknownFileLine;
+  // Checks that need no document (names, texts); made after the null checks
+  // and before the file ID is looked at. Returns 0 or the code of the refusal.
+  std::function<int()> checkArguments;
+  // The edit of the document through the selected nodes (null when the
+  // expression's value is not a node set). Returns 0 or the code of a
+  // refusal, which leaves the document unchanged.
+  std::function<int(xmlDoc* doc, xmlNodeSet* selection)> edit;
+};
+
+// Runs the shared steps and returns the code the host sees. `result` is -1
+// until the edit succeeds, 0 after. `ownStrings` are the function's string
+// arguments after `xPath` and `namespaces`, in the order they are checked.
+int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
+             std::initializer_list<const StringArg*> ownStrings, const EditSteps& steps,
+             double& result);

@@ -1,0 +1,12 @@
+// XMLdelNode: removes every node an expression selects, with all it holds.
+#include "edit/delete_nodes.h"
+#include "edit/edit_call.h"
+#include "host/parameter_blocks.h"
+
+int XMLdelNode(XMLdelNodeStruct* p) {
+  const StringArg xPath(p->xPath);
+  const StringArg namespaces(p->namespaces);
+  const EditSteps steps{"XMLdelNode: fileID isn't valid\r", nullptr,
+                        [](xmlDoc*, xmlNodeSet* selection) { return delete_nodes(selection); }};
+  return run_edit(p->fileID, xPath, namespaces, {}, steps, p->result);
+}

@@ -1,0 +1,124 @@
+// XMLdocDump: the document, indented, in history entries of 400 bytes.
+#include <libxml/xmlmemory.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "support/module_test.h"
+
+namespace vardex_test {
+namespace {
+
+constexpr size_t kPiece = 400;
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// What libxml2 writes, indented, for <r><a>TEXT</a></r>; the file holds the
+// same elements without any white space between them.
+struct SizedDocument {
+  std::string file;
+  std::string indented;
+};
+
+// A document whose indented form is exactly `length` bytes. Its text holds
+// line feeds and, when there is a cut, a two-byte character across the first.
+SizedDocument document_of_length(size_t length) {
+  const std::string head = kDeclaration + "\n<r>\n  <a>";
+  const std::string tail = "</a>\n</r>\n";
+  std::string text = "first line\nsecond line\n";
+  if (length > kPiece) {
+    text.append(kPiece - 1 - head.size() - text.size(), 'x');
+    text += "\xC3\xA9";
+  }
+  text.append(length - head.size() - tail.size() - text.size(), 'y');
+  return {kDeclaration + "<r><a>" + text + "</a></r>", head + text + tail};
+}
+
+std::string as_history_text(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
+}
+
+class XMLdocDumpTest : public ModuleTest {};
+
+TEST_F(XMLdocDumpTest, CutsTheIndentedDocumentIntoPiecesOf400Bytes) {
+  const struct {
+    size_t length;
+    size_t pieces;
+  } cases[] = {{kPiece, 1}, {2 * kPiece, 2}, {2 * kPiece + 1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const SizedDocument document = document_of_length(c.length);
+    ASSERT_EQ(document.indented.size(), c.length);
+    const double fileID = open_xml(document.file);
+    xophost::clear_history();
+
+    const CallOutcome outcome = call("XMLdocDump", {fileID});
+
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(number_of(outcome), 0);
+    ASSERT_EQ(history().size(), c.pieces);
+    const std::string expected = as_history_text(document.indented);
+    for (size_t i = 0; i < c.pieces; ++i) {
+      // Fixed offsets: no line end added, a character split where it falls.
+      EXPECT_EQ(history()[i], expected.substr(i * kPiece, kPiece)) << "piece " << i;
+    }
+    EXPECT_EQ(history().back().size(), c.length - (c.pieces - 1) * kPiece);
+  }
+}
+
+TEST_F(XMLdocDumpTest, LeavesTheDocumentAsItWas) {
+  const std::string path = temp_path("kept.xml");
+  const double fileID = open_xml(kDeclaration + "<r><a>1</a><!--c--><b x=\"2\"/></r>", "kept.xml");
+  ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+  const std::string saved = read_file(path);
+
+  ASSERT_EQ(call("XMLdocDump", {fileID}).code, 0);
+  ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+
+  EXPECT_EQ(read_file(path), saved);
+}
+
+TEST_F(XMLdocDumpTest, UnknownFileIDPrintsTheMessageWithoutLineEnd) {
+  const CallOutcome outcome = call("XMLdocDump", {4242.0});
+
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(history(), std::vector<std::string>{"XMLdocdump: fileID isn't valid"});
+}
+
+// Every libxml2 allocation fails while one of these lives.
+class LibxmlOutOfMemory {
+ public:
+  LibxmlOutOfMemory() {
+    xmlMemGet(&free_, &malloc_, &realloc_, &strdup_);
+    xmlMemSetup(free_, [](size_t) -> void* { return nullptr; },
+                [](void*, size_t) -> void* { return nullptr; },
+                [](const char*) -> char* { return nullptr; });
+  }
+  ~LibxmlOutOfMemory() { xmlMemSetup(free_, malloc_, realloc_, strdup_); }
+
+ private:
+  xmlFreeFunc free_ = nullptr;
+  xmlMallocFunc malloc_ = nullptr;
+  xmlReallocFunc realloc_ = nullptr;
+  xmlStrdupFunc strdup_ = nullptr;
+};
+
+TEST_F(XMLdocDumpTest, ASerialisationThatRunsOutOfMemoryIsAFailure) {
+  const double fileID = open_xml("<r/>");
+  xophost::clear_history();
+
+  CallOutcome outcome;
+  {
+    const LibxmlOutOfMemory noMemory;
+    outcome = call("XMLdocDump", {fileID});
+  }
+
+  EXPECT_EQ(outcome.code, NOMEM);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_TRUE(history().empty());
+}
+
+}  // namespace
+}  // namespace vardex_test

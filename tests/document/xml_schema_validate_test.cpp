@@ -1,0 +1,331 @@
+// XMLschemaValidate: 1 for a valid document, 0 otherwise, and a code for every
+// way the schema can fail to be read or compiled.
+#include <arpa/inet.h>
+#include <libxml/catalog.h>
+#include <libxml/parser.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "host/error_codes.h"
+#include "support/module_test.h"
+#include "xml_ptr.h"
+
+namespace vardex_test {
+namespace {
+
+const std::string kCatalogSchema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="catalog">
+    <xs:complexType>
+      <xs:sequence>
+        <xs:element name="book" maxOccurs="unbounded">
+          <xs:complexType>
+            <xs:sequence><xs:element name="title" type="xs:string"/></xs:sequence>
+            <xs:attribute name="id" type="xs:positiveInteger" use="required"/>
+          </xs:complexType>
+        </xs:element>
+      </xs:sequence>
+    </xs:complexType>
+  </xs:element>
+</xs:schema>
+)";
+
+const std::string kValidCatalog = R"(<catalog><book id="1"><title>A</title></book></catalog>)";
+
+// The process-wide libxml2 settings a call may change for its own duration.
+struct LoaderSettings {
+  xmlExternalEntityLoader loader = xmlGetExternalEntityLoader();
+  xmlCatalogAllow catalogs = xmlCatalogGetDefaults();
+};
+
+class XMLschemaValidateTest : public ModuleTest {
+ protected:
+  std::string write_schema(const std::string& content, const std::string& name = "schema.xsd") {
+    const std::string path = temp_path(name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    write_file(path, content);
+    return path;
+  }
+
+  // Validates and checks what holds on every outcome: no argument Handle
+  // outlives the call, and libxml2's loader settings are back as they were.
+  CallOutcome validate(double fileID, const Value& schemaPath) {
+    const LoaderSettings before;
+    CallOutcome outcome = call("XMLschemaValidate", {fileID, schemaPath});
+    const LoaderSettings after;
+    EXPECT_EQ(after.loader, before.loader) << "entity loader not restored";
+    EXPECT_EQ(after.catalogs, before.catalogs) << "catalog use not restored";
+    return outcome;
+  }
+};
+
+TEST_F(XMLschemaValidateTest, AnswersOneForAValidDocumentAndZeroForAnInvalidOne) {
+  const std::string schema = write_schema(kCatalogSchema);
+  const struct {
+    const char* document;
+    double result;
+  } cases[] = {
+      {R"(<catalog><book id="1"><title>A</title></book><book id="2"><title/></book></catalog>)", 1},
+      {R"(<catalog><book id="0"><title>A</title></book></catalog>)", 0},
+      {R"(<catalog><book id="1"/></catalog>)", 0},
+      {R"(<shelf/>)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    const double fileID = open_xml(c.document);
+    xophost::clear_history();
+
+    const CallOutcome outcome = validate(fileID, schema);
+
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(number_of(outcome), c.result);
+    EXPECT_TRUE(history().empty());
+  }
+}
+
+TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
+  const std::string missingLine =
+      "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r";
+  std::filesystem::create_directories(temp_path("folder.xsd"));
+  const struct {
+    const char* what;
+    Value schemaPath;
+    const char* failingCall;  // host operation made to fail, if any
+    int code;
+    const char* line;  // the one history line, if any
+  } cases[] = {
+      {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE,
+       nullptr},
+      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr,
+       SCHEMA_PARSE_FAILED, nullptr},
+      {"schema naming an undefined type",
+       write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+                         <xs:element name="catalog" type="undefinedType"/></xs:schema>)",
+                    "broken.xsd"),
+       nullptr, SCHEMA_PARSE_FAILED, nullptr},
+      {"missing file", temp_path("absent.xsd"), nullptr, 242, missingLine.c_str()},
+      {"a folder", temp_path("folder.xsd"), nullptr, 242, missingLine.c_str()},
+      {"null string", null_string, nullptr, NULL_STRING_HANDLE, nullptr},
+      {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STRING_TOO_LONG, nullptr},
+      {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, nullptr},
+      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_FAILED,
+       nullptr},
+  };
+  const double fileID = open_xml(kValidCatalog);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    xophost::clear_history();
+    xophost::clear_faults();
+    if (c.failingCall) xophost::fail_call(c.failingCall, 1, c.code);
+
+    const CallOutcome outcome = validate(fileID, c.schemaPath);
+
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(number_of(outcome), 0);
+    EXPECT_EQ(history(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+  }
+  // The document is still there and unchanged.
+  xophost::clear_faults();
+  EXPECT_EQ(number_of(validate(fileID, write_schema(kCatalogSchema))), 1);
+}
+
+TEST_F(XMLschemaValidateTest, UnknownFileIDIsReportedBeforeTheSchemaPathIsRead) {
+  // A null schema path would give 185 if it were read.
+  const CallOutcome outcome = validate(4242, null_string);
+
+  EXPECT_EQ(outcome.code, FILEID_NOT_VALID);
+  EXPECT_EQ(number_of(outcome), 0);
+  EXPECT_EQ(history(), std::vector<std::string>{"XMLschemaValidate: fileID isn't valid\r"});
+}
+
+TEST_F(XMLschemaValidateTest, ValidatesTheDocumentInMemoryNotItsFile) {
+  const std::string schema = write_schema(kCatalogSchema);
+
+  // The file on disk turns invalid after opening; the document held stays valid.
+  const double opened = open_xml(kValidCatalog, "changed.xml");
+  write_file(temp_path("changed.xml"), "<shelf/>");
+  EXPECT_EQ(number_of(validate(opened, schema)), 1);
+
+  // A created document exists in memory only; its file is still empty.
+  const std::string noteSchema = write_schema(
+      R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:element name="note"/></xs:schema>)",
+      "note.xsd");
+  const CallOutcome created = call("XMLcreateFile", {temp_path("new.xml"), "note", "", ""});
+  ASSERT_EQ(created.code, 0);
+  EXPECT_EQ(number_of(validate(number_of(created), noteSchema)), 1);
+}
+
+TEST_F(XMLschemaValidateTest, AnUnsavedEditTakesPart) {
+  const xophost::FunctionInfo* setAttr = module().resources().find("XMLsetAttr");
+  if (setAttr == nullptr || module().function_address(setAttr->index) == nullptr) {
+    GTEST_SKIP() << "XMLsetAttr is not built yet";
+  }
+  const std::string schema = write_schema(kCatalogSchema);
+  const double fileID = open_xml(kValidCatalog);
+  ASSERT_EQ(number_of(validate(fileID, schema)), 1);
+
+  ASSERT_EQ(call("XMLsetAttr", {fileID, "//book", "", "id", "none"}).code, 0);
+
+  EXPECT_EQ(number_of(validate(fileID, schema)), 0);
+}
+
+TEST_F(XMLschemaValidateTest, ReadsTheSchemaAfreshOnEveryCall) {
+  const std::string schema = write_schema(kCatalogSchema);
+  const double fileID = open_xml(kValidCatalog);
+  ASSERT_EQ(number_of(validate(fileID, schema)), 1);
+
+  write_file(schema, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+                          <xs:element name="shelf"/></xs:schema>)");
+  EXPECT_EQ(number_of(validate(fileID, schema)), 0);
+
+  write_file(schema, "no longer XML");
+  EXPECT_EQ(validate(fileID, schema).code, SCHEMA_NOT_PARSEABLE);
+}
+
+TEST_F(XMLschemaValidateTest, LocalIncludesAndImportsAreRead) {
+  // Relative locations are taken from the including schema's folder, not the
+  // working directory.
+  write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+    <xs:simpleType name="code"><xs:restriction base="xs:string">
+      <xs:pattern value="[A-Z]{3}"/></xs:restriction></xs:simpleType>
+  </xs:schema>)",
+               "parts/code.xsd");
+  write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
+      targetNamespace="urn:units" elementFormDefault="qualified">
+    <xs:element name="unit" type="xs:string"/>
+  </xs:schema>)",
+               "parts/units.xsd");
+  const std::string schema = write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
+      xmlns:u="urn:units">
+    <xs:include schemaLocation="parts/code.xsd"/>
+    <xs:import namespace="urn:units" schemaLocation="parts/units.xsd"/>
+    <xs:element name="item">
+      <xs:complexType><xs:sequence><xs:element ref="u:unit"/></xs:sequence>
+        <xs:attribute name="code" type="code" use="required"/></xs:complexType>
+    </xs:element>
+  </xs:schema>)");
+  const struct {
+    const char* document;
+    double result;
+  } cases[] = {
+      {R"(<item code="ABC"><unit xmlns="urn:units">m</unit></item>)", 1},
+      {R"(<item code="abc"><unit xmlns="urn:units">m</unit></item>)", 0},
+      {R"(<item code="ABC"><unit>m</unit></item>)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    const CallOutcome outcome = validate(open_xml(c.document), schema);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(number_of(outcome), c.result);
+  }
+}
+
+// A server on the loopback interface that accepts and drops every connection
+// and counts them.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(socket_, 16) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ADD_FAILURE() << "no loopback server";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] {
+      while (!stopping_) accept_waiting(50);
+    });
+  }
+  ~LoopbackServer() {
+    stopping_ = true;
+    if (acceptor_.joinable()) acceptor_.join();
+    close(socket_);
+  }
+
+  std::string url(const std::string& file) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
+  }
+  // Connections so far, including any still waiting to be accepted.
+  int connections() {
+    stopping_ = true;
+    if (acceptor_.joinable()) acceptor_.join();
+    accept_waiting(0);
+    return accepted_;
+  }
+
+ private:
+  void accept_waiting(int timeoutMs) {
+    pollfd waiting{socket_, POLLIN, 0};
+    while (poll(&waiting, 1, timeoutMs) > 0) {
+      const int connection = accept(socket_, nullptr, nullptr);
+      if (connection < 0) return;
+      ++accepted_;
+      close(connection);
+    }
+  }
+
+  int socket_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> accepted_{0};
+  std::thread acceptor_;
+};
+
+// For its lifetime, the process's XML catalog rewrites locations that begin
+// with `from` to begin with `to`.
+class CatalogRewrite {
+ public:
+  CatalogRewrite(const std::string& from, const std::string& to) : from_(from) {
+    xmlInitializeCatalog();
+    EXPECT_EQ(xmlCatalogAdd(BAD_CAST "rewriteURI", BAD_CAST from.c_str(), BAD_CAST to.c_str()), 0);
+  }
+  ~CatalogRewrite() { xmlCatalogRemove(BAD_CAST from_.c_str()); }
+
+ private:
+  std::string from_;
+};
+
+TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
+  LoopbackServer server;
+  const std::string unreachable = "/vardex-no-such-folder/";
+  const CatalogRewrite toTheServer(unreachable, server.url(""));
+  const std::string head = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";
+  const std::string element = R"(<xs:element name="catalog"/></xs:schema>)";
+  const struct {
+    const char* what;
+    std::string schema;
+  } cases[] = {
+      {"include of a URL", head + "<xs:include schemaLocation=\"" + server.url("a.xsd") + "\"/>" + element},
+      // libxml2 itself only warns about an import it cannot load.
+      {"import of a URL", head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" +
+                              server.url("b.xsd") + "\"/>" + element},
+      {"local location that a catalog rewrites to a URL",
+       head + "<xs:include schemaLocation=\"" + unreachable + "c.xsd\"/>" + element},
+      {"relative location under a network base",
+       R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xml:base=")" + server.url("") +
+           R"("><xs:include schemaLocation="d.xsd"/>)" + element},
+  };
+  const double fileID = open_xml("<catalog/>");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // libxml2 takes an import that did not load for a missing file, and only
+    // warns, when the last error raised anywhere came from I/O.
+    xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
+    const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
+    EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
+    EXPECT_EQ(number_of(outcome), 0);
+  }
+  EXPECT_EQ(server.connections(), 0);
+}
+
+}  // namespace
+}  // namespace vardex_test

@@ -1,0 +1,139 @@
+// The failure rows the four editing functions share: null strings, an unknown
+// file ID, an expression that fails, names refused before the file ID is
+// looked at, and selections that change nothing. On every one the document
+// stays as it was.
+#include "edit/edit_test.h"
+#include "host/error_codes.h"
+
+namespace vardex_test {
+namespace {
+
+const char kDocument[] = "<a xmlns:p=\"urn:p\"><b id=\"1\">t</b><!--c--></a>";
+const char kXPathFailureLine[] = "Vardex: Failure with XPath expression\r";
+
+struct EditFunction {
+  const char* name;
+  const char* unknownFileLine;
+  // Arguments in Igor's order that would change the document if `xPath`
+  // selects the b element.
+  std::vector<Value> (*arguments)(double fileID, const std::string& xPath,
+                                  const std::string& namespaces);
+};
+
+const std::vector<EditFunction> kFunctions = {
+    {"XMLsetNodeStr", "XMLsetNodeStr: fileID doesn't exist\r",
+     [](double id, const std::string& x, const std::string& ns) {
+       return std::vector<Value>{id, x, ns, text("new")};
+     }},
+    {"XMLsetAttr", "XMLsetAttr: fileID isn't valid\r",
+     [](double id, const std::string& x, const std::string& ns) {
+       return std::vector<Value>{id, x, ns, text("id"), text("2")};
+     }},
+    {"XMLaddNode", "XMLaddNode: fileID doesn't exist\r",
+     [](double id, const std::string& x, const std::string& ns) {
+       return std::vector<Value>{id, x, ns, text("n"), text("c"), 1.0};
+     }},
+    {"XMLdelNode", "XMLdelNode: fileID isn't valid\r",
+     [](double id, const std::string& x, const std::string& ns) {
+       return std::vector<Value>{id, x, ns};
+     }},
+};
+
+class EditFailuresTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    open(kDocument);
+    unedited_ = saved();
+  }
+  // Calls and checks the outcome, the history and that nothing changed.
+  void expect_refused(const EditFunction& f, const std::vector<Value>& args, int code,
+                      const std::vector<std::string>& lines, const std::string& what) {
+    xophost::clear_history();
+    const CallOutcome outcome = call(f.name, args);
+    EXPECT_EQ(outcome.code, code) << f.name << ": " << what;
+    EXPECT_EQ(number_of(outcome), -1) << f.name << ": " << what;
+    EXPECT_EQ(history(), lines) << f.name << ": " << what;
+    EXPECT_EQ(saved(), unedited_) << f.name << ": " << what;
+  }
+  std::string unedited_;
+};
+
+TEST_F(EditFailuresTest, EachNullStringIsRefused) {
+  for (const EditFunction& f : kFunctions) {
+    const std::vector<Value> good = f.arguments(fileID_, "//b", "");
+    for (size_t position = 1; position < good.size(); ++position) {
+      if (!std::holds_alternative<std::optional<std::string>>(good[position])) continue;
+      std::vector<Value> args = good;
+      args[position] = null_string;
+      expect_refused(f, args, NULL_STRING_ARG, {}, "null argument " + std::to_string(position));
+    }
+  }
+}
+
+TEST_F(EditFailuresTest, UnknownFileIdPrintsTheFunctionsLineAndEvaluatesNothing) {
+  for (const EditFunction& f : kFunctions) {
+    // An expression that would print its own failure line if it were evaluated.
+    expect_refused(f, f.arguments(fileID_ + 100, "//[", ""), 0, {f.unknownFileLine},
+                   "unknown file ID");
+    // A fraction rounds half away from zero to the next file ID.
+    expect_refused(f, f.arguments(fileID_ + 0.5, "//b", ""), 0, {f.unknownFileLine},
+                   "file ID + 0.5");
+  }
+}
+
+TEST_F(EditFailuresTest, FailingExpressionIsWithheldFromTheHost) {
+  struct Case {
+    const char* xPath;
+    const char* namespaces;
+  };
+  const std::vector<Case> cases = {
+      {"//[", ""},           // does not compile
+      {"//q:b", ""},         // a prefix that is not bound
+      {"//b", "p=urn:p q"},  // a namespace text with a binding that lacks "="
+  };
+  for (const EditFunction& f : kFunctions)
+    for (const Case& c : cases)
+      expect_refused(f, f.arguments(fileID_, c.xPath, c.namespaces), 0, {kXPathFailureLine},
+                     c.xPath);
+}
+
+TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {
+  const std::vector<std::string> names = {"", "a b", "1a", "a>"};
+  for (const std::string& name : names) {
+    for (const double fileID : {fileID_, fileID_ + 100}) {
+      const std::string what = "name '" + name + "', file ID " + std::to_string(fileID);
+      expect_refused(kFunctions[1], {fileID, text("//b"), text(""), name, text("v")},
+                     INVALID_XML_NAME, {}, what);
+      // Text and comments are refused too, though they have no name.
+      for (const double kind : {1.0, 3.0, 8.0})
+        expect_refused(kFunctions[2], {fileID, text("//b"), text(""), name, text("c"), kind},
+                       INVALID_XML_NAME, {}, what);
+    }
+  }
+}
+
+TEST_F(EditFailuresTest, SelectionsThatChangeNothingSucceed) {
+  for (const EditFunction& f : kFunctions) {
+    for (const char* xPath : {"//missing", "count(//b)", "string(//b)", "1 = 1"}) {
+      const CallOutcome outcome = call(f.name, f.arguments(fileID_, xPath, ""));
+      EXPECT_EQ(outcome.code, 0) << f.name << " " << xPath;
+      EXPECT_EQ(number_of(outcome), 0) << f.name << " " << xPath;
+      EXPECT_EQ(saved(), unedited_) << f.name << " " << xPath;
+    }
+  }
+  EXPECT_TRUE(history().empty());
+}
+
+TEST_F(EditFailuresTest, FileIdIsRoundedOnceForLookupAndEdit) {
+  for (const EditFunction& f : kFunctions) {
+    const CallOutcome outcome = call(f.name, f.arguments(fileID_ + 0.4, "//b", ""));
+    EXPECT_EQ(outcome.code, 0) << f.name;
+    EXPECT_EQ(number_of(outcome), 0) << f.name;
+    EXPECT_NE(saved(), unedited_) << f.name << " edited the document";
+    unedited_ = saved();
+  }
+}
+
+}  // namespace
+}  // namespace vardex_test

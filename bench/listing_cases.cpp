@@ -1,10 +1,6 @@
 // Rows for the three listings, and the peer tools that list the same: every
 // element with its path, attributes and values.
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #include "bench.h"
 
@@ -46,11 +42,6 @@ size_t attributes_of(const bench::Document& document) {
   return document.elements * (document.shape == bench::Shape::flat ? 2 : 1);
 }
 
-std::string python() {
-  const char* chosen = std::getenv("VARDEX_BENCH_PYTHON");
-  return chosen != nullptr && *chosen != '\0' ? chosen : "python3";
-}
-
 // The listing alone is timed, as for the module's rows; getpath is libxml2's
 // own path function, which counts the siblings anew for every element.
 constexpr const char* kLxmlScript = R"(
@@ -67,16 +58,7 @@ print(time.perf_counter() - start)
 )";
 
 Measurement lxml_getpath(Context& context) {
-  const std::string out = context.scratchFolder + "/lxml-getpath.out";
-  Measurement run = bench::run_peer({python(), "-c", kLxmlScript, context.document.path}, out);
-  if (run.status != Measurement::Status::ok) {
-    if (run.status == Measurement::Status::failed) run.note += " (is python3-lxml installed?)";
-    return run;
-  }
-  std::ifstream reported(out);
-  double seconds = 0;
-  if (!(reported >> seconds)) return Measurement::failed("lxml printed no time");
-  return Measurement::took(seconds);
+  return bench::run_timed_python(kLxmlScript, {context.document.path}, context.scratchFolder);
 }
 
 const bench::Registration rows({
@@ -114,33 +96,12 @@ const bench::Registration rows({
      Section::peer, lxml_getpath},
 });
 
-std::string ratio_text(double ratio, double limit) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%s: %.2fx (aim at most %.1fx)",
-                ratio <= limit ? "met" : "MISSED", ratio, limit);
-  return text;
-}
-
 const bench::AimRegistration goals({
-    {"time per element of every listing row, flat document, within 2x across sizes",
+    {"time per element of every listing row within 2x from the smallest to the largest size",
      [](const bench::Results& results) {
-       double worst = 0;
-       std::string worstRow = "none measured";
-       for (const char* label : {kListElements, kListAttributes, kListAttr, kElemList}) {
-         double least = INFINITY;
-         double most = 0;
-         for (const size_t size : results.sizes()) {
-           if (const auto each = results.per_element(label, bench::Shape::flat, size)) {
-             least = std::min(least, *each);
-             most = std::max(most, *each);
-           }
-         }
-         if (most > 0 && most / least > worst) {
-           worst = most / least;
-           worstRow = label;
-         }
-       }
-       return ratio_text(worst, 2.0) + ", widest spread: " + worstRow;
+       return bench::widest_spread_verdict(
+           results, {kListElements, kListAttributes, kListAttr, kElemList},
+           {bench::Shape::flat, bench::Shape::deep}, 2.0);
      }},
     {"XMLelemlist on the largest flat document against xmlstarlet el -v (which also parses)",
      [](const bench::Results& results) -> std::string {
@@ -149,7 +110,7 @@ const bench::AimRegistration goals({
        const auto both = results.seconds(kOpenAndElemList, bench::Shape::flat, largest);
        const auto starlet = results.seconds(kStarletElements, bench::Shape::flat, largest);
        if (!listed || !starlet) return "not measured";
-       std::string verdict = ratio_text(*listed / *starlet, 2.0);
+       std::string verdict = bench::ratio_text(*listed / *starlet, 2.0);
        if (both) {
          char text[64];
          std::snprintf(text, sizeof text, "; with XMLopenFile: %.2fx", *both / *starlet);

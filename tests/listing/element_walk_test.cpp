@@ -1,6 +1,5 @@
-// The element walk on trees the parser would not build: deeper than its
-// limit, elements below an entity reference, elements beside the root. And
-// fill_element_names on a document without elements.
+// The element walk on trees the parser would not build: far deeper than its
+// limit, elements below an entity reference, elements beside the root.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
@@ -8,9 +7,7 @@
 #include <vector>
 
 #include "listing/element_walk.h"
-#include "listing/fill_element_names.h"
 #include "xml_ptr.h"
-#include "xophost/host.h"
 
 namespace {
 
@@ -72,16 +69,6 @@ TEST(ElementWalkTest, MillionLevelsInConstantStack) {
   EXPECT_EQ(deepest, depth);  // every a before the b that follows half of them
   ASSERT_NE(last, nullptr);
   EXPECT_STREQ(xml::chars(last->name), "b");
-}
-
-TEST(ElementWalkTest, NoElementGivesAnEmptyWave) {
-  xophost::reset();
-  waveHndl wave = nullptr;
-  CountInt sizes[MAX_DIMENSIONS + 1] = {};
-  ASSERT_EQ(MDMakeWave(&wave, "W_ElementList", nullptr, sizes, TEXT_WAVE_TYPE, 1), 0);
-  EXPECT_EQ(fill_element_names(nullptr, wave), 0);
-  EXPECT_EQ(xophost::find_wave("W_ElementList")->points(), 0);
-  xophost::reset();
 }
 
 }  // namespace

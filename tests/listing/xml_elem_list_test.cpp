@@ -81,6 +81,33 @@ TEST_F(ElemListTest, DeepestParsedDocument) {
   }
 }
 
+// XMLaddNode nests elements past the parser's limit.
+TEST_F(ElemListTest, DocumentDeepenedByAddingNodes) {
+  constexpr int depth = 1000;
+  const double fileID = open_xml("<a/>");
+  for (int level = 1; level < depth; ++level) {
+    ASSERT_EQ(number_of(call("XMLaddNode", {fileID, std::string("//*[not(*)]"), std::string(),
+                                            std::string("a"), std::string(), 1.0})),
+              0);
+  }
+  ASSERT_EQ(list(fileID).code, 0);
+  const std::optional<Table> listing = table_of(kWave);
+  ASSERT_TRUE(listing.has_value());
+  ASSERT_EQ(listing->rows.size(), size_t(depth));
+  std::string deepest;
+  for (int level = 0; level < depth; ++level) deepest += "/a";
+  EXPECT_EQ(listing->rows.back(), (Row{deepest, "", "", "a"}));
+}
+
+TEST_F(ElemListTest, DocumentWithoutElementsGivesAnEmptyWave) {
+  const double fileID = open_xml("<r/>");
+  ASSERT_EQ(number_of(call("XMLdelNode", {fileID, std::string("/r"), std::string()})), 0);
+  const CallOutcome outcome = list(fileID);
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(number_of(outcome), 0);
+  EXPECT_EQ(table_of(kWave), table(0, {}));
+}
+
 TEST_F(ElemListTest, EachCallReplacesTheWave) {
   ASSERT_EQ(list(catalog_).code, 0);
   ASSERT_EQ(list(open_xml("<r/>")).code, 0);

@@ -19,8 +19,8 @@ constexpr const char* kStarletElements = "xmlstarlet el -v";
 
 // Opens the document untimed, calls `function` timed, and checks that the
 // wave holds `rows` rows.
-Measurement listing(Context& context, const char* function,
-                    const std::vector<xophost::Value>& rest, const char* wave, size_t rows) {
+Measurement listing(Context& context, const char* function, const std::vector<xophost::Value>& rest,
+                    const char* wave, size_t rows) {
   if (!context.has_function(function)) {
     return Measurement::skipped(std::string(function) + " not built yet");
   }
@@ -92,16 +92,16 @@ const bench::Registration rows({
      [](Context& context) {
        return bench::run_peer({"xmlstarlet", "el", "-v", context.document.path});
      }},
-    {"lxml iter + getpath", "every element's path and attributes, parse not counted",
-     Section::peer, lxml_getpath},
+    {"lxml iter + getpath", "every element's path and attributes, parse not counted", Section::peer,
+     lxml_getpath},
 });
 
 const bench::AimRegistration goals({
     {"time per element of every listing row within 2x from the smallest to the largest size",
      [](const bench::Results& results) {
-       return bench::widest_spread_verdict(
-           results, {kListElements, kListAttributes, kListAttr, kElemList},
-           {bench::Shape::flat, bench::Shape::deep}, 2.0);
+       return bench::widest_spread_verdict(results,
+                                           {kListElements, kListAttributes, kListAttr, kElemList},
+                                           {bench::Shape::flat, bench::Shape::deep}, 2.0);
      }},
     {"XMLelemlist on the largest flat document against xmlstarlet el -v (which also parses)",
      [](const bench::Results& results) -> std::string {

@@ -13,8 +13,8 @@ namespace bench {
 Measurement run_timed_python(const std::string& script, const std::vector<std::string>& args,
                              const std::string& scratchFolder) {
   const char* chosen = std::getenv("VARDEX_BENCH_PYTHON");
-  std::vector<std::string> argv = {chosen != nullptr && *chosen != '\0' ? chosen : "python3",
-                                   "-c", script};
+  std::vector<std::string> argv = {chosen != nullptr && *chosen != '\0' ? chosen : "python3", "-c",
+                                   script};
   argv.insert(argv.end(), args.begin(), args.end());
   const std::string out = scratchFolder + "/python.out";
   Measurement run = run_peer(argv, out);

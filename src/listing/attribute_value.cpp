@@ -13,7 +13,8 @@ std::string_view name_of(const xmlAttr* attribute) {
 
 AttributeValues::AttributeValues(const xmlNode* element) : element_(element) {
   int count = 0;
-  for (const xmlAttr* a = element->properties; a != nullptr && count <= kScannedAttributes; a = a->next)
+  for (const xmlAttr* a = element->properties; a != nullptr && count <= kScannedAttributes;
+       a = a->next)
     ++count;
   if (count <= kScannedAttributes) return;
   indexed_ = true;

@@ -37,7 +37,6 @@ int fill_element_names(const xmlNode* first, waveHndl wave) {
   if (!scratch) return NOMEM;
   ListingRows rows(wave, column_count, scratch.get());
   NodePathBuilder paths(NodePathMode::listing);
-  return walk_elements(first, [&](const xmlNode* element) {
-    return list_element(element, rows, paths);
-  });
+  return walk_elements(first,
+                       [&](const xmlNode* element) { return list_element(element, rows, paths); });
 }

@@ -25,7 +25,9 @@ class ListingRows {
 
   // The cell (row, column) takes `text` (null: empty).
   int put(int column, const char* text);
-  int put(int column, const xmlChar* text) { return put(column, reinterpret_cast<const char*>(text)); }
+  int put(int column, const xmlChar* text) {
+    return put(column, reinterpret_cast<const char*>(text));
+  }
 
   // The namespace cell: "prefix=URI", or the URI alone for an absent or empty
   // prefix. Left empty, and nothing done, for no namespace or a namespace

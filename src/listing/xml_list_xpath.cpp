@@ -36,8 +36,7 @@ bool has_namespace_link(xmlElementType kind) {
 // Columns 1 and 2 stay empty for a document or namespace node: neither carries
 // an element's namespace link nor an element's name.
 bool has_name(xmlElementType kind) {
-  return kind != XML_NAMESPACE_DECL && kind != XML_DOCUMENT_NODE &&
-         kind != XML_HTML_DOCUMENT_NODE;
+  return kind != XML_NAMESPACE_DECL && kind != XML_DOCUMENT_NODE && kind != XML_HTML_DOCUMENT_NODE;
 }
 
 int write_rows(waveHndl wave, Handle scratch, const xmlNodeSet* nodes) {
@@ -58,8 +57,8 @@ int write_rows(waveHndl wave, Handle scratch, const xmlNodeSet* nodes) {
 
 int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespaces) {
   xml::XPathObject selected;
-  int code = select_for_listing(fileID, xPath, namespaces, "XMLlistXpath: FileID isn't valid\r",
-                                selected);
+  int code =
+      select_for_listing(fileID, xPath, namespaces, "XMLlistXpath: FileID isn't valid\r", selected);
   if (code != 0) return code;
 
   const HandlePtr scratch(NewHandle(0));

@@ -1,12 +1,13 @@
 // The element walk on trees the parser would not build: far deeper than its
 // limit, elements below an entity reference, elements beside the root.
+#include "listing/element_walk.h"
+
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
 #include <string>
 #include <vector>
 
-#include "listing/element_walk.h"
 #include "xml_ptr.h"
 
 namespace {
@@ -53,7 +54,8 @@ TEST(ElementWalkTest, MillionLevelsInConstantStack) {
   xmlDocSetRootElement(doc.get(), node);
   for (size_t level = 1; level < depth; ++level) {
     node = xmlNewChild(node, nullptr, xml::bytes("a"), nullptr);
-    if (level == depth / 2) xmlAddNextSibling(node, xmlNewDocNode(doc.get(), nullptr, xml::bytes("b"), nullptr));
+    if (level == depth / 2)
+      xmlAddNextSibling(node, xmlNewDocNode(doc.get(), nullptr, xml::bytes("b"), nullptr));
   }
   size_t visited = 0;
   size_t deepest = 0;

@@ -48,7 +48,8 @@ void ListingTest::expect_wave_kept(const char* function, const std::string& wave
   }
 }
 
-void ListingTest::expect_faults(const std::string& wave, const std::function<CallOutcome()>& listing,
+void ListingTest::expect_faults(const std::string& wave,
+                                const std::function<CallOutcome()>& listing,
                                 const std::vector<HostFault>& faults) {
   for (const HostFault& fault : faults) {
     SCOPED_TRACE(std::string(fault.operation) + " #" + std::to_string(fault.nth));

@@ -128,26 +128,27 @@ TEST_F(ElemListTest, UnknownFileIDLeavesTheWave) {
 // namespace, 2), each a PutCStringInHandle and a store.
 TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
   const std::vector<Row>& all = kCatalog.rows;
-  const auto first = [&](size_t count) { return std::vector<Row>(all.begin(), all.begin() + count); };
+  const auto first = [&](size_t count) {
+    return std::vector<Row>(all.begin(), all.begin() + count);
+  };
   const auto with = [&](size_t count, Row partial) {
     std::vector<Row> rows = first(count);
     rows.push_back(std::move(partial));
     return table(4, rows);
   };
   const Row emFirstCells = {"/catalog/book[2]/title/bk:em", "", "", "em"};
-  expect_faults(kWave, [&] { return list(catalog_); },
-                {
-                    {"MDMakeWave", 1, kHostCode, std::nullopt},
-                    {"NewHandle", 1, kHostCode, table(0, {})},
-                    {"MDChangeWave", 5, kHostCode, table(4, first(4))},
-                    {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
-                    {"MDSetTextWavePointValue", 6, kHostCode,
-                     with(1, {"/catalog/book[1]", "", "", "book"})},
-                    {"PutCStringInHandle", 9, kHostCode,
-                     with(2, {"/catalog/book[2]", "", "", "book"})},
-                    // Below the second book, the failure ends every level above it too.
-                    {"MDSetTextWavePointValue", 15, kHostCode, with(4, emFirstCells)},
-                });
+  expect_faults(
+      kWave, [&] { return list(catalog_); },
+      {
+          {"MDMakeWave", 1, kHostCode, std::nullopt},
+          {"NewHandle", 1, kHostCode, table(0, {})},
+          {"MDChangeWave", 5, kHostCode, table(4, first(4))},
+          {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
+          {"MDSetTextWavePointValue", 6, kHostCode, with(1, {"/catalog/book[1]", "", "", "book"})},
+          {"PutCStringInHandle", 9, kHostCode, with(2, {"/catalog/book[2]", "", "", "book"})},
+          // Below the second book, the failure ends every level above it too.
+          {"MDSetTextWavePointValue", 15, kHostCode, with(4, emFirstCells)},
+      });
 }
 
 }  // namespace

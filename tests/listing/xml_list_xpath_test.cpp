@@ -42,8 +42,7 @@ TEST_F(ListXPathTest, RowsOfTheCatalog) {
         {"/catalog/book[2]/title/text()[2]", "", "text"}}},
       {"/processing-instruction() | //comment()",
        "",
-       {{"/processing-instruction('style')", "", "style"},
-        {"/catalog/comment()", "", "comment"}}},
+       {{"/processing-instruction('style')", "", "style"}, {"/catalog/comment()", "", "comment"}}},
       // A document or namespace node has neither a namespace link nor a name.
       {"/", "", {{"/", "", ""}}},
       {"/catalog/namespace::bk", "", {{"?", "", ""}}},
@@ -75,14 +74,15 @@ TEST_F(ListXPathTest, EachCallReplacesTheWave) {
 TEST_F(ListXPathTest, FailuresBeforeListingLeaveTheWave) {
   const Value books = std::string("/catalog/book");
   const Value none = std::string();
-  expect_wave_kept("XMLlistXPath", kWave, std::string("/catalog"),
-                   {
-                       {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
-                       {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
-                       {"unknown file ID", 999, books, none, 0, {"XMLlistXpath: FileID isn't valid\r"}},
-                       {"no compile", -1, std::string("/catalog/["), none, 0, {kXPathFailureLine}},
-                       {"bad namespace text", -1, books, std::string("bk"), 0, {kXPathFailureLine}},
-                   });
+  expect_wave_kept(
+      "XMLlistXPath", kWave, std::string("/catalog"),
+      {
+          {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
+          {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
+          {"unknown file ID", 999, books, none, 0, {"XMLlistXpath: FileID isn't valid\r"}},
+          {"no compile", -1, std::string("/catalog/["), none, 0, {kXPathFailureLine}},
+          {"bad namespace text", -1, books, std::string("bk"), 0, {kXPathFailureLine}},
+      });
 }
 
 // Each row costs one MDChangeWave and, for nodes without a namespace, two

@@ -1,12 +1,13 @@
 // XMLlistXPath: the nodes an XPath expression selects, one row per node in
 // M_listXPath: node path, namespace, name.
+#include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/result_rule.h"
 #include "host/string_arg.h"
 #include "listing/listing_rows.h"
 #include "listing/node_path.h"
-#include "listing/select_for_listing.h"
+#include "xpath/select_in_document.h"
 
 namespace {
 
@@ -56,9 +57,10 @@ int write_rows(waveHndl wave, Handle scratch, const xmlNodeSet* nodes) {
 }
 
 int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespaces) {
+  if (!xPath.present() || !namespaces.present()) return NULL_STRING_ARG;
   xml::XPathObject selected;
-  int code =
-      select_for_listing(fileID, xPath, namespaces, "XMLlistXpath: FileID isn't valid\r", selected);
+  int code = select_in_document(fileID, "XMLlistXpath: FileID isn't valid\r", xPath, namespaces,
+                                selected);
   if (code != 0) return code;
 
   const HandlePtr scratch(NewHandle(0));

@@ -1,4 +1,4 @@
-#include "listing/select_for_listing.h"
+#include "xpath/select_in_document.h"
 
 #include <string>
 
@@ -7,17 +7,16 @@
 #include "store/registry.h"
 #include "xpath/execute_xpath_expression.h"
 
-int select_for_listing(double fileID, const StringArg& xPath, const StringArg& namespaces,
-                       const char* invalidFileLine, xml::XPathObject& selected) {
-  if (!xPath.present() || !namespaces.present()) return NULL_STRING_ARG;
-  const std::string expression = xPath.text();
-  const std::string namespaceText = namespaces.text();
-
+int select_in_document(double fileID, const char* unknownFileLine, const StringArg& xPath,
+                       const StringArg& namespaces, xml::XPathObject& selected, xmlDoc** doc) {
   igorXMLfile* record = find_document(file_key(fileID));
   if (record == nullptr) {
-    XOPNotice(invalidFileLine);
+    XOPNotice(unknownFileLine);
     return FILEID_NOT_VALID;
   }
+  if (doc != nullptr) *doc = record->doc.get();
+  const std::string expression = xPath.text();
+  const std::string namespaceText = namespaces.text();
   int code = 0;
   selected = execute_xpath_expression(record->doc.get(), xml::bytes(expression),
                                       xml::bytes(namespaceText), &code);

@@ -128,4 +128,18 @@ Measurement run_peer(const std::vector<std::string>& argv, const std::string& st
 // The full path of `program` on PATH, or empty.
 std::string find_program(const std::string& program);
 
+// Runs a python script (with VARDEX_BENCH_PYTHON, else python3) that prints
+// its own time in seconds, so the interpreter's start-up is not counted; its
+// output goes to a file in `scratchFolder`. For peers written with lxml.
+Measurement run_timed_python(const std::string& script, const std::vector<std::string>& args,
+                             const std::string& scratchFolder);
+
+// "met: 1.23x (aim at most 2.0x)", or "MISSED: ..." when `ratio` exceeds `limit`.
+std::string ratio_text(double ratio, double limit);
+
+// Of the rows `labels` on the documents `shapes`, the widest ratio of the most
+// to the least time per element across the sizes, as an aim's verdict.
+std::string widest_spread_verdict(const Results& results, const std::vector<std::string>& labels,
+                                  const std::vector<Shape>& shapes, double limit);
+
 }  // namespace bench

@@ -1,12 +1,6 @@
 // Rows for opening, the two query functions and saving, and the peer tools
 // that do the same work: parse, select every element, split its text.
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "bench.h"
 
@@ -58,11 +52,6 @@ Measurement save_copy(Context& context) {
   return context.timed_call(kSave, {*fileID});
 }
 
-std::string python() {
-  const char* chosen = std::getenv("VARDEX_BENCH_PYTHON");
-  return chosen != nullptr && *chosen != '\0' ? chosen : "python3";
-}
-
 // lxml reports its own time, so the interpreter's start-up is not counted.
 constexpr const char* kLxmlScript = R"(
 import sys, time
@@ -76,17 +65,8 @@ print(time.perf_counter() - start)
 )";
 
 Measurement lxml(Context& context) {
-  const std::string out = context.scratchFolder + "/lxml.out";
-  Measurement run = bench::run_peer(
-      {python(), "-c", kLxmlScript, context.document.path, context.document.allElements}, out);
-  if (run.status != Measurement::Status::ok) {
-    if (run.status == Measurement::Status::failed) run.note += " (is python3-lxml installed?)";
-    return run;
-  }
-  std::ifstream reported(out);
-  double seconds = 0;
-  if (!(reported >> seconds)) return Measurement::failed("lxml printed no time");
-  return Measurement::took(seconds);
+  return bench::run_timed_python(
+      kLxmlScript, {context.document.path, context.document.allElements}, context.scratchFolder);
 }
 
 const bench::Registration rows({
@@ -115,35 +95,11 @@ const bench::Registration rows({
     {kLxml, "timed inside python, start-up not counted", Section::peer, lxml},
 });
 
-std::string ratio_text(double ratio, double limit) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%s: %.2fx (aim at most %.1fx)",
-                ratio <= limit ? "met" : "MISSED", ratio, limit);
-  return text;
-}
-
 const bench::AimRegistration goals({
     {"time per element of every vardex row within 2x from the smallest to the largest size",
      [](const bench::Results& results) {
-       double worst = 0;
-       std::string worstRow = "none measured";
-       for (const bench::Shape shape : {bench::Shape::flat, bench::Shape::deep}) {
-         for (const char* label : {kOpen, kWave, kString, kSave}) {
-           double least = INFINITY;
-           double most = 0;
-           for (const size_t size : results.sizes()) {
-             if (const auto each = results.per_element(label, shape, size)) {
-               least = std::min(least, *each);
-               most = std::max(most, *each);
-             }
-           }
-           if (most > 0 && most / least > worst) {
-             worst = most / least;
-             worstRow = std::string(label) + " (" + bench::shape_name(shape) + ")";
-           }
-         }
-       }
-       return ratio_text(worst, 2.0) + ", widest spread: " + worstRow;
+       return bench::widest_spread_verdict(results, {kOpen, kWave, kString, kSave},
+                                           {bench::Shape::flat, bench::Shape::deep}, 2.0);
      }},
     {"XMLopenFile + XMLWaveFmXPath on the largest flat document against xmllint --noout",
      [](const bench::Results& results) -> std::string {
@@ -151,7 +107,7 @@ const bench::AimRegistration goals({
        const auto ours = results.seconds(kOpenAndWave, bench::Shape::flat, largest);
        const auto parse = results.seconds(kXmllintParse, bench::Shape::flat, largest);
        if (!ours || !parse) return "not measured";
-       return ratio_text(*ours / *parse, 2.5);
+       return bench::ratio_text(*ours / *parse, 2.5);
      }},
 });
 

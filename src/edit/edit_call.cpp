@@ -1,12 +1,8 @@
 #include "edit/edit_call.h"
 
-#include <string>
-
 #include "host/error_codes.h"
 #include "host/result_rule.h"
-#include "host/whole_number.h"
-#include "store/registry.h"
-#include "xpath/execute_xpath_expression.h"
+#include "xpath/select_in_document.h"
 
 namespace {
 
@@ -20,19 +16,12 @@ int edit_outcome(double fileID, const StringArg& xPath, const StringArg& namespa
     if (const int refused = steps.checkArguments()) return refused;
   }
 
-  igorXMLfile* record = find_document(file_key(fileID));
-  if (record == nullptr) {
-    XOPNotice(steps.unknownFileLine);
-    return FILEID_NOT_VALID;
-  }
-
-  const std::string expression = xPath.text();
-  const std::string namespaceText = namespaces.text();
-  int code = 0;
-  const xml::XPathObject selection = execute_xpath_expression(
-      record->doc.get(), xml::bytes(expression), xml::bytes(namespaceText), &code);
+  xml::XPathObject selection;
+  xmlDoc* doc = nullptr;
+  const int code =
+      select_in_document(fileID, steps.unknownFileLine, xPath, namespaces, selection, &doc);
   if (code != 0) return code;
-  return steps.edit(record->doc.get(), selection ? selection->nodesetval : nullptr);
+  return steps.edit(doc, selected_nodes(selection));
 }
 
 }  // namespace

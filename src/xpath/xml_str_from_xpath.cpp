@@ -3,9 +3,7 @@
 #include "host/parameter_blocks.h"
 #include "host/result_rule.h"
 #include "host/string_arg.h"
-#include "host/whole_number.h"
-#include "store/registry.h"
-#include "xpath/execute_xpath_expression.h"
+#include "xpath/select_in_document.h"
 #include "xpath/print_xpath_nodes.h"
 
 namespace {
@@ -13,8 +11,6 @@ namespace {
 int string_from_xpath(XMLstrFmXpathStruct* p, const StringArg& xPath, const StringArg& namespaces,
                       const StringArg& options) {
   if (!xPath.present() || !namespaces.present() || !options.present()) return NULL_STRING_ARG;
-  const std::string expression = xPath.text();
-  const std::string namespaceText = namespaces.text();
 
   Handle joined = NewHandle(0);
   if (joined == nullptr) return NOMEM;
@@ -22,16 +18,11 @@ int string_from_xpath(XMLstrFmXpathStruct* p, const StringArg& xPath, const Stri
   // unless the nodes' text fills it.
   p->result = joined;
 
-  igorXMLfile* record = find_document(file_key(p->fileID));
-  if (record == nullptr) {
-    XOPNotice("XMLstrfmXPath: fileID isn't valid\r");
-    return FILEID_NOT_VALID;
-  }
-  int code = 0;
-  const xml::XPathObject selected = execute_xpath_expression(
-      record->doc.get(), xml::bytes(expression), xml::bytes(namespaceText), &code);
+  xml::XPathObject selected;
+  const int code = select_in_document(p->fileID, "XMLstrfmXPath: fileID isn't valid\r", xPath,
+                                      namespaces, selected);
   if (code != 0) return code;
-  return print_xpath_nodes(selected ? selected->nodesetval : nullptr, joined);
+  return print_xpath_nodes(selected_nodes(selected), joined);
 }
 
 }  // namespace

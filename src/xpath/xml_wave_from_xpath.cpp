@@ -11,11 +11,9 @@
 #include "host/parameter_blocks.h"
 #include "host/result_rule.h"
 #include "host/string_arg.h"
-#include "host/whole_number.h"
 #include "listing/node_path.h"
-#include "store/registry.h"
 #include "xpath/content_tokens.h"
-#include "xpath/execute_xpath_expression.h"
+#include "xpath/select_in_document.h"
 #include "xpath/node_content.h"
 #include "xpath/tokenize.h"
 
@@ -91,22 +89,15 @@ int write_contents(const ContentTokens& all) {
 int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
                     const StringArg& namespaces, const StringArg& delimiter) {
   if (!xPath.present() || !namespaces.present() || !delimiter.present()) return NULL_STRING_ARG;
-  const std::string expression = xPath.text();
-  const std::string namespaceText = namespaces.text();
   std::string delimiterText = delimiter.text();
   if (delimiterText.empty()) delimiterText = " ";
 
-  igorXMLfile* record = find_document(file_key(p->fileID));
-  if (record == nullptr) {
-    XOPNotice("XMLwavefmXPath: fileID isn't valid\r");
-    return FILEID_NOT_VALID;
-  }
-  int code = 0;
-  const xml::XPathObject selected = execute_xpath_expression(
-      record->doc.get(), xml::bytes(expression), xml::bytes(namespaceText), &code);
+  xml::XPathObject selected;
+  int code = select_in_document(p->fileID, "XMLwavefmXPath: fileID isn't valid\r", xPath,
+                                namespaces, selected);
   if (code != 0) return code;
 
-  const xmlNodeSet* nodes = selected ? selected->nodesetval : nullptr;
+  const xmlNodeSet* nodes = selected_nodes(selected);
   const size_t count = nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
   if ((code = write_node_paths(nodes, count)) != 0) return code;
 

@@ -27,9 +27,17 @@ struct Fault {
   int code;
 };
 
+struct Entry {
+  long calls = 0;
+  std::vector<Fault> faults;
+};
+
+// Every host operation asks here on every call, so the common case must be
+// cheap: operations name themselves by string literals, and each literal's
+// address leads straight to its entry without building or hashing a string.
 struct Ledger {
-  std::unordered_map<std::string, long> counts;
-  std::unordered_map<std::string, std::vector<Fault>> faults;
+  std::unordered_map<std::string, Entry> entries;  // node-based: entries stay put
+  std::unordered_map<const char*, Entry*> byAddress;
 };
 
 Ledger& ledger() {
@@ -49,14 +57,16 @@ void fail_call(const std::string& operation, int nth, int code) {
     throw std::invalid_argument("fail_call: " + operation + " has no failure mode to inject");
   if (nth < 1) throw std::invalid_argument("fail_call: nth must be 1 or more");
   if (code == 0) throw std::invalid_argument("fail_call: a fault needs a non-zero code");
-  ledger().faults[operation].push_back({call_count(operation) + nth, code});
+  ledger().entries[operation].faults.push_back({call_count(operation) + nth, code});
 }
 
-void clear_faults() { ledger().faults.clear(); }
+void clear_faults() {
+  for (auto& [name, entry] : ledger().entries) entry.faults.clear();
+}
 
 long call_count(const std::string& operation) {
-  const auto found = ledger().counts.find(operation);
-  return found == ledger().counts.end() ? 0 : found->second;
+  const auto found = ledger().entries.find(operation);
+  return found == ledger().entries.end() ? 0 : found->second.calls;
 }
 
 namespace detail {
@@ -64,11 +74,11 @@ namespace {
 
 int count_and_match(const char* operation) {
   Ledger& book = ledger();
-  const std::string name(operation);
-  const long call = ++book.counts[name];
-  const auto armed = book.faults.find(name);
-  if (armed == book.faults.end()) return 0;
-  std::vector<Fault>& pending = armed->second;
+  Entry*& entry = book.byAddress[operation];
+  if (entry == nullptr) entry = &book.entries[operation];
+  const long call = ++entry->calls;
+  std::vector<Fault>& pending = entry->faults;
+  if (pending.empty()) return 0;
   const auto due = std::find_if(pending.begin(), pending.end(),
                                 [call](const Fault& fault) { return fault.call == call; });
   if (due == pending.end()) return 0;
@@ -88,8 +98,8 @@ int count_call(const char* operation) noexcept {
 }
 
 void reset_faults_and_counts() {
-  ledger().faults.clear();
-  ledger().counts.clear();
+  ledger().byAddress.clear();
+  ledger().entries.clear();
 }
 
 }  // namespace detail

@@ -1,0 +1,36 @@
+// XMLelemlist: every element of a document, one row per element in document
+// order, in W_ElementList.
+#include <libxml/tree.h>
+
+#include "host/error_codes.h"
+#include "host/parameter_blocks.h"
+#include "host/result_rule.h"
+#include "host/whole_number.h"
+#include "listing/fill_element_names.h"
+#include "store/registry.h"
+
+namespace {
+
+int list_elements(double fileID) {
+  igorXMLfile* record = find_document(file_key(fileID));
+  if (record == nullptr) {
+    XOPNotice("XMLelemlist: fileID isn't valid\r");
+    return FILEID_NOT_VALID;
+  }
+  const xmlNode* root = xmlDocGetRootElement(record->doc.get());
+  waveHndl wave = nullptr;
+  CountInt sizes[MAX_DIMENSIONS + 1] = {};
+  if (const int code = MDMakeWave(&wave, "W_ElementList", nullptr, sizes, TEXT_WAVE_TYPE, 1)) {
+    return code;
+  }
+  return fill_element_names(root, wave);
+}
+
+}  // namespace
+
+int XMLelemlist(XMLelemlistStruct* p) {
+  p->result = -1;
+  const int code = list_elements(p->fileID);
+  p->result = code == 0 ? 0 : -1;
+  return code_for_host(code, Withheld::fileid_only);
+}

@@ -1,0 +1,86 @@
+// XMLlistXPath: the nodes an XPath expression selects, one row per node in
+// M_listXPath: node path, namespace, name.
+#include "host/error_codes.h"
+#include "host/handle_ptr.h"
+#include "host/parameter_blocks.h"
+#include "host/result_rule.h"
+#include "host/string_arg.h"
+#include "listing/listing_rows.h"
+#include "listing/node_path.h"
+#include "xpath/select_in_document.h"
+
+namespace {
+
+enum Column { path_column, namespace_column, name_column, column_count };
+
+// The kinds whose record has a node's namespace link. The others share only
+// the leading fields of a node: a namespace node is an xmlNs (its "name" would
+// be its URI), a document an xmlDoc, declarations their own records.
+bool has_namespace_link(xmlElementType kind) {
+  switch (kind) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_ENTITY_REF_NODE:
+    case XML_PI_NODE:
+    case XML_COMMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE:
+    case XML_XINCLUDE_START:
+    case XML_XINCLUDE_END:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Columns 1 and 2 stay empty for a document or namespace node: neither carries
+// an element's namespace link nor an element's name.
+bool has_name(xmlElementType kind) {
+  return kind != XML_NAMESPACE_DECL && kind != XML_DOCUMENT_NODE && kind != XML_HTML_DOCUMENT_NODE;
+}
+
+int write_rows(waveHndl wave, Handle scratch, const xmlNodeSet* nodes) {
+  ListingRows rows(wave, column_count, scratch);
+  NodePathBuilder paths(NodePathMode::listing);
+  const int count = nodes != nullptr ? nodes->nodeNr : 0;
+  for (int i = 0; i < count; ++i) {
+    const xmlNode* node = nodes->nodeTab[i];
+    const auto path = paths.path(node);
+    rows.add_row();
+    rows.put(path_column, path ? path->data() : "");
+    if (has_namespace_link(node->type)) rows.put_namespace(namespace_column, node->ns);
+    if (has_name(node->type)) rows.put(name_column, node->name);
+    if (rows.code() != 0) return rows.code();
+  }
+  return 0;
+}
+
+int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespaces) {
+  if (!xPath.present() || !namespaces.present()) return NULL_STRING_ARG;
+  xml::XPathObject selected;
+  int code = select_in_document(fileID, "XMLlistXpath: FileID isn't valid\r", xPath, namespaces,
+                                selected);
+  if (code != 0) return code;
+
+  const HandlePtr scratch(NewHandle(0));
+  if ((code = MemError()) != 0) return code;
+  if (!scratch) return NOMEM;
+  waveHndl wave = nullptr;
+  CountInt sizes[MAX_DIMENSIONS + 1] = {0, column_count, 0, 0, 0};
+  if ((code = MDMakeWave(&wave, "M_listXPath", nullptr, sizes, TEXT_WAVE_TYPE, 1)) != 0) {
+    return code;
+  }
+  return write_rows(wave, scratch.get(), selected ? selected->nodesetval : nullptr);
+}
+
+}  // namespace
+
+int XMLlistXPath(XMLlistXpathStruct* p) {
+  const StringArg xPath(p->xPath);
+  const StringArg namespaces(p->namespaces);
+  p->result = -1;
+  const int code = list_xpath(p->fileID, xPath, namespaces);
+  p->result = code == 0 ? 0 : -1;
+  return code_for_host(code, Withheld::xpath_failures);
+}

@@ -1,0 +1,155 @@
+// XMLelemlist: one row per element in document order in W_ElementList (path,
+// namespace, attributes, local name), and the state the wave is left in by
+// each way the call can fail.
+#include "host/error_codes.h"
+#include "listing/listing_tables.h"
+
+namespace vardex_test {
+namespace {
+
+const char kWave[] = "W_ElementList";
+const std::string kBooks = "bk=urn:example:books";
+
+const Table kCatalog = table(4, {{"/catalog", "", "", "catalog"},
+                                 {"/catalog/book[1]", "", "id:1;", "book"},
+                                 {"/catalog/book[2]", "", "id:2;lang:en;", "book"},
+                                 {"/catalog/book[2]/title", "", "", "title"},
+                                 {"/catalog/book[2]/title/bk:em", kBooks, "", "em"},
+                                 {"/catalog/bk:note", kBooks, "", "note"}});
+
+class ElemListTest : public ListingTest {
+ protected:
+  CallOutcome list(double fileID) { return call("XMLelemlist", {fileID}); }
+};
+
+TEST_F(ElemListTest, RowsOfTheCatalog) {
+  const CallOutcome outcome = list(catalog_);
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(number_of(outcome), 0);
+  EXPECT_EQ(table_of(kWave), kCatalog);
+  EXPECT_TRUE(history().empty());
+}
+
+TEST_F(ElemListTest, RowsOfOtherDocuments) {
+  struct Case {
+    const char* what;
+    const char* xml;
+    Table wave;
+  } cases[] = {
+      {"root element only", "<r/>", table(4, {{"/r", "", "", "r"}})},
+      {"default namespace", "<r xmlns=\"urn:d\" a=\"1\"><s/></r>",
+       table(4, {{"/*", "urn:d", "a:1;", "r"}, {"/*/*", "urn:d", "", "s"}})},
+      // Values are looked up by local name and written unescaped.
+      {"attribute values", "<r xmlns:p=\"urn:p\" p:k=\"a:b;\" k=\"2\" e=\"\"/>",
+       table(4, {{"/r", "", "k:a:b;;k:a:b;;e:;", "r"}})},
+      // Text, comments and processing instructions give no rows.
+      {"mixed content", "<!--c--><r>t<a>u<b/>v</a><?p?><a/></r><?q?>",
+       table(4, {{"/r", "", "", "r"},
+                 {"/r/a[1]", "", "", "a"},
+                 {"/r/a[1]/b", "", "", "b"},
+                 {"/r/a[2]", "", "", "a"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CallOutcome outcome = list(open_xml(c.xml, std::string(c.what) + ".xml"));
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(number_of(outcome), 0);
+    EXPECT_EQ(table_of(kWave), c.wave);
+  }
+}
+
+std::string nested(int depth) {
+  std::string xml;
+  for (int level = 0; level < depth; ++level) xml += "<a>";
+  for (int level = 0; level < depth; ++level) xml += "</a>";
+  return xml;
+}
+
+// The deepest document the parser accepts without its huge-document option.
+TEST_F(ElemListTest, DeepestParsedDocument) {
+  constexpr int depth = 257;
+  write_file(temp_path("deeper.xml"), nested(depth + 1));
+  ASSERT_EQ(number_of(call("XMLopenFile", {temp_path("deeper.xml")})), -1);
+  ASSERT_EQ(list(open_xml(nested(depth))).code, 0);
+  const std::optional<Table> listing = table_of(kWave);
+  ASSERT_TRUE(listing.has_value());
+  ASSERT_EQ(listing->rows.size(), size_t(depth));
+  std::string path;
+  for (int level = 0; level < depth; ++level) {
+    path += "/a";
+    EXPECT_EQ(listing->rows[level], (Row{path, "", "", "a"}));
+  }
+}
+
+// XMLaddNode nests elements past the parser's limit.
+TEST_F(ElemListTest, DocumentDeepenedByAddingNodes) {
+  constexpr int depth = 1000;
+  const double fileID = open_xml("<a/>");
+  for (int level = 1; level < depth; ++level) {
+    ASSERT_EQ(number_of(call("XMLaddNode", {fileID, std::string("//*[not(*)]"), std::string(),
+                                            std::string("a"), std::string(), 1.0})),
+              0);
+  }
+  ASSERT_EQ(list(fileID).code, 0);
+  const std::optional<Table> listing = table_of(kWave);
+  ASSERT_TRUE(listing.has_value());
+  ASSERT_EQ(listing->rows.size(), size_t(depth));
+  std::string deepest;
+  for (int level = 0; level < depth; ++level) deepest += "/a";
+  EXPECT_EQ(listing->rows.back(), (Row{deepest, "", "", "a"}));
+}
+
+TEST_F(ElemListTest, DocumentWithoutElementsGivesAnEmptyWave) {
+  const double fileID = open_xml("<r/>");
+  ASSERT_EQ(number_of(call("XMLdelNode", {fileID, std::string("/r"), std::string()})), 0);
+  const CallOutcome outcome = list(fileID);
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(number_of(outcome), 0);
+  EXPECT_EQ(table_of(kWave), table(0, {}));
+}
+
+TEST_F(ElemListTest, EachCallReplacesTheWave) {
+  ASSERT_EQ(list(catalog_).code, 0);
+  ASSERT_EQ(list(open_xml("<r/>")).code, 0);
+  EXPECT_EQ(table_of(kWave), table(4, {{"/r", "", "", "r"}}));
+}
+
+TEST_F(ElemListTest, UnknownFileIDLeavesTheWave) {
+  ASSERT_EQ(list(catalog_).code, 0);
+  const CallOutcome outcome = list(999);
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(history(), std::vector<std::string>{"XMLelemlist: fileID isn't valid\r"});
+  EXPECT_EQ(table_of(kWave), kCatalog);
+}
+
+// One scratch handle serves the whole walk; each element takes one
+// MDChangeWave and three or four cells (columns 0, 3, 1 when it has a
+// namespace, 2), each a PutCStringInHandle and a store.
+TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
+  const std::vector<Row>& all = kCatalog.rows;
+  const auto first = [&](size_t count) {
+    return std::vector<Row>(all.begin(), all.begin() + count);
+  };
+  const auto with = [&](size_t count, Row partial) {
+    std::vector<Row> rows = first(count);
+    rows.push_back(std::move(partial));
+    return table(4, rows);
+  };
+  const Row emFirstCells = {"/catalog/book[2]/title/bk:em", "", "", "em"};
+  expect_faults(
+      kWave, [&] { return list(catalog_); },
+      {
+          {"MDMakeWave", 1, kHostCode, std::nullopt},
+          {"NewHandle", 1, kHostCode, table(0, {})},
+          {"MDChangeWave", 5, kHostCode, table(4, first(4))},
+          {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
+          {"MDSetTextWavePointValue", 6, kHostCode, with(1, {"/catalog/book[1]", "", "", "book"})},
+          {"PutCStringInHandle", 9, kHostCode, with(2, {"/catalog/book[2]", "", "", "book"})},
+          // Below the second book, the failure ends every level above it too.
+          {"MDSetTextWavePointValue", 15, kHostCode, with(4, emFirstCells)},
+      });
+}
+
+}  // namespace
+}  // namespace vardex_test

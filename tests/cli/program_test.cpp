@@ -136,17 +136,17 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   std::istringstream err(r.err);
   for (std::string line; std::getline(err, line);)
     EXPECT_NE(line.find(": Schemas validity error : "), std::string::npos) << line;
-  EXPECT_NE(r.out.find("spectrum.xml is open as file ID "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("uvvis_run.xml is open as file ID "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\n"
                        "Opening a missing file gives -2\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find('\r'), std::string::npos);
   // The sample run passes its schema; edited, or in its saturated copy, it does not.
-  EXPECT_NE(r.out.find("spectrum.xml against spectroscopy.xsd gives 1\n"
+  EXPECT_NE(r.out.find("uvvis_run.xml against uvvis_run.xsd gives 1\n"
                        "After an unsaved edit it gives 0\n"),
             std::string::npos);
-  EXPECT_NE(r.out.find("spectrum_saturated.xml against spectroscopy.xsd gives 0\n"),
+  EXPECT_NE(r.out.find("uvvis_run_saturated.xml against uvvis_run.xsd gives 0\n"),
             std::string::npos);
 
   const xophost::Resources resources = module_resources();

@@ -4,7 +4,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -33,8 +32,8 @@ std::string error_line(const std::string& source, const ScriptError& error) {
 SessionEnd run_script(const std::string& script, const std::string& source, Interpreter& interpreter,
                       Console& console, std::ostream& errors) {
   // A byte-order mark is no part of the first line: columns count from after it.
-  const std::string text =
-      script.rfind(kByteOrderMark, 0) == 0 ? script.substr(std::strlen(kByteOrderMark)) : script;
+  const bool marked = script.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+  const std::string text = script.substr(marked ? kByteOrderMark.size() : 0);
   std::vector<Statement> statements;
   try {
     statements = parse_script(text);

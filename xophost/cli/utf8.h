@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace xophost::cli {
 
@@ -12,6 +13,6 @@ namespace xophost::cli {
 size_t utf8_sequence_length(const std::string& s, size_t i);
 
 // The UTF-8 byte-order mark, which many editors put at the start of a file.
-constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace xophost::cli

@@ -12,6 +12,7 @@
 #include "cli/session.h"
 #include "cli/transcript.h"
 #include "fake_host.h"
+#include "script_text.h"
 
 namespace vardex_test {
 namespace {
@@ -158,12 +159,6 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
     EXPECT_EQ(r.status, 1) << c.script;
     EXPECT_EQ(r.err, std::string(c.out) + "\n") << c.script;
   }
-}
-
-std::string repeated(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
 }
 
 // Parentheses, signs and calls share one limit: at the limit the expression

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "json_reader.h"
+#include "script_text.h"
 #include "xophost/host.h"
 
 namespace vardex_test {
@@ -168,12 +169,6 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
       EXPECT_TRUE(called.count(function.name)) << function.name << " is built but not in the tour";
     }
   }
-}
-
-std::string repeated(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
-  return text;
 }
 
 TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {

@@ -8,9 +8,11 @@
 
 #include "cli/console.h"
 #include "cli/interpreter.h"
+#include "cli/parser.h"
 #include "cli/session.h"
 #include "cli/transcript.h"
 #include "fake_host.h"
+#include "script_text.h"
 
 namespace vardex_test {
 namespace {
@@ -116,6 +118,14 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
                        "an assignment (name = value) or a call (name(...))"},
       {"Print 1e+", "script:1:8: error: malformed exponent in a number"},
       {"Print 1 # 2", "script:1:9: error: unexpected character '#'"},
+      // characters quoted whole, bytes that are not UTF-8 (or not visible) escaped
+      {"Print \xC3\xA9", "script:1:7: error: unexpected character '\xC3\xA9'"},
+      {"Print 1, \xF0\x9F\x98\x80", "script:1:10: error: unexpected character '\xF0\x9F\x98\x80'"},
+      {"Print \"\\\xC3\xA9\"", "script:1:8: error: unknown escape \\\xC3\xA9 (write \\\\ for a backslash)"},
+      {"Print \xFF", "script:1:7: error: unexpected character '\\xff'"},
+      {"Print \xC3", "script:1:7: error: unexpected character '\\xc3'"},  // cut off by the line end
+      {"Print \xE0\x80\x80", "script:1:7: error: unexpected character '\\xe0'"},  // overlong
+      {"Print \x01", "script:1:7: error: unexpected character '\\x01'"},
       // calls checked against the declared kinds
       {"Nope(1)", "script:1:1: error: unknown function 'Nope'"},
       {"Open()", "script:1:1: error: Open takes 1 parameter (string), not 0"},
@@ -149,6 +159,88 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
     EXPECT_EQ(r.status, 1) << c.script;
     EXPECT_EQ(r.err, std::string(c.out) + "\n") << c.script;
   }
+}
+
+// Parentheses, signs and calls share one limit: at the limit the expression
+// evaluates; one level more, or thousands, is a syntax error at the token
+// that opens the first level too many, before the first line runs.
+TEST_F(InterpreterTest, NestingBeyondTheLimitIsASyntaxErrorBeforeAnythingRuns) {
+  host.define("Same", {Kind::number}, Kind::number,
+              [](FakeHost&, const std::vector<Value>& a) { return CallOutcome{0, a[0]}; });
+  const struct {
+    const char* shape;
+    std::vector<std::string> openers, closers;  // level i uses entry i % size
+  } shapes[] = {
+      {"parentheses", {"("}, {")"}},
+      {"signs", {"-"}, {""}},
+      {"calls as arguments", {"Same("}, {")"}},
+      {"all three, inside chains", {"(1+", "-", "Same(2*"}, {")", "", ")"}},
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.shape);
+    const auto nested = [&](int depth) {
+      std::string open, close;
+      for (int i = 0; i < depth; ++i) {
+        open += shape.openers[i % shape.openers.size()];
+        close = shape.closers[i % shape.closers.size()] + close;
+      }
+      return open + "1" + close;
+    };
+    Outcome r = run("Print " + nested(kDeepestNesting));
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (shape.openers.size() == 1) {
+      EXPECT_EQ(r.out, "1\n");
+    }
+
+    // The first level too many opens right after the openers of the allowed ones.
+    std::string allowed;
+    for (int i = 0; i < kDeepestNesting; ++i) allowed += shape.openers[i % shape.openers.size()];
+    for (const int depth : {kDeepestNesting + 1, 30000}) {
+      host.calls.clear();
+      r = run("Say(\"ran\")\nPrint " + nested(depth));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(host.calls.empty());
+      EXPECT_EQ(r.err, "script:2:" + std::to_string(7 + allowed.size()) +
+                           ": error: expression nested more than 256 levels deep "
+                           "(parentheses, signs and calls)\n");
+    }
+  }
+}
+
+// A run of operators of one precedence is one level however long: it
+// evaluates from the left, and an error in it names its operator.
+TEST_F(InterpreterTest, LongFlatChainsEvaluateFromTheLeft) {
+  const struct {
+    std::string script, out;
+  } cases[] = {
+      {"Print 1" + repeated("+1", 30000), "30001\n"},
+      {"Print 0" + repeated("-1", 30000), "-30000\n"},
+      {"Print 1" + repeated("+2*3", 30000), "180001\n"},
+      {"Print 3" + repeated("*2/2", 30000), "3\n"},
+      {"String s = \"a\"" + repeated("+\"bc\"", 30000) + "\nPrint s", "a" + repeated("bc", 30000) + "\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run(c.script);
+    EXPECT_EQ(r.out, c.out) << c.script.substr(0, 40);
+  }
+  const Outcome r = run("Print 1" + repeated("+1", 30000) + "+\"a\"");
+  EXPECT_EQ(r.err, "script:1:" + std::to_string(8 + 2 * 30000) +
+                       ": error: '+' needs two numbers or two strings, not a number and a string\n");
+}
+
+// What many editors write at the start of a UTF-8 file is skipped there, and
+// columns on the first line count from after it; anywhere else it is a
+// character the language does not use.
+TEST_F(InterpreterTest, AByteOrderMarkAtTheStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Outcome r = run(mark + "Print 1\r\nPrint 2\r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\n2\n");
+  EXPECT_EQ(run(mark).status, 0);
+  EXPECT_EQ(run(mark + "Print 1 # 2").err, "script:1:9: error: unexpected character '#'\n");
+  EXPECT_EQ(run("Print 1\n" + mark + "Print 2").err,
+            "script:2:1: error: unexpected character '" + mark + "'\n");
 }
 
 TEST_F(InterpreterTest, SyntaxErrorRunsNothingAndFailureStopsTheScript) {

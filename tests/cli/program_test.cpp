@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "json_reader.h"
+#include "script_text.h"
 #include "xophost/host.h"
 
 namespace vardex_test {
@@ -171,8 +172,10 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
 }
 
 TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
+  const std::string tooDeep = ": error: expression nested more than 256 levels deep (parentheses, "
+                              "signs and calls)";
   const struct {
-    const char* script;
+    std::string script;
     const char* out;
     std::string err;
   } cases[] = {
@@ -186,14 +189,38 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
        "s.txt:2: error: XMLSAVEFILE failed with code 10010: " + error_text(10010)},
       {"Variable f = XMLcreateFile(\"new.xml\", \"1st\", \"\", \"\")", "",
        "s.txt:1: error: XMLcreateFile failed with code 10013: " + error_text(10013)},
+      // Nesting too deep is found before the first line runs.
+      {"Print 1\nPrint " + repeated("(", 30000) + "1" + repeated(")", 30000), "", "s.txt:2:263" + tooDeep},
+      {"Print 1\nPrint " + repeated("-", 30000) + "1", "", "s.txt:2:263" + tooDeep},
+      {"Print 1\nPrint " + repeated("XMLcloseFile(", 30000) + "-1, 0" + repeated(", 0)", 30000), "",
+       "s.txt:2:" + std::to_string(7 + 256 * 13) + tooDeep},
+      // A colon path above its volume is a path that cannot be opened.
+      {"Variable f = XMLopenFile(\"sch::ns3.xml\")", "",
+       "s.txt:1: error: XMLopenFile failed with code 606: " +
+           std::string(xophost::host_error_text(FILE_OPEN_FAILED))},
   };
   for (const auto& c : cases) {
     write("s.txt", c.script);
     const ProgramRun r = run("s.txt");
-    EXPECT_EQ(r.status, 1) << c.script;
-    EXPECT_EQ(r.out, c.out) << c.script;
-    EXPECT_EQ(r.err, c.err + "\n") << c.script;
+    const std::string shown = c.script.substr(0, 60);
+    EXPECT_EQ(r.status, 1) << shown;
+    EXPECT_EQ(r.out, c.out) << shown;
+    EXPECT_EQ(r.err, c.err + "\n") << shown;
   }
+}
+
+TEST_F(ProgramTest, ScriptsWithAByteOrderMarkAndLongFlatExpressionsRun) {
+  const std::string mark = "\xEF\xBB\xBF";
+  write("marked.txt", mark + "Print 1\r\nPrint 2\r\n");
+  ProgramRun r = run("marked.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\n2\n");
+  r = run("-", mark + "Print 1 # 2");
+  EXPECT_EQ(r.err, "<stdin>:1:9: error: unexpected character '#'\n");
+
+  r = run("-", "Print 1" + repeated("+1", 30000));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "30001\n");
 }
 
 TEST_F(ProgramTest, OptionsAndStandardInput) {
@@ -231,6 +258,7 @@ class Terminal {
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
       setenv("TERM", "xterm", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);  // a terminal that shows UTF-8, as most do
       // Descriptors of the test runner stay with the runner, or it would wait
       // for this child to end before reporting.
       for (int fd = 3; fd < 1024; ++fd) close(fd);
@@ -320,6 +348,14 @@ TEST_F(ProgramTest, TerminalSessionEditsRecallsAndSurvivesErrors) {
   ASSERT_TRUE(terminal.wait_for("\n21")) << terminal.output();
   at_prompt("\x1b[A\x1b[A\x1b[A\x1b[A\r");
   ASSERT_TRUE(terminal.wait_for("closed: 0", 2)) << terminal.output();
+  // Nesting too deep is an error like any other; the marker stands under the
+  // column however many bytes the characters before it take.
+  at_prompt("Print " + std::string(300, '(') + "1\r");
+  ASSERT_TRUE(terminal.wait_for(":263: error: expression nested more than 256 levels deep"))
+      << terminal.output();
+  at_prompt("Print \"\xC3\xA9\" # 1\r");
+  ASSERT_TRUE(terminal.wait_for("  Print \"\xC3\xA9\" # 1\r\n" + std::string(2 + 10, ' ') + "^"))
+      << terminal.output();
   at_prompt("\x04");
   EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
 }

@@ -63,15 +63,40 @@ TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
       {":sub:a.xml", 0, "sub/a.xml"},
       {"::a.xml", 0, "../a.xml"},
       {":", 0, "."},
-      {"Macintosh HD::a.xml", 1, ""},  // above the volume
       {":x", 0, "x"},
-      {"", 1, ""},
       {":Macintosh HD", 0, "Macintosh HD"},
+      {"Data:", 0, "/Volumes/Data/"},  // a lone volume names its folder
+      {"Data", 0, "/Volumes/Data/"},
       {"Data:" + longElement + ":" + std::string(245, 'f'), 0,
        "/Volumes/Data/" + longElement + "/" + std::string(245, 'f')},  // 510 bytes
       {"Data:" + longElement + ":" + std::string(246, 'f'), PATH_TOO_LONG, ""},
       {"V:" + std::string(509, 'v'), PATH_TOO_LONG, ""},  // fits as HFS, not under /Volumes
       {std::string(512, 'a'), PATH_TOO_LONG, ""},
+  }, posix_file_path);
+}
+
+// "." and ".." step as POSIX would step after the conversion, so a climb
+// above the volume is seen whichever way it is written; a relative path may
+// climb as far as it likes.
+TEST_F(PathsTest, ColonPathsThatClimbAboveTheirVolumeCannotBeOpened) {
+  expect_conversions({
+      {"sch::ns3.xml", FILE_OPEN_FAILED, ""},
+      {"Macintosh HD::a.xml", FILE_OPEN_FAILED, ""},
+      {"Data:a:::b.xml", FILE_OPEN_FAILED, ""},
+      {"Data:::", FILE_OPEN_FAILED, ""},
+      {"Data:..:b.xml", FILE_OPEN_FAILED, ""},
+      {"Data:a:..:..:b.xml", FILE_OPEN_FAILED, ""},
+      {"Macintosh HD:..", FILE_OPEN_FAILED, ""},
+      {"..:etc:passwd", FILE_OPEN_FAILED, ""},  // no volume is called ".." or "."
+      {".:a.xml", FILE_OPEN_FAILED, ""},
+      {"", FILE_OPEN_FAILED, ""},
+      {"Data:a::", 0, "/Volumes/Data/"},  // up from a, to the volume itself
+      {"Data:a:..:b.xml", 0, "/Volumes/Data/b.xml"},
+      {"Data:.:a:.:b.xml", 0, "/Volumes/Data/a/b.xml"},
+      {"Data:...:a.xml", 0, "/Volumes/Data/.../a.xml"},  // not a step
+      {":..:a.xml", 0, "../a.xml"},
+      {":a:..:..:..:b.xml", 0, "../../b.xml"},
+      {":.", 0, "."},
   }, posix_file_path);
 }
 
@@ -147,7 +172,7 @@ TEST_F(FilesTest, FailuresAreReportedWithTheirCodes) {
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(XOPOpenFile((dir_ + "/no/such/folder.xml").c_str(), 1, &file), FILE_OPEN_FAILED);
   EXPECT_EQ(XOPOpenFile(("/" + std::string(511, 'a')).c_str(), 0, &file), PATH_TOO_LONG);
-  EXPECT_EQ(XOPOpenFile("Macintosh HD::x", 0, &file), 1);
+  EXPECT_EQ(XOPOpenFile("Macintosh HD::x", 0, &file), FILE_OPEN_FAILED);
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(XOPCloseFile(nullptr), FILE_CLOSE_FAILED);
 }

@@ -40,6 +40,31 @@ std::string count_of(size_t n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+// One operator of a chain. A joined string grows in place, so a long chain
+// of joins costs the length of its result.
+Value apply(const Operator& op, Value left, const Value& right) {
+  if (is_string(left) != is_string(right))
+    throw ScriptError(op.at, std::string("'") + op.symbol + "' needs two numbers" +
+                                 (op.symbol == '+' ? " or two strings" : "") + ", not a " +
+                                 kind_name(left) + " and a " + kind_name(right));
+  if (is_string(left)) {
+    if (op.symbol != '+')
+      throw ScriptError(op.at, std::string("'") + op.symbol + "' needs numbers; only '+' joins strings");
+    auto& a = std::get<std::optional<std::string>>(left);
+    const auto& b = std::get<std::optional<std::string>>(right);
+    if (!a || !b) throw ScriptError(op.at, "'+' cannot join Igor's null string");
+    a->append(*b);
+    return left;
+  }
+  const double a = std::get<double>(left), b = std::get<double>(right);
+  switch (op.symbol) {
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    default: return a / b;
+  }
+}
+
 }  // namespace
 
 Interpreter::Interpreter(HostLink& host, Console& console, Transcript* transcript)
@@ -163,28 +188,11 @@ Value Interpreter::evaluate(const Expression& e) {
       if (is_string(operand)) throw ScriptError(e.at, "'-' needs a number, not a string");
       return -std::get<double>(operand);
     }
-    case Expression::Kind::binary: {
-      const Value left = evaluate(*e.parts[0]);
-      const Value right = evaluate(*e.parts[1]);
-      if (is_string(left) != is_string(right))
-        throw ScriptError(e.at, std::string("'") + e.op + "' needs two numbers" +
-                                    (e.op == '+' ? " or two strings" : "") + ", not a " +
-                                    kind_name(left) + " and a " + kind_name(right));
-      if (is_string(left)) {
-        if (e.op != '+')
-          throw ScriptError(e.at, std::string("'") + e.op + "' needs numbers; only '+' joins strings");
-        const auto& a = std::get<std::optional<std::string>>(left);
-        const auto& b = std::get<std::optional<std::string>>(right);
-        if (!a || !b) throw ScriptError(e.at, "'+' cannot join Igor's null string");
-        return std::optional<std::string>(*a + *b);
-      }
-      const double a = std::get<double>(left), b = std::get<double>(right);
-      switch (e.op) {
-        case '+': return a + b;
-        case '-': return a - b;
-        case '*': return a * b;
-        default: return a / b;
-      }
+    case Expression::Kind::chain: {
+      Value result = evaluate(*e.parts[0]);
+      for (size_t i = 0; i < e.operators.size(); ++i)
+        result = apply(e.operators[i], std::move(result), evaluate(*e.parts[i + 1]));
+      return result;
     }
   }
   throw std::logic_error("unknown expression");

@@ -1,9 +1,11 @@
 #include "lexer.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "script_error.h"
+#include "utf8.h"
 
 namespace xophost::cli {
 namespace {
@@ -11,6 +13,17 @@ namespace {
 bool is_name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool is_name_part(char c) { return is_name_start(c) || std::isdigit(static_cast<unsigned char>(c)); }
 bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The character at `i` as a message shows it: a whole UTF-8 character, or
+// \xNN for a byte that starts none and for a control byte.
+std::string readable_character(const std::string& line, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(line[i]);
+  const size_t length = utf8_sequence_length(line, i);
+  if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F)) return line.substr(i, length);
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\x%02x", c);
+  return escape;
+}
 
 class Lexer {
  public:
@@ -43,7 +56,7 @@ class Lexer {
       ++pos_;
       return token;
     }
-    throw ScriptError(here(), "unexpected character '" + std::string(1, c) + "'");
+    throw ScriptError(here(), "unexpected character '" + readable_character(line_, pos_) + "'");
   }
 
   Token number() {
@@ -64,7 +77,7 @@ class Lexer {
       while (pos_ < line_.size() && is_digit(line_[pos_])) ++pos_;
     }
     if (pos_ < line_.size() && is_name_part(line_[pos_]))
-      throw ScriptError(here(), "unexpected character '" + std::string(1, line_[pos_]) +
+      throw ScriptError(here(), "unexpected character '" + readable_character(line_, pos_) +
                                     "' after a number");
     const std::string text = line_.substr(start, pos_ - start);
     return Token{Token::Kind::number, at, text, std::strtod(text.c_str(), nullptr)};
@@ -96,6 +109,7 @@ class Lexer {
       }
       const Position escapeAt = here();
       if (++pos_ >= line_.size()) throw ScriptError(at, "string without its closing quote");
+      const size_t escaped = pos_;
       const char e = line_[pos_++];
       switch (e) {
         case 't': bytes += '\t'; break;
@@ -114,7 +128,7 @@ class Lexer {
             if (value > 255) throw ScriptError(escapeAt, "octal escape beyond \\377");
             bytes += static_cast<char>(value);
           } else {
-            throw ScriptError(escapeAt, "unknown escape \\" + std::string(1, e) +
+            throw ScriptError(escapeAt, "unknown escape \\" + readable_character(line_, escaped) +
                                             " (write \\\\ for a backslash)");
           }
       }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "lexer.h"
@@ -59,6 +60,10 @@ class Parser {
   bool is_symbol(char c, size_t ahead = 0) const {
     const Token& token = peek(ahead);
     return token.kind == Token::Kind::symbol && token.text[0] == c;
+  }
+  bool is_one_of(const char* symbols) const {
+    const Token& token = peek();
+    return token.kind == Token::Kind::symbol && std::strchr(symbols, token.text[0]) != nullptr;
   }
   [[noreturn]] void fail(const Token& token, const std::string& message) const {
     throw ScriptError(token.at, message);
@@ -138,26 +143,41 @@ class Parser {
     return s;
   }
 
-  ExpressionPtr expression() {
-    ExpressionPtr left = term();
-    while (is_symbol('+') || is_symbol('-')) left = binary(std::move(left), &Parser::term);
-    return left;
-  }
+  // One level of nesting for as long as it lives; the level beyond the
+  // deepest allowed is refused at `at`, the token that opens it.
+  class Nested {
+   public:
+    Nested(Parser& parser, Position at) : parser_(parser) {
+      if (parser_.depth_ == kDeepestNesting)
+        throw ScriptError(at, "expression nested more than " + std::to_string(kDeepestNesting) +
+                                  " levels deep (parentheses, signs and calls)");
+      ++parser_.depth_;
+    }
+    ~Nested() { --parser_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
 
-  ExpressionPtr term() {
-    ExpressionPtr left = unary();
-    while (is_symbol('*') || is_symbol('/')) left = binary(std::move(left), &Parser::unary);
-    return left;
-  }
+   private:
+    Parser& parser_;
+  };
 
-  ExpressionPtr binary(ExpressionPtr left, ExpressionPtr (Parser::*operand)()) {
-    const Token& op = take();
+  ExpressionPtr expression() { return chain("+-", &Parser::term); }
+  ExpressionPtr term() { return chain("*/", &Parser::unary); }
+
+  // Operands joined by operators of one precedence, gathered in a loop into
+  // one node however long the run is.
+  ExpressionPtr chain(const char* symbols, ExpressionPtr (Parser::*operand)()) {
+    ExpressionPtr first = (this->*operand)();
+    if (!is_one_of(symbols)) return first;
     auto node = std::make_unique<Expression>();
-    node->kind = Expression::Kind::binary;
-    node->at = op.at;
-    node->op = op.text[0];
-    node->parts.push_back(std::move(left));
-    node->parts.push_back((this->*operand)());
+    node->kind = Expression::Kind::chain;
+    node->at = first->at;
+    node->parts.push_back(std::move(first));
+    while (is_one_of(symbols)) {
+      const Token& op = take();
+      node->operators.push_back(Operator{op.text[0], op.at});
+      node->parts.push_back((this->*operand)());
+    }
     return node;
   }
 
@@ -166,6 +186,7 @@ class Parser {
     auto node = std::make_unique<Expression>();
     node->kind = Expression::Kind::negate;
     node->at = take().at;
+    const Nested level(*this, node->at);
     node->parts.push_back(unary());
     return node;
   }
@@ -183,7 +204,7 @@ class Parser {
         node->kind = Expression::Kind::string;
         node->text = token.text;
         return node;
-      case Token::Kind::name:
+      case Token::Kind::name: {
         if (same_name(token.text, "NaN") || same_name(token.text, "Inf")) {
           node->kind = Expression::Kind::number;
           node->number = same_name(token.text, "NaN") ? std::numeric_limits<double>::quiet_NaN()
@@ -197,6 +218,7 @@ class Parser {
         }
         node->kind = Expression::Kind::call;
         take();
+        const Nested level(*this, node->at);
         if (!is_symbol(')')) {
           node->parts.push_back(expression());
           while (is_symbol(',')) {
@@ -206,8 +228,10 @@ class Parser {
         }
         expect_symbol(')');
         return node;
+      }
       case Token::Kind::symbol:
         if (token.text[0] == '(') {
+          const Nested level(*this, token.at);
           ExpressionPtr inner = expression();
           expect_symbol(')');
           return inner;
@@ -221,6 +245,7 @@ class Parser {
 
   std::vector<Token> tokens_;
   size_t pos_ = 0;
+  int depth_ = 0;  // levels of nesting open at pos_
 };
 
 }  // namespace

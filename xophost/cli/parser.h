@@ -9,6 +9,12 @@
 
 namespace xophost::cli {
 
+// How many parentheses, signs and calls one expression may hold inside one
+// another. Deeper nesting is a syntax error at the token that opens the level
+// beyond, so that evaluating a parsed statement never recurses deeper than
+// this; chains of operators such as 1+1+...+1 are flat and have no limit.
+constexpr int kDeepestNesting = 256;
+
 // Throws ScriptError with the line and column of the first syntax error.
 std::vector<Statement> parse_line(const std::string& line, int lineNumber);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parser.h"
+#include "utf8.h"
 
 namespace xophost::cli {
 namespace {
@@ -28,8 +29,11 @@ std::string error_line(const std::string& source, const ScriptError& error) {
   return text + " error: " + error.what();
 }
 
-SessionEnd run_script(const std::string& text, const std::string& source, Interpreter& interpreter,
+SessionEnd run_script(const std::string& script, const std::string& source, Interpreter& interpreter,
                       Console& console, std::ostream& errors) {
+  // A byte-order mark is no part of the first line: columns count from after it.
+  const bool marked = script.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+  const std::string text = script.substr(marked ? kByteOrderMark.size() : 0);
   std::vector<Statement> statements;
   try {
     statements = parse_script(text);
@@ -80,8 +84,11 @@ SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostr
       console.end_line();
       errors << error_line("<stdin>", error) << "\n";
       if (error.at().column > 0) {
-        std::string marker = line.substr(0, error.at().column - 1);
-        for (char& c : marker) c = c == '\t' ? '\t' : ' ';  // tabs keep the marker aligned
+        // One space for each character before the column, a tab for a tab,
+        // so that the marker stands under it.
+        std::string marker;
+        for (const char c : line.substr(0, error.at().column - 1))
+          if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) marker += c == '\t' ? '\t' : ' ';
         errors << "  " << line << "\n  " << marker << "^\n";
       }
       errors.flush();

@@ -22,8 +22,9 @@ struct SessionEnd {
 
 // Checks the syntax of the whole script first, so that a script with a syntax
 // error runs nothing; then runs it statement by statement and stops at the
-// first error, which goes to `errors`.
-SessionEnd run_script(const std::string& text, const std::string& source, Interpreter& interpreter,
+// first error, which goes to `errors`. A UTF-8 byte-order mark at the start is
+// skipped.
+SessionEnd run_script(const std::string& script, const std::string& source, Interpreter& interpreter,
                       Console& console, std::ostream& errors);
 
 // Reads lines at a prompt with line editing and history recall until the end

@@ -16,14 +16,22 @@ struct Position {
 struct Expression;
 using ExpressionPtr = std::unique_ptr<Expression>;
 
+struct Operator {
+  char symbol;  // + - * /
+  Position at;
+};
+
+// A run of operators of one precedence, such as 1 - 2 + 3, is one chain node
+// whose operands are applied from the left: a long flat expression stays a
+// shallow tree, and only parentheses, signs and calls make it deeper.
 struct Expression {
-  enum class Kind { number, string, name, call, negate, binary };
+  enum class Kind { number, string, name, call, negate, chain };
   Kind kind;
   Position at;
   double number = 0;                 // number
   std::string text;                  // string: its bytes; name and call: the name
-  char op = 0;                       // binary: + - * /
-  std::vector<ExpressionPtr> parts;  // call: the arguments; negate: 1; binary: 2
+  std::vector<ExpressionPtr> parts;  // call: the arguments; negate: 1; chain: 2 or more
+  std::vector<Operator> operators;   // chain: the one before each operand after the first
 };
 
 struct Declaration {

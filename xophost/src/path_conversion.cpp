@@ -10,7 +10,9 @@ namespace xophost::detail {
 namespace {
 
 constexpr size_t kLongestPosixPath = MAX_PATH_LEN - 1;  // 510 bytes
-constexpr int kMalformedPath = NOMEM;                    // the toolkit's generic failure, 1
+// A colon path that names no place (empty, or climbing above its volume) is
+// answered as a path that cannot be opened.
+constexpr int kUnresolvablePath = FILE_OPEN_FAILED;
 
 bool starts_with_drive(const std::string& path) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
@@ -25,6 +27,8 @@ bool same_volume_name(const std::string& a, const std::string& b) {
       return false;
   return true;
 }
+
+bool is_step(const std::string& element) { return element == "." || element == ".."; }
 
 std::vector<std::string> split_at_colons(const std::string& path) {
   std::vector<std::string> elements(1);
@@ -70,7 +74,7 @@ int native_path(const std::string& path, std::string* out) {
 
 int posix_from_colon_path(const std::string& path, bool isDirectory, std::string* out) {
   if (path.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
-  if (path.empty()) return kMalformedPath;
+  if (path.empty()) return kUnresolvablePath;
   std::vector<std::string> elements = split_at_colons(path);
   const bool relative = path[0] == ':';
   if (relative) elements.erase(elements.begin());
@@ -81,20 +85,23 @@ int posix_from_colon_path(const std::string& path, bool isDirectory, std::string
   std::vector<std::string> folders;
   size_t first = 0;
   if (!relative) {
-    if (elements[0].empty()) return kMalformedPath;
+    if (is_step(elements[0])) return kUnresolvablePath;  // no volume is called "." or ".."
     posix = same_volume_name(elements[0], settings().bootVolume) ? "/" : "/Volumes/" + elements[0] + "/";
     first = 1;
   }
   size_t parentSteps = 0;  // leading steps up in a relative path
   for (size_t i = first; i < elements.size(); ++i) {
-    if (!elements[i].empty()) {
+    // "." and ".." would step in POSIX after the conversion, so they step here
+    // already, where a climb above the volume can still be seen.
+    if (elements[i] == ".") continue;
+    if (!elements[i].empty() && elements[i] != "..") {
       folders.push_back(elements[i]);
     } else if (!folders.empty()) {
       folders.pop_back();
     } else if (relative) {
       ++parentSteps;
     } else {
-      return kMalformedPath;  // above the volume
+      return kUnresolvablePath;  // above the volume
     }
   }
   if (relative && parentSteps == 0 && folders.empty()) posix = ".";

@@ -13,8 +13,10 @@ namespace xophost::detail {
 int native_path(const std::string& path, std::string* out);
 // A colon path in POSIX form. The first element of a full path is a volume:
 // the boot volume maps to "/", any other to "/Volumes/NAME". A path beginning
-// with a colon is relative; each further leading colon, or an empty element
-// inside, goes up one folder. A "/" inside an element is a ":" in POSIX.
+// with a colon is relative; each further leading colon, an empty element
+// inside or "..", goes up one folder, and "." stays. A "/" inside an element
+// is a ":" in POSIX. The empty path, and a full path that climbs above its
+// volume (or names "." or ".." as its volume), give FILE_OPEN_FAILED.
 int posix_from_colon_path(const std::string& path, bool isDirectory, std::string* out);
 
 // Copies `text` with its NUL into a path buffer, or gives 248 when it does not fit.

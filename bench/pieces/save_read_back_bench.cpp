@@ -57,16 +57,17 @@ int measure(long elements, const std::string& folder) {
   platform::NewFileBeside file(target);
   if (!file.file.is_open()) return 1;
   auto start = std::chrono::steady_clock::now();
-  const bool written = serialise_document(doc.get(), TextEncoding::document, [&](const char* bytes, size_t count) {
-    return file.file.write_all(bytes, count);
-  });
+  const bool written = serialise_document(
+      doc.get(), TextEncoding::document,
+      [&](const char* bytes, size_t count) { return file.file.write_all(bytes, count); });
   const bool synced = written && file.file.sync();
   const double write = seconds_since(start);
   if (!synced || !file.file.rewind()) return 1;
 
   const long before = peak_kib();
   start = std::chrono::steady_clock::now();
-  const bool readable = reads_back([&](char* bytes, size_t room) { return file.file.read_some(bytes, room); });
+  const bool readable =
+      reads_back([&](char* bytes, size_t room) { return file.file.read_some(bytes, room); });
   const double readBack = seconds_since(start);
   const long readBackGrowth = peak_kib() - before;
 
@@ -77,9 +78,9 @@ int measure(long elements, const std::string& folder) {
   platform::remove_file(file.path);
   if (!readable || !again) return 1;
 
-  std::printf("%9ld  %10.1f  %10.1f  %7.0f%%  %10.1f  %12ld  %12ld\n", elements, write * 1e9 / elements,
-              readBack * 1e9 / elements, 100 * readBack / write, parse * 1e9 / elements,
-              readBackGrowth, parseGrowth);
+  std::printf("%9ld  %10.1f  %10.1f  %7.0f%%  %10.1f  %12ld  %12ld\n", elements,
+              write * 1e9 / elements, readBack * 1e9 / elements, 100 * readBack / write,
+              parse * 1e9 / elements, readBackGrowth, parseGrowth);
   return 0;
 }
 

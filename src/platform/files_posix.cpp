@@ -1,12 +1,12 @@
 // The file-system interface on Linux and macOS. The two differ in extended
 // attributes (their calls take other arguments, and macOS keeps access control
 // lists apart from them) and in reserving disk space.
-#include "platform/files.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include "platform/files.h"
 #ifdef __APPLE__
 #include <sys/acl.h>
 #endif
@@ -102,7 +102,9 @@ bool take_access_list(const char* path, int descriptor) {
   return set;
 }
 #else
-ssize_t list_names(const char* path, char* names, size_t size) { return listxattr(path, names, size); }
+ssize_t list_names(const char* path, char* names, size_t size) {
+  return listxattr(path, names, size);
+}
 ssize_t value_of(const char* path, const char* name, void* value, size_t size) {
   return getxattr(path, name, value, size);
 }

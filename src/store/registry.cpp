@@ -47,7 +47,8 @@ int close_all_without_saving() {
 
 void reserve_file_id(igorXMLfile& record, int64_t key) {
   record.fileRef = nullptr;
-  if (record.reservedDescriptor < 0) record.reservedDescriptor = platform::hold_number(static_cast<int>(key));
+  if (record.reservedDescriptor < 0)
+    record.reservedDescriptor = platform::hold_number(static_cast<int>(key));
 }
 
 void release_file_id(igorXMLfile& record) {

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -34,16 +35,17 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
   // Owner and attributes first: if the new file cannot carry them, nothing
   // has been written yet. The mode comes last, since writing clears the
   // set-ID bits.
-  if (former && (!file.take_owner(former->owner, former->group) ||
-                 !file.take_extended_attributes_of(target)))
+  if (former &&
+      (!file.take_owner(former->owner, former->group) || !file.take_extended_attributes_of(target)))
     return Outcome::new_file_loses;
-  const bool written = serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
-    return file.write_all(bytes, count);
-  });
+  const bool written = serialise_document(
+      doc, TextEncoding::document,
+      [&](const char* bytes, size_t count) { return file.write_all(bytes, count); });
   if (!written || !file.sync() || !file.rewind()) return Outcome::failed;
   if (!reads_back([&](char* bytes, size_t room) { return file.read_some(bytes, room); }))
     return Outcome::unreadable;
-  if (!file.take_mode(former ? former->mode : platform::mode_for_new_files())) return Outcome::failed;
+  if (!file.take_mode(former ? former->mode : platform::mode_for_new_files()))
+    return Outcome::failed;
   if (!platform::move_over(sibling.path, target)) return Outcome::failed;
   unplaced.placed = true;
   return Outcome::saved;
@@ -54,10 +56,11 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
 // before the first byte is changed.
 Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::FileFacts& former) {
   std::string text;
-  const bool serialised = serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
-    text.append(bytes, count);
-    return true;
-  });
+  const bool serialised =
+      serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
+        text.append(bytes, count);
+        return true;
+      });
   if (!serialised) return Outcome::failed;
   size_t offset = 0;
   const bool readable = reads_back([&](char* bytes, size_t room) {
@@ -70,12 +73,14 @@ Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::Fi
 
   platform::File file = platform::open_for_writing(target);
   if (!file.is_open()) return Outcome::failed;
-  if (!former.regular) return file.write_all(text.data(), text.size()) ? Outcome::saved : Outcome::failed;
+  if (!former.regular)
+    return file.write_all(text.data(), text.size()) ? Outcome::saved : Outcome::failed;
   if (!file.reserve(text.size())) {
     file.truncate(former.size);  // a partial reservation may have grown it
     return Outcome::failed;
   }
-  const bool done = file.write_all(text.data(), text.size()) && file.truncate(text.size()) && file.sync();
+  const bool done =
+      file.write_all(text.data(), text.size()) && file.truncate(text.size()) && file.sync();
   return done ? Outcome::saved : Outcome::failed;
 }
 
@@ -110,7 +115,8 @@ int save_document(int64_t key, igorXMLfile& record, const char* function) {
       print_refusal(function, "Document has no root element, so it was not saved");
       break;
     case Outcome::unreadable:
-      print_refusal(function, "The text written for the document would not read back, so it was not saved");
+      print_refusal(function,
+                    "The text written for the document would not read back, so it was not saved");
       break;
     case Outcome::failed:
     case Outcome::new_file_loses:

@@ -30,7 +30,8 @@ class SaveAsItIsTest : public ModuleTest {
     return text;
   }
   std::string query(double fileID, const std::string& xPath) {
-    const CallOutcome outcome = call("XMLstrFmXPath", {fileID, xPath, std::string(""), std::string("")});
+    const CallOutcome outcome =
+        call("XMLstrFmXPath", {fileID, xPath, std::string(""), std::string("")});
     EXPECT_EQ(outcome.code, 0) << xPath;
     return string_of(outcome).value_or("<null>");
   }
@@ -67,7 +68,8 @@ TEST_F(SaveAsItIsTest, EveryOtherDocumentIsWrittenAsLibxml2WritesIt) {
     bool dumpUnchanged;  // printed in UTF-8 already, so printed as before
   };
   const std::vector<Case> cases = {
-      {"examples/uvvis_run.xml", read_file(std::string(VARDEX_SOURCE_DIR) + "/examples/uvvis_run.xml"), true},
+      {"examples/uvvis_run.xml",
+       read_file(std::string(VARDEX_SOURCE_DIR) + "/examples/uvvis_run.xml"), true},
       {"examples/uvvis_run_saturated.xml",
        read_file(std::string(VARDEX_SOURCE_DIR) + "/examples/uvvis_run_saturated.xml"), true},
       {"catalog.xml", read_file(data_path("catalog.xml")), true},
@@ -75,15 +77,21 @@ TEST_F(SaveAsItIsTest, EveryOtherDocumentIsWrittenAsLibxml2WritesIt) {
       {"no declaration, ASCII", "<r><a x=\"1\">t</a><!--c--><?pi d?><![CDATA[<x>]]></r>", true},
       {"internal subset, entities, standalone",
        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-       "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r k CDATA #IMPLIED><!ENTITY e \"\xC3\xA9t\xC3\xA9\">]>"
+       "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r k CDATA #IMPLIED><!ENTITY e "
+       "\"\xC3\xA9t\xC3\xA9\">]>"
        "<r k=\"&e;\">&e; &amp; &lt;<s/>mixed <b>bold</b> text</r>",
        true},
-      {"namespaces", "<?xml version=\"1.0\" encoding=\"utf-8\"?><p:r xmlns:p=\"urn:p\" xmlns=\"urn:d\">"
-                     "<a p:x=\"1\"/><p:b/></p:r>", true},
-      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">caf\xE9</r>", false},
+      {"namespaces",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><p:r xmlns:p=\"urn:p\" xmlns=\"urn:d\">"
+       "<a p:x=\"1\"/><p:b/></p:r>",
+       true},
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">caf\xE9</r>",
+       false},
       {"HTML 4 DOCTYPE, not XHTML",
-       "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"
-       "<html><body><br/></body></html>", true},
+       "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+       "\"http://www.w3.org/TR/html4/strict.dtd\">"
+       "<html><body><br/></body></html>",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,7 +124,8 @@ TEST_F(SaveAsItIsTest, XhtmlDocumentIsWrittenAndPrintedAsItIs) {
 
   const double reopened = open_document(temp_path("doc.xml"));
   EXPECT_EQ(query(reopened, "/html/head/title"), "Run 17");
-  ASSERT_EQ(call("XMLlistXPath", {reopened, std::string("/html/head/title"), std::string("")}).code, 0);
+  ASSERT_EQ(call("XMLlistXPath", {reopened, std::string("/html/head/title"), std::string("")}).code,
+            0);
   ASSERT_NE(wave("M_listXPath"), nullptr);
   EXPECT_EQ(wave("M_listXPath")->cell(0), "/html/head/title");
 }
@@ -126,7 +135,8 @@ TEST_F(SaveAsItIsTest, XhtmlDocumentIsWrittenAndPrintedAsItIs) {
 // the save is refused before the file is touched.
 TEST_F(SaveAsItIsTest, TextThatWouldNotReadBackIsNeverWritten) {
   const std::string document = "<!DOCTYPE doc [<!ATTLIST doc At NMTOKEN \"$$$\">]><doc/>";
-  const std::string refused = "The text written for the document would not read back, so it was not saved";
+  const std::string refused =
+      "The text written for the document would not read back, so it was not saved";
   struct Route {
     const char* what;
     std::function<void(const std::string& path)> prepare;
@@ -136,7 +146,9 @@ TEST_F(SaveAsItIsTest, TextThatWouldNotReadBackIsNeverWritten) {
   const std::vector<Route> routes = {
       {"through a new file", [](const std::string&) {}, NAN, "XMLsavefile"},
       {"in place, the file has a second name",
-       [&](const std::string& path) { std::filesystem::create_hard_link(path, temp_path("other-name.xml")); },
+       [&](const std::string& path) {
+         std::filesystem::create_hard_link(path, temp_path("other-name.xml"));
+       },
        NAN, "XMLsavefile"},
       {"closing with saving", [](const std::string&) {}, 1.0, "XMLclosefile"},
   };
@@ -146,8 +158,9 @@ TEST_F(SaveAsItIsTest, TextThatWouldNotReadBackIsNeverWritten) {
     const double fileID = open_xml(document);
     route.prepare(temp_path("doc.xml"));
     xophost::clear_history();
-    const CallOutcome outcome = std::isnan(route.toSave) ? call("XMLSAVEFILE", {fileID})
-                                                         : call("XMLcloseFile", {fileID, route.toSave});
+    const CallOutcome outcome = std::isnan(route.toSave)
+                                    ? call("XMLSAVEFILE", {fileID})
+                                    : call("XMLcloseFile", {fileID, route.toSave});
     EXPECT_EQ(outcome.code, SAVE_FAILED);
     EXPECT_EQ(number_of(outcome), -1);
     EXPECT_EQ(history(), std::vector<std::string>{route.function + (": " + refused) + kUnchanged});
@@ -170,12 +183,12 @@ TEST_F(SaveAsItIsTest, DocumentWithoutRootElementIsNotSavedUntilItHasOne) {
        {std::pair{"XMLsavefile", std::vector<Value>{fileID}},
         std::pair{"XMLclosefile", std::vector<Value>{fileID, 1.0}}}) {
     xophost::clear_history();
-    const CallOutcome outcome = call(function == std::string("XMLsavefile") ? "XMLSAVEFILE" : "XMLcloseFile",
-                                     arguments);
+    const CallOutcome outcome =
+        call(function == std::string("XMLsavefile") ? "XMLSAVEFILE" : "XMLcloseFile", arguments);
     EXPECT_EQ(outcome.code, SAVE_FAILED) << function;
-    EXPECT_EQ(history(), std::vector<std::string>{std::string(function) +
-                                                  ": Document has no root element, so it was not saved" +
-                                                  kUnchanged});
+    EXPECT_EQ(history(), std::vector<std::string>{
+                             std::string(function) +
+                             ": Document has no root element, so it was not saved" + kUnchanged});
     EXPECT_EQ(read_file(temp_path("doc.xml")), document) << function;
   }
 

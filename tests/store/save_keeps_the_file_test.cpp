@@ -8,7 +8,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -64,14 +63,12 @@ TEST_F(SaveKeepsTheFileTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
   const double fileID = open_xml(grown, "a.xml");
   write_file(temp_path("a.xml"), original);
   std::filesystem::create_hard_link(temp_path("a.xml"), temp_path("b.xml"));
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit former{};
-  getrlimit(RLIMIT_FSIZE, &former);
-  rlimit small = former;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const CallOutcome outcome = call("XMLSAVEFILE", {fileID});
-  setrlimit(RLIMIT_FSIZE, &former);
+  CallOutcome outcome;
+  {
+    const FileSizeLimit small(4096);
+    ASSERT_TRUE(small.in_force());
+    outcome = call("XMLSAVEFILE", {fileID});
+  }
   EXPECT_EQ(outcome.code, SAVE_FAILED);
   EXPECT_EQ(read_file(temp_path("b.xml")), original);
 }

@@ -1,16 +1,14 @@
-// XMLdocDump: prints an open document, indented, to the history.
-#include <libxml/globals.h>
-#include <libxml/tree.h>
-
+// XMLdocDump: prints an open document, indented and as UTF-8 text, to the
+// history.
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/result_rule.h"
 #include "host/whole_number.h"
-#include "store/escaped_namespace_uris.h"
 #include "store/registry.h"
+#include "store/serialise_document.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ constexpr size_t kPieceSize = 400;
 
 // Each piece is cut at its fixed offset, wherever that falls, and becomes one
 // history entry; its line feeds become the history's line ends. Rewriting one
-// piece at a time keeps a single copy of the document in memory.
+// piece at a time keeps a single copy of the text in memory.
 void print_in_pieces(const char* text, size_t length) {
   char piece[kPieceSize + 1];
   for (size_t offset = 0; offset < length; offset += kPieceSize) {
@@ -39,22 +37,22 @@ extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
     return code_for_host(FILEID_NOT_VALID, Withheld::fileid_only);
   }
 
-  xmlIndentTreeOutput = 1;
-  xmlChar* dumped = nullptr;
-  int size = 0;
-  {
-    const EscapedNamespaceURIs readable(record->doc.get());
-    xmlDocDumpFormatMemory(record->doc.get(), &dumped, &size, 1);
-  }
-  const xml::String text(dumped);
-  // libxml2 gives no text only when memory ran out; printing nothing and
-  // answering success would hide that.
-  if (!text) {
+  // The history holds UTF-8 text, whatever the document's own encoding; the
+  // text is printed once it is whole, so a failure prints nothing.
+  std::string text;
+  const bool whole = serialise_document(record->doc.get(), TextEncoding::utf8,
+                                        [&](const char* bytes, size_t count) {
+                                          text.append(bytes, count);
+                                          return true;
+                                        });
+  // libxml2 fails to write UTF-8 only when memory runs out; printing nothing
+  // and answering success would hide that.
+  if (!whole) {
     p->result = -1;
     return NOMEM;
   }
 
-  print_in_pieces(xml::chars(text.get()), std::strlen(xml::chars(text.get())));
+  print_in_pieces(text.data(), text.size());
   p->result = 0;
   return 0;
 }

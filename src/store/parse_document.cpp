@@ -1,23 +1,88 @@
 #include "store/parse_document.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
+
+#include <climits>
+#include <memory>
 
 #include "store/entity_loader_guard.h"
 
-xml::Doc parse_document(const char* path) {
-  // libxml2 asks the loader for the file itself first; every later request
-  // is for something the document refers to, and is refused.
-  bool documentLoaded = false;
-  bool refused = false;
-  xml::Doc doc;
-  {
-    const EntityLoaderGuard onlyTheFile([&](const char*) {
-      if (!documentLoaded) return documentLoaded = true;
-      refused = true;
-      return false;
-    });
-    doc.reset(xmlReadFile(path, nullptr, XML_PARSE_NOENT | XML_PARSE_NONET));
+namespace {
+
+constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET;
+
+// Holds for the length of one read. Every request for an outside resource is
+// refused, except, where libxml2 loads the document itself that way, the
+// first one. Every error libxml2 reports passes here (and so none reaches the
+// standard error stream); an entity reference without a declaration marks the
+// read as failed, since libxml2 lets it pass where an external subset or an
+// external parameter entity might have declared it, and leaves a hole in the
+// text.
+class ReadingRule {
+ public:
+  explicit ReadingRule(bool documentThroughLoader)
+      : documentExpected_(documentThroughLoader),
+        loader_([this](const char*) {
+          if (documentExpected_) {
+            documentExpected_ = false;
+            return true;
+          }
+          failed_ = true;
+          return false;
+        }),
+        previousHandler_(xmlStructuredError),
+        previousContext_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(this, &ReadingRule::watch);
   }
-  if (refused) doc.reset();
+  ~ReadingRule() { xmlSetStructuredErrorFunc(previousContext_, previousHandler_); }
+  ReadingRule(const ReadingRule&) = delete;
+  ReadingRule& operator=(const ReadingRule&) = delete;
+
+  bool failed() const { return failed_; }
+
+ private:
+  static void watch(void* rule, xmlError* error) {
+    if (error != nullptr && error->code == XML_WAR_UNDECLARED_ENTITY)
+      static_cast<ReadingRule*>(rule)->failed_ = true;
+  }
+
+  bool documentExpected_;
+  bool failed_ = false;
+  EntityLoaderGuard loader_;
+  xmlStructuredErrorFunc previousHandler_;
+  void* previousContext_;
+};
+
+struct FreeTextReader {
+  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
+int read_from_source(void* source, char* bytes, int room) {
+  const long got = (*static_cast<const ByteSource*>(source))(bytes, static_cast<size_t>(room));
+  return got < 0 ? -1 : static_cast<int>(got);
+}
+
+}  // namespace
+
+xml::Doc parse_document(const char* path) {
+  // libxml2 asks the loader for the file itself first.
+  const ReadingRule rule(true);
+  xml::Doc doc(xmlReadFile(path, nullptr, kOptions));
+  if (rule.failed()) doc.reset();
   return doc;
+}
+
+bool reads_back(const ByteSource& read) {
+  const ReadingRule rule(false);
+  const std::unique_ptr<xmlTextReader, FreeTextReader> reader(xmlReaderForIO(
+      &read_from_source, nullptr, const_cast<ByteSource*>(&read), nullptr, nullptr, kOptions));
+  if (!reader) return false;
+  int status;
+  do {
+    status = xmlTextReaderRead(reader.get());
+  } while (status == 1);
+  return status == 0 && !rule.failed();
 }

@@ -1,8 +1,8 @@
 #include "store/registry.h"
 
-#include <fcntl.h>
 #include <cstdio>
-#include <unistd.h>
+
+#include "platform/files.h"
 
 Registry& allXMLfiles() {
   static Registry registry;
@@ -28,10 +28,7 @@ int64_t store_document(XOP_FILE_REF stream, const char* path, xml::Doc doc) {
 void remove_document(int64_t key) { allXMLfiles().erase(key); }
 
 int close_document_stream(igorXMLfile& record) {
-  if (record.reservedDescriptor >= 0) {
-    close(record.reservedDescriptor);
-    record.reservedDescriptor = -1;
-  }
+  release_file_id(record);
   if (record.fileRef == nullptr) return 0;
   const int code = XOPCloseFile(record.fileRef);
   record.fileRef = nullptr;
@@ -50,12 +47,11 @@ int close_all_without_saving() {
 
 void reserve_file_id(igorXMLfile& record, int64_t key) {
   record.fileRef = nullptr;
-  const int placeholder = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (placeholder < 0) return;
-  if (placeholder == key) {
-    record.reservedDescriptor = placeholder;
-    return;
-  }
-  if (dup2(placeholder, static_cast<int>(key)) >= 0) record.reservedDescriptor = static_cast<int>(key);
-  close(placeholder);
+  if (record.reservedDescriptor < 0)
+    record.reservedDescriptor = platform::hold_number(static_cast<int>(key));
+}
+
+void release_file_id(igorXMLfile& record) {
+  platform::release_number(record.reservedDescriptor);
+  record.reservedDescriptor = -1;
 }

@@ -16,8 +16,9 @@ struct igorXMLfile {
   XOP_FILE_REF fileRef = nullptr;
   char fullPath[MAX_PATH_LEN + 1] = {};  // POSIX path the document is saved to
   xml::Doc doc;
-  // While fileRef is null, this descriptor (a placeholder on /dev/null) keeps
-  // the record's file ID from being handed to another stream.
+  // While fileRef is null, this descriptor (a placeholder) keeps the record's
+  // file ID from being handed to another stream; a save of the record may
+  // borrow it (see save_document).
   int reservedDescriptor = -1;
 };
 
@@ -39,9 +40,11 @@ void remove_document(int64_t key);
 int close_document_stream(igorXMLfile& record);
 
 // After the holding stream of the record under `key` was closed while the
-// record stays registered: holds the file ID's descriptor number on /dev/null
-// so no later stream, and so no other document, is given the same file ID.
+// record stays registered: holds the file ID's descriptor number so no later
+// stream, and so no other document, is given the same file ID.
 void reserve_file_id(igorXMLfile& record, int64_t key);
+// Lets the held number go (nothing happens when none is held).
+void release_file_id(igorXMLfile& record);
 
 // Frees every document and closes every holding stream, in ascending file ID
 // order, then empties the registry. Nothing is written to any file. Returns the

@@ -1,102 +1,126 @@
 #include "store/save_document.h"
 
-#include <libxml/globals.h>
 #include <libxml/tree.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "host/error_codes.h"
-#include "store/escaped_namespace_uris.h"
+#include "platform/files.h"
+#include "store/parse_document.h"
+#include "store/serialise_document.h"
 
 namespace {
 
-// The file a save must replace: the target itself, or what a link names.
-std::string file_to_replace(const char* path) {
-  char resolved[PATH_MAX];
-  if (realpath(path, resolved) != nullptr) return resolved;
-  return path;
-}
+enum class Outcome { saved, failed, no_root, unreadable, new_file_loses };
 
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The new file written beside the target; removed unless it was put in place.
-class SiblingFile {
- public:
-  explicit SiblingFile(const std::string& target)
-      : path_(folder_of(target) + "/." + name_of(target) + ".vardex-XXXXXX") {
-    descriptor_ = mkstemp(path_.data());
-  }
-  ~SiblingFile() {
-    if (descriptor_ >= 0) close(descriptor_);
-    if (!placed_ && descriptor_ >= 0) unlink(path_.c_str());
-  }
-  SiblingFile(const SiblingFile&) = delete;
-  SiblingFile& operator=(const SiblingFile&) = delete;
-
-  bool made() const { return descriptor_ >= 0; }
-  const char* path() const { return path_.c_str(); }
-
-  // Gives the new file the former file's permission bits (and owner, where
-  // allowed), or those a newly created file would have.
-  bool take_mode_of(const struct stat* former) {
-    if (former) {
-      // Only a privileged process may keep another owner; otherwise the new
-      // file stays the caller's, which is no reason to fail the save.
-      const bool ownerKept = fchown(descriptor_, former->st_uid, former->st_gid) == 0;
-      static_cast<void>(ownerKept);
-      return fchmod(descriptor_, former->st_mode & 07777) == 0;
+// Writes the document to a new file beside `target`, reads it back through
+// the same descriptor and moves it over the target. `former` is the file it
+// replaces, if there is one.
+Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
+                              const std::optional<platform::FileFacts>& former) {
+  platform::NewFileBeside sibling(target);
+  if (!sibling.file.is_open())
+    return sibling.folderRefused && former ? Outcome::new_file_loses : Outcome::failed;
+  struct Unplaced {
+    const std::string& path;
+    bool placed = false;
+    ~Unplaced() {
+      if (!placed) platform::remove_file(path);
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    return fchmod(descriptor_, 0666 & ~mask) == 0;
+  } unplaced{sibling.path};
+  platform::File& file = sibling.file;
+
+  // Owner and attributes first: if the new file cannot carry them, nothing
+  // has been written yet. The mode comes last, since writing clears the
+  // set-ID bits.
+  if (former &&
+      (!file.take_owner(former->owner, former->group) || !file.take_extended_attributes_of(target)))
+    return Outcome::new_file_loses;
+  const bool written = serialise_document(
+      doc, TextEncoding::document,
+      [&](const char* bytes, size_t count) { return file.write_all(bytes, count); });
+  if (!written || !file.sync() || !file.rewind()) return Outcome::failed;
+  if (!reads_back([&](char* bytes, size_t room) { return file.read_some(bytes, room); }))
+    return Outcome::unreadable;
+  if (!file.take_mode(former ? former->mode : platform::mode_for_new_files()))
+    return Outcome::failed;
+  if (!platform::move_over(sibling.path, target)) return Outcome::failed;
+  unplaced.placed = true;
+  return Outcome::saved;
+}
+
+// Writes the checked text over the target's own content, keeping the file
+// itself (its links, owner and attributes). Room for the text is reserved
+// before the first byte is changed.
+Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::FileFacts& former) {
+  std::string text;
+  const bool serialised =
+      serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
+        text.append(bytes, count);
+        return true;
+      });
+  if (!serialised) return Outcome::failed;
+  size_t offset = 0;
+  const bool readable = reads_back([&](char* bytes, size_t room) {
+    const size_t count = std::min(room, text.size() - offset);
+    text.copy(bytes, count, offset);
+    offset += count;
+    return static_cast<long>(count);
+  });
+  if (!readable) return Outcome::unreadable;
+
+  platform::File file = platform::open_for_writing(target);
+  if (!file.is_open()) return Outcome::failed;
+  if (!former.regular)
+    return file.write_all(text.data(), text.size()) ? Outcome::saved : Outcome::failed;
+  if (!file.reserve(text.size())) {
+    file.truncate(former.size);  // a partial reservation may have grown it
+    return Outcome::failed;
   }
+  const bool done =
+      file.write_all(text.data(), text.size()) && file.truncate(text.size()) && file.sync();
+  return done ? Outcome::saved : Outcome::failed;
+}
 
-  // Flushes the content to disk and moves the file over `target`.
-  bool place_at(const std::string& target) {
-    if (fsync(descriptor_) != 0) return false;
-    if (rename(path_.c_str(), target.c_str()) != 0) return false;
-    placed_ = true;
-    return true;
+Outcome save(xmlDoc* doc, const char* path) {
+  if (xmlDocGetRootElement(doc) == nullptr) return Outcome::no_root;
+  const std::string target = platform::real_path(path);
+  const std::optional<platform::FileFacts> former = platform::facts_of(target);
+  const bool keepTheFile = former && (!former->regular || former->links > 1);
+  if (!keepTheFile) {
+    const Outcome outcome = save_through_new_file(doc, target, former);
+    if (outcome != Outcome::new_file_loses) return outcome;
   }
+  return save_in_place(doc, target, *former);
+}
 
- private:
-  std::string path_;
-  int descriptor_ = -1;
-  bool placed_ = false;
-};
-
-bool write_document(xmlDoc* doc, const char* path) {
-  const EscapedNamespaceURIs readable(doc);
-  return xmlSaveFormatFileEnc(path, doc, nullptr, 1) != -1;
+void print_refusal(const char* function, const char* why) {
+  XOPNotice((std::string(function) + ": " + why + "; the file was left as it was\r").c_str());
 }
 
 }  // namespace
 
-int save_document(const igorXMLfile& record) {
-  xmlIndentTreeOutput = 1;
-  const std::string target = file_to_replace(record.fullPath);
-  struct stat former {};
-  const bool exists = stat(target.c_str(), &former) == 0;
-  // A device, a pipe or the like cannot be replaced; it is written in place.
-  if (exists && !S_ISREG(former.st_mode))
-    return write_document(record.doc.get(), target.c_str()) ? 0 : SAVE_FAILED;
+int save_document(int64_t key, igorXMLfile& record, const char* function) {
+  const bool borrowed = record.reservedDescriptor >= 0;
+  release_file_id(record);
+  const Outcome outcome = save(record.doc.get(), record.fullPath);
+  if (borrowed) reserve_file_id(record, key);
 
-  SiblingFile sibling(target);
-  if (!sibling.made()) return SAVE_FAILED;
-  if (!sibling.take_mode_of(exists ? &former : nullptr)) return SAVE_FAILED;
-  if (!write_document(record.doc.get(), sibling.path())) return SAVE_FAILED;
-  return sibling.place_at(target) ? 0 : SAVE_FAILED;
+  switch (outcome) {
+    case Outcome::saved:
+      return 0;
+    case Outcome::no_root:
+      print_refusal(function, "Document has no root element, so it was not saved");
+      break;
+    case Outcome::unreadable:
+      print_refusal(function,
+                    "The text written for the document would not read back, so it was not saved");
+      break;
+    case Outcome::failed:
+    case Outcome::new_file_loses:
+      break;
+  }
+  return SAVE_FAILED;
 }

@@ -15,16 +15,23 @@ namespace {
 constexpr int64_t kAllDocuments = -1;
 
 // Closes the holding stream and saves; the record is removed only once both
-// worked. After a failure the record keeps its document (so the save can be
-// tried again) and its file ID, but its stream is closed for good.
+// worked. The descriptor the stream frees is there for the save to use. After
+// a failure the record keeps its document (so the save can be tried again)
+// and its file ID, but its stream is closed for good.
 int save_and_close(int64_t key, igorXMLfile& record) {
   if (record.fileRef) {
     std::rewind(record.fileRef);
     const int code = XOPCloseFile(record.fileRef);
-    reserve_file_id(record, key);
-    if (code) return code;
+    record.fileRef = nullptr;
+    if (code) {
+      reserve_file_id(record, key);
+      return code;
+    }
   }
-  if (const int code = save_document(record)) return code;
+  if (const int code = save_document(key, record, "XMLclosefile")) {
+    reserve_file_id(record, key);
+    return code;
+  }
   record.doc.reset();
   close_document_stream(record);  // releases the reserved file ID
   remove_document(key);

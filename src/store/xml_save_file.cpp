@@ -16,7 +16,7 @@ extern "C" int XMLSAVEFILE(XMLfileSaveStruct* p) {
     return FILEID_NOT_VALID;
   }
   if (record->fileRef) std::rewind(record->fileRef);
-  const int code = save_document(*record);
+  const int code = save_document(key, *record, "XMLsavefile");
   p->result = code == 0 ? 0 : -1;
   return code;
 }

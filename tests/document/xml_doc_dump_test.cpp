@@ -79,6 +79,35 @@ TEST_F(XMLdocDumpTest, LeavesTheDocumentAsItWas) {
   EXPECT_EQ(read_file(path), saved);
 }
 
+// The history holds UTF-8 text: a document in another encoding is printed
+// converted, its declaration naming UTF-8, and one without a declared
+// encoding prints its characters as they are rather than as references.
+TEST_F(XMLdocDumpTest, PrintsEveryDocumentAsUtf8) {
+  const std::string utf16 = read_file(data_path("hostile/utf16.xml"));
+  const struct {
+    const char* what;
+    std::string file;
+    std::string printed;
+  } cases[] = {
+      {"UTF-16 with a byte-order mark", utf16,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<r a=\"\xC3\xA9\">caf\xC3\xA9 \xE6\xBC\xA2\xE5\xAD\x97</r>\r"},
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><r a=\"\xE9\">caf\xE9</r>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r<r a=\"\xC3\xA9\">caf\xC3\xA9</r>\r"},
+      {"no encoding declared", "<r a=\"\xC3\xA9\">caf\xC3\xA9 &#x6F22;</r>",
+       "<?xml version=\"1.0\"?>\r<r a=\"\xC3\xA9\">caf\xC3\xA9 \xE6\xBC\xA2</r>\r"},
+  };
+  for (const auto& c : cases) {
+    const double fileID = open_xml(c.file);
+    xophost::clear_history();
+    const CallOutcome outcome = call("XMLdocDump", {fileID});
+    EXPECT_EQ(outcome.code, 0) << c.what;
+    EXPECT_EQ(number_of(outcome), 0) << c.what;
+    std::string printed;
+    for (const std::string& piece : history()) printed += piece;
+    EXPECT_EQ(printed, c.printed) << c.what;
+  }
+}
+
 TEST_F(XMLdocDumpTest, UnknownFileIDPrintsTheMessageWithoutLineEnd) {
   const CallOutcome outcome = call("XMLdocDump", {4242.0});
 

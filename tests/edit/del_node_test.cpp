@@ -1,6 +1,7 @@
 // XMLdelNode: selected nodes go with everything below them, whatever else the
 // selection holds; the document node and namespace declarations stay.
 #include "edit/edit_test.h"
+#include "host/error_codes.h"
 
 namespace vardex_test {
 namespace {
@@ -54,7 +55,9 @@ TEST_F(DelNodeTest, EverythingSelectedLeavesTheDocumentRegistered) {
   const CallOutcome outcome = del("/ | //node() | //@* | //namespace::*");
   ASSERT_EQ(outcome.code, 0);
   EXPECT_EQ(number_of(outcome), 0);
-  EXPECT_EQ(saved(), "");
+  // A file without a root element would not read back: the save is refused
+  // until a new root is added.
+  EXPECT_EQ(call("XMLSAVEFILE", {fileID_}).code, SAVE_FAILED);
   EXPECT_EQ(call("XMLaddNode", {fileID_, text("/"), text(""), text("r"), text(""), 1.0}).code,
             0);
   EXPECT_EQ(saved(), "<r/>\n");

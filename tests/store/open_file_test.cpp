@@ -157,6 +157,12 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
       {"parameter entity, local file",
        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>"},
       {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>"},
+      // The external subset is not loaded, and libxml2 lets an entity it might
+      // have declared pass with a hole where its text would be.
+      {"entity of the external subset, in an attribute",
+       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r by=\"&leak;\"/>"},
+      {"entity of the external subset, in content",
+       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r>&leak;</r>"},
   };
   for (const auto& [what, xml] : documents) {
     xophost::clear_history();

@@ -1,12 +1,10 @@
 // Saving and closing: one document or all, with and without saving, every
 // failure of the stream close or the save, and saves that never damage the
 // former file.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 
 #include "host/error_codes.h"
@@ -68,15 +66,12 @@ TEST_F(SaveCloseTest, SaveKeepsPermissionsAndFollowsLinks) {
 TEST_F(SaveCloseTest, FailedSaveLeavesTheFormerFile) {
   const std::string original = std::string("<root>") + std::string(20000, ' ') + "<item/></root>";
   const double fileID = open_xml(original, "big.xml");
-  // Writes past the file size limit fail, for root too.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit former{};
-  getrlimit(RLIMIT_FSIZE, &former);
-  rlimit small = former;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const CallOutcome outcome = call("XMLSAVEFILE", {fileID});
-  setrlimit(RLIMIT_FSIZE, &former);
+  CallOutcome outcome;
+  {
+    const FileSizeLimit small(16);
+    ASSERT_TRUE(small.in_force());
+    outcome = call("XMLSAVEFILE", {fileID});
+  }
   EXPECT_EQ(outcome.code, SAVE_FAILED);
   EXPECT_EQ(number_of(outcome), -1);
   EXPECT_EQ(read_file(temp_path("big.xml")), original);

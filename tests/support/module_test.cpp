@@ -1,5 +1,8 @@
 #include "support/module_test.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +67,22 @@ double ModuleTest::open_xml(const std::string& xml, const std::string& fileName)
 }
 
 std::string ModuleTest::temp_path(const std::string& name) const { return tempDir_ + "/" + name; }
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  former_ = limit.rlim_cur;
+  limit.rlim_cur = bytes;
+  inForce_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = former_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 double number_of(const CallOutcome& outcome) {
   const double* number = std::get_if<double>(&outcome.result);

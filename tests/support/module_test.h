@@ -48,6 +48,21 @@ class ModuleTest : public ::testing::Test {
   std::string tempDir_;
 };
 
+// While alive, writing a file past `bytes` fails (for root too), and the
+// signal such a write raises is ignored.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool in_force() const { return inForce_; }
+
+ private:
+  unsigned long former_ = 0;
+  bool inForce_ = false;
+};
+
 // The number or the string of an outcome's result.
 double number_of(const CallOutcome& outcome);
 std::optional<std::string> string_of(const CallOutcome& outcome);

@@ -1,0 +1,246 @@
+// The file-system interface on Linux and macOS. The two differ in extended
+// attributes (their calls take other arguments, and macOS keeps access control
+// lists apart from them) and in reserving disk space.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#ifdef __APPLE__
+#include <sys/acl.h>
+#endif
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+File::~File() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+File::File(File&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) close(descriptor_);
+    descriptor_ = other.descriptor_;
+    other.descriptor_ = -1;
+  }
+  return *this;
+}
+
+bool File::write_all(const char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(descriptor_, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+long File::read_some(char* bytes, size_t count) {
+  ssize_t got;
+  do {
+    got = read(descriptor_, bytes, count);
+  } while (got < 0 && errno == EINTR);
+  return static_cast<long>(got);
+}
+
+bool File::rewind() { return lseek(descriptor_, 0, SEEK_SET) == 0; }
+
+bool File::sync() { return fsync(descriptor_) == 0; }
+
+bool File::reserve(uint64_t size) {
+#ifdef __APPLE__
+  static_cast<void>(size);  // macOS has no posix_fallocate
+  return true;
+#else
+  if (size == 0) return true;
+  const int error = posix_fallocate(descriptor_, 0, static_cast<off_t>(size));
+  return error == 0 || error == EOPNOTSUPP || error == EINVAL;
+#endif
+}
+
+bool File::truncate(uint64_t size) { return ftruncate(descriptor_, static_cast<off_t>(size)) == 0; }
+
+bool File::take_owner(uint32_t owner, uint32_t group) {
+  return fchown(descriptor_, owner, group) == 0;
+}
+
+bool File::take_mode(uint32_t mode) { return fchmod(descriptor_, mode & 07777) == 0; }
+
+namespace {
+
+// The calls are made by path on the source, so copying needs no descriptor
+// beyond the one the new file already has.
+#ifdef __APPLE__
+ssize_t list_names(const char* path, char* names, size_t size) {
+  return listxattr(path, names, size, 0);
+}
+ssize_t value_of(const char* path, const char* name, void* value, size_t size) {
+  return getxattr(path, name, value, size, 0, 0);
+}
+ssize_t own_value(int descriptor, const char* name, void* value, size_t size) {
+  return fgetxattr(descriptor, name, value, size, 0, 0);
+}
+bool set_value(int descriptor, const char* name, const void* value, size_t size) {
+  return fsetxattr(descriptor, name, value, size, 0, 0) == 0;
+}
+// macOS keeps a file's access control list out of its extended attributes.
+bool take_access_list(const char* path, int descriptor) {
+  const acl_t list = acl_get_file(path, ACL_TYPE_EXTENDED);
+  if (list == nullptr) return errno == ENOENT || errno == ENOTSUP;  // none to carry
+  const bool set = acl_set_fd_np(descriptor, list, ACL_TYPE_EXTENDED) == 0;
+  acl_free(list);
+  return set;
+}
+#else
+ssize_t list_names(const char* path, char* names, size_t size) {
+  return listxattr(path, names, size);
+}
+ssize_t value_of(const char* path, const char* name, void* value, size_t size) {
+  return getxattr(path, name, value, size);
+}
+ssize_t own_value(int descriptor, const char* name, void* value, size_t size) {
+  return fgetxattr(descriptor, name, value, size);
+}
+bool set_value(int descriptor, const char* name, const void* value, size_t size) {
+  return fsetxattr(descriptor, name, value, size, 0) == 0;
+}
+// Linux keeps access control lists as extended attributes (system.posix_acl_*).
+bool take_access_list(const char*, int) { return true; }
+#endif
+
+bool attributes_unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// The bytes of attribute `name`, read by `read` (which answers the size when
+// given no room), or nullopt when it cannot be read.
+template <typename Read>
+std::optional<std::vector<char>> attribute_value(Read read) {
+  const ssize_t size = read(nullptr, 0);
+  if (size < 0) return std::nullopt;
+  std::vector<char> value(static_cast<size_t>(size));
+  const ssize_t got = read(value.data(), value.size());
+  if (got < 0) return std::nullopt;
+  value.resize(static_cast<size_t>(got));
+  return value;
+}
+
+}  // namespace
+
+bool File::take_extended_attributes_of(const std::string& source) {
+  const char* path = source.c_str();
+  const ssize_t size = list_names(path, nullptr, 0);
+  if (size < 0) return attributes_unsupported(errno);
+  std::vector<char> names(static_cast<size_t>(size));
+  const ssize_t listed = list_names(path, names.data(), names.size());
+  if (listed < 0) return false;
+  names.resize(static_cast<size_t>(listed));
+
+  for (size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
+    const char* name = &names[at];
+    const auto value = attribute_value(
+        [&](void* bytes, size_t room) { return value_of(path, name, bytes, room); });
+    if (!value) return false;
+    // The new file may hold some already (a security label given at creation,
+    // which an unprivileged process may not be allowed to set again).
+    const auto present = attribute_value(
+        [&](void* bytes, size_t room) { return own_value(descriptor_, name, bytes, room); });
+    if (present == value) continue;
+    if (!set_value(descriptor_, name, value->data(), value->size())) return false;
+  }
+  return take_access_list(path, descriptor_);
+}
+
+std::optional<FileFacts> facts_of(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  FileFacts facts;
+  facts.regular = S_ISREG(info.st_mode);
+  facts.links = static_cast<uint64_t>(info.st_nlink);
+  facts.size = static_cast<uint64_t>(info.st_size);
+  facts.mode = static_cast<uint32_t>(info.st_mode & 07777);
+  facts.owner = static_cast<uint32_t>(info.st_uid);
+  facts.group = static_cast<uint32_t>(info.st_gid);
+  return facts;
+}
+
+std::string real_path(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
+bool can_read_file(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat info {};
+  const bool isFile = fstat(descriptor, &info) == 0 && !S_ISDIR(info.st_mode);
+  close(descriptor);
+  return isFile;
+}
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+NewFileBeside::NewFileBeside(const std::string& target)
+    : path(folder_of(target) + "/." + name_of(target) + ".vardex-XXXXXX") {
+  const int descriptor = mkstemp(path.data());
+  if (descriptor >= 0) {
+    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    file = File(descriptor);
+    return;
+  }
+  folderRefused = errno == EACCES || errno == EPERM;
+  path.clear();
+}
+
+File open_for_writing(const std::string& path) {
+  return File(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+}
+
+bool move_over(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+void remove_file(const std::string& path) { unlink(path.c_str()); }
+
+uint32_t mode_for_new_files() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~static_cast<uint32_t>(mask);
+}
+
+int hold_number(int number) {
+  const int placeholder = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (placeholder < 0) return -1;
+  if (placeholder == number) return number;
+  const int held = dup2(placeholder, number);
+  close(placeholder);
+  return held == number ? number : -1;
+}
+
+void release_number(int number) {
+  if (number >= 0) close(number);
+}
+
+}  // namespace platform

@@ -24,16 +24,16 @@ as_root() {
 ensure_deb_src() {
   local debian=(--format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Origin: Debian')
   if [ -z "$(apt-get indextargets "${debian[@]}" 'Created-By: Sources')" ]; then
-    local parts
+    local parts entries
     eval "$(apt-config shell parts Dir::Etc::sourceparts/d)"
-    local entry=${parts}vardex-deb-src.sources
-    echo "libxml2: apt knows no deb-src entry for the Debian sources; adding $entry"
-    apt-get indextargets "${debian[@]}" 'Created-By: Packages' | sort -u |
+    entries=$(apt-get indextargets "${debian[@]}" 'Created-By: Packages' | sort -u |
       while read -r uri suite component; do
         printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\nSigned-By: %s\n\n' \
           "$uri" "$suite" "$component" /usr/share/keyrings/debian-archive-keyring.gpg
-      done | as_root tee "$entry" >/dev/null
-    [ -s "$entry" ] || { echo "libxml2: apt knows no Debian archive (run apt-get update)" >&2; exit 1; }
+      done)
+    [ -n "$entries" ] || { echo "libxml2: apt knows no Debian archive (run apt-get update)" >&2; exit 1; }
+    echo "libxml2: apt knows no deb-src entry for the Debian sources; adding ${parts}vardex-deb-src.sources"
+    printf '%s\n' "$entries" | as_root tee "${parts}vardex-deb-src.sources" >/dev/null
   fi
   as_root apt-get update -qq
 }

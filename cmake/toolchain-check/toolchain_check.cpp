@@ -2,36 +2,24 @@
 // static libxml2 parses, evaluates XPath and serialises, and the POSIX-threads
 // flavour of MinGW's libstdc++ runs threads.
 #include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <string>
 #include <thread>
 
-namespace {
+#include "xml_ptr.h"
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-struct ContextFree {
-  void operator()(xmlXPathContext* context) const { xmlXPathFreeContext(context); }
-};
-struct ObjectFree {
-  void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
-};
+namespace {
 
 TEST(ToolchainCheck, Libxml2ParsesQueriesAndWrites) {
   const std::string text = "<r><v>1</v><v>2</v></r>";
-  std::unique_ptr<xmlDoc, DocFree> doc(
+  const xml::Doc doc(
       xmlReadMemory(text.data(), static_cast<int>(text.size()), "r.xml", nullptr, XML_PARSE_NONET));
   ASSERT_NE(doc, nullptr);
-  std::unique_ptr<xmlXPathContext, ContextFree> context(xmlXPathNewContext(doc.get()));
-  std::unique_ptr<xmlXPathObject, ObjectFree> count(
-      xmlXPathEvalExpression(BAD_CAST "count(//v)", context.get()));
+  const xml::XPathContext context(xmlXPathNewContext(doc.get()));
+  const xml::XPathObject count(xmlXPathEvalExpression(xml::bytes("count(//v)"), context.get()));
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->floatval, 2.0);
 

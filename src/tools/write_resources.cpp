@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -268,8 +269,12 @@ int main(int argc, char** argv) {
     for (const Format& candidate : kFormats)
       if (ends_with(output, candidate.suffix)) format = &candidate;
     if (format == nullptr) usage();
+    // Written whole once the tables passed every check, so a refusal leaves no
+    // half-written file that the build would take for done.
+    std::ostringstream text;
+    format->write(text, options);
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    format->write(out, options);
+    out << text.str();
     out.close();
     if (!out) fail("cannot write " + output);
   }

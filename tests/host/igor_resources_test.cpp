@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,10 @@ class ResourceReader {
 
 class IgorResources : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { module_ = new vardex_test::PeResources(VARDEX_RESOURCE_DLL); }
-  static void TearDownTestSuite() { delete module_; }
-
+  // Read once for the suite.
   static const std::vector<uint8_t>& resource(const std::string& type) {
-    const std::vector<uint8_t>* bytes = module_->find(type, kResourceNumber);
+    static const vardex_test::PeResources module(VARDEX_RESOURCE_DLL);
+    const std::vector<uint8_t>* bytes = module.find(type, kResourceNumber);
     if (bytes == nullptr) throw std::runtime_error("no resource " + type + " 1100");
     return *bytes;
   }
@@ -79,10 +79,7 @@ class IgorResources : public ::testing::Test {
       }
     EXPECT_NE(item, "") << "no placeholder for the unused code " << 10000 + n;
   }
-
-  static vardex_test::PeResources* module_;
 };
-vardex_test::PeResources* IgorResources::module_ = nullptr;
 
 TEST_F(IgorResources, XopiNamesTheProtocolAndTheToolkit) {
   ResourceReader xopi(resource("XOPI"));

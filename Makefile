@@ -4,9 +4,15 @@
 #               memcheck) and under ASan + UBSan; CTest replays every fuzz corpus too
 #   make fuzz   builds the fuzz targets with clang's libFuzzer and runs each one for
 #               FUZZ_SECONDS (default 60), growing its corpus in $(FUZZ_BUILD)/corpora
+#   make windows-deps
+#               installs the Windows cross toolchain (MinGW-w64, wine64) where it is
+#               missing, builds libxml2 and GoogleTest for Windows into
+#               $(WINDOWS_BUILD)/deps and runs a small program linked against both
+#               under wine64 in the Wine prefix $(WINDOWS_BUILD)/wine
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = namespace_text tokenize node_path call_sequence
 JOBS ?= $(shell nproc)
@@ -16,7 +22,7 @@ export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz
+.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps
 
 deps:
 	@bash scripts/install-deps.sh
@@ -59,3 +65,14 @@ fuzz: deps
 	    || { tail -n 40 $(FUZZ_BUILD)/fuzz-$$t.log; exit 1; }; \
 	  grep -h "stat::number_of_executed_units" $(FUZZ_BUILD)/fuzz-$$t.log; \
 	done
+
+# Wine wants its prefix as an absolute path.
+WINDOWS_DIR = $(abspath $(WINDOWS_BUILD))
+windows-deps:
+	@bash scripts/install-windows-toolchain.sh
+	@JOBS=$(JOBS) bash scripts/build-windows-deps.sh $(WINDOWS_DIR)/deps
+	cmake -S cmake/toolchain-check -B $(WINDOWS_DIR)/toolchain-check \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine >/dev/null
+	cmake --build $(WINDOWS_DIR)/toolchain-check -j $(JOBS)
+	ctest --test-dir $(WINDOWS_DIR)/toolchain-check --output-on-failure

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, only where it
-# is missing. Needs root (or sudo) when something has to be installed.
+# is missing, and the Debian packages named as arguments. Needs root (or sudo)
+# when something has to be installed.
 set -euo pipefail
 
 missing=()
@@ -19,8 +20,13 @@ need libgtest-dev test -d /usr/lib/x86_64-linux-gnu/cmake/GTest -o -d /usr/lib/c
 need libedit-dev pkg-config --exists libedit
 # The plain build's suite also runs under valgrind's memcheck.
 need valgrind command -v valgrind
-for extra in "$@"; do
-  dpkg -s "$extra" >/dev/null 2>&1 || missing+=("$extra")
+# The module's Windows resources are compiled with windres into a DLL that a
+# test reads back.
+extras=(binutils-mingw-w64-x86-64 "$@")
+for extra in "${extras[@]}"; do
+  # dpkg -s also answers for a package removed with its configuration kept.
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$extra" 2>/dev/null)" = installed ] ||
+    missing+=("$extra")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
@@ -33,4 +39,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt run on the machine holds the lock for a while at most.
+$sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

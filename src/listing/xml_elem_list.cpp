@@ -4,7 +4,6 @@
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/whole_number.h"
 #include "listing/fill_element_names.h"
 #include "store/registry.h"
@@ -32,5 +31,5 @@ int XMLelemlist(XMLelemlistStruct* p) {
   p->result = -1;
   const int code = list_elements(p->fileID);
   p->result = code == 0 ? 0 : -1;
-  return code_for_host(code, Withheld::fileid_only);
+  return code;
 }

@@ -3,7 +3,6 @@
 #include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/string_arg.h"
 #include "listing/listing_rows.h"
 #include "listing/node_path.h"
@@ -82,5 +81,5 @@ int XMLlistXPath(XMLlistXpathStruct* p) {
   p->result = -1;
   const int code = list_xpath(p->fileID, xPath, namespaces);
   p->result = code == 0 ? 0 : -1;
-  return code_for_host(code, Withheld::xpath_failures);
+  return code;
 }

@@ -9,7 +9,6 @@
 #include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/string_arg.h"
 #include "listing/node_path.h"
 #include "xpath/content_tokens.h"
@@ -116,5 +115,5 @@ int XMLWaveFmXPath(XMLWaveXPathStruct* p) {
   p->result = -1;
   const int code = wave_from_xpath(p, xPath, namespaces, delimiter);
   p->result = code == 0 ? 0 : -1;
-  return code_for_host(code, Withheld::xpath_failures);
+  return code;
 }

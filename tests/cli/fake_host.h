@@ -43,9 +43,6 @@ class FakeHost : public xophost::cli::HostLink {
     resources_.functions.push_back({index, name, std::move(parameters), result});
     bodies_.push_back(std::move(body));
   }
-  void define_unbuilt(const std::string& name, std::vector<xophost::Kind> parameters) {
-    define(name, std::move(parameters), xophost::Kind::number, nullptr);
-  }
   void add_error(int code, const std::string& text) { resources_.errors[code] = {"CODE", text}; }
 
   // For the bodies: what the module would do through the host.
@@ -60,7 +57,6 @@ class FakeHost : public xophost::cli::HostLink {
   }
 
   const xophost::Resources& resources() const override { return resources_; }
-  bool is_built(const xophost::FunctionInfo& f) const override { return bodies_[f.index] != nullptr; }
   xophost::CallOutcome call(const std::string& name, const std::vector<xophost::Value>& args) override {
     calls.push_back(name);
     for (const auto& f : resources_.functions)
@@ -68,11 +64,11 @@ class FakeHost : public xophost::cli::HostLink {
     throw std::invalid_argument("no function " + name);
   }
   int64_t new_experiment() override {
-    messages.push_back(4);
+    messages.push_back(NEW);
     return newExperimentAnswer;
   }
   int64_t unload() override {
-    messages.push_back(12);
+    messages.push_back(CLEANUP);
     return 0;
   }
   std::string error_text(int code) const override {

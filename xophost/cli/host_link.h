@@ -17,8 +17,6 @@ class HostLink {
 
   // The functions and error texts the module's resources describe.
   virtual const Resources& resources() const = 0;
-  // Whether the module handed out an address for the function.
-  virtual bool is_built(const FunctionInfo& function) const = 0;
   virtual CallOutcome call(const std::string& name, const std::vector<Value>& args) = 0;
   virtual int64_t new_experiment() = 0;  // message 4
   virtual int64_t unload() = 0;          // message 12

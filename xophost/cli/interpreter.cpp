@@ -13,9 +13,6 @@
 namespace xophost::cli {
 namespace {
 
-constexpr int kNewExperimentMessage = 4;
-constexpr int kUnloadMessage = 12;
-
 const char* const kReservedWords[] = {"Variable", "String",   "Print", "Edit",
                                       "KillWaves", "NewExperiment", "NaN", "Inf"};
 
@@ -205,8 +202,6 @@ Value Interpreter::call(const Expression& e) {
       throw ScriptError(e.at, "'" + e.text + "' is a variable, not a function");
     throw ScriptError(e.at, "unknown function '" + e.text + "'");
   }
-  if (!host_.is_built(*function))
-    throw ScriptError(e.at, function->name + " is not built into this module yet");
   if (e.parts.size() != function->parameters.size())
     throw ScriptError(e.at, function->name + " takes " +
                                 count_of(function->parameters.size(), "parameter") + " (" +
@@ -285,7 +280,7 @@ void Interpreter::kill_waves(const Statement& statement) {
 void Interpreter::new_experiment(const Statement& statement) {
   callHistory_.clear();
   const int64_t answer = host_.new_experiment();
-  if (transcript_) transcript_->message(statement.at.line, kNewExperimentMessage, answer);
+  if (transcript_) transcript_->message(statement.at.line, NEW, answer);
   if (answer != 0)
     warnings_.push_back("NewExperiment: the module answered " + std::to_string(answer) + ": " +
                         host_.error_text(static_cast<int>(answer)));
@@ -295,7 +290,7 @@ void Interpreter::finish(int line) {
   if (unloaded_) return;
   unloaded_ = true;
   const int64_t answer = host_.unload();
-  if (transcript_) transcript_->message(line, kUnloadMessage, answer);
+  if (transcript_) transcript_->message(line, CLEANUP, answer);
   if (answer != 0)
     warnings_.push_back("unloading: the module answered " + std::to_string(answer) + ": " +
                         host_.error_text(static_cast<int>(answer)));

@@ -11,9 +11,6 @@ class ModuleLink : public HostLink {
   ~ModuleLink() override { xophost::set_history_listener(nullptr); }
 
   const Resources& resources() const override { return module_->resources(); }
-  bool is_built(const FunctionInfo& function) const override {
-    return module_->function_address(function.index) != nullptr;
-  }
   CallOutcome call(const std::string& name, const std::vector<Value>& args) override {
     return module_->call(name, args);
   }

@@ -14,8 +14,6 @@
 namespace xophost {
 namespace {
 
-enum Message { NEW_EXPERIMENT = 4, CLEANUP = 12, FUNCTION_ADDRESS = 15 };
-
 constexpr int kMaxItems = 8;
 
 struct LibraryCloser {
@@ -93,7 +91,7 @@ std::unique_ptr<Module> Module::load(const std::string& path) {
   if (module->refused()) return module;
   for (const FunctionInfo& function : state.resources.functions)
     state.addresses[function.index] =
-        reinterpret_cast<void*>(module->send_message(FUNCTION_ADDRESS, {function.index}));
+        reinterpret_cast<void*>(module->send_message(FUNCADDRS, {function.index}));
   return module;
 }
 
@@ -125,7 +123,7 @@ int64_t Module::send_message(int message, const std::vector<int64_t>& items) {
   return state.record.result;
 }
 
-int64_t Module::new_experiment() { return send_message(NEW_EXPERIMENT); }
+int64_t Module::new_experiment() { return send_message(NEW); }
 
 int64_t Module::unload_message() {
   if (state_->unloadSent) return 0;

@@ -43,8 +43,8 @@ enum HostMisuseCode : int {
   BAD_TEXT_DATA = 337,          // a mode-2 text block whose offsets do not fit its size
 };
 
-// The text of one of the host's own codes (those of host/XOP.h, the ones
-// above, and 242 for a file that is missing or unreadable); null otherwise.
+// The text of one of the host's own codes (those of host/XOP.h and the ones
+// above); null otherwise.
 const char* host_error_text(int code);
 
 // ---- History -------------------------------------------------------------

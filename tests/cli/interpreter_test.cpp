@@ -260,8 +260,9 @@ TEST_F(InterpreterTest, SyntaxErrorRunsNothingAndFailureStopsTheScript) {
   EXPECT_EQ(r.err, "script:2: error: Fail failed with code 606: host error\n");
 }
 
+// Wave names are matched without regard to case, as the real host matches them.
 TEST_F(InterpreterTest, WavesPrintAsTables) {
-  const Outcome r = run("Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves W_none, M_grid\n"
+  const Outcome r = run("Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves w_NONE, M_grid\n"
                     "KillWaves/Z M_grid\nEdit M_grid");
   const std::string table =
       "M_grid: text wave, 2 rows x 2 columns\n"

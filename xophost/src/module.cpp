@@ -40,8 +40,6 @@ T value_of(Field field) {
   return value;
 }
 
-const char* kind_name(Kind kind) { return kind == Kind::number ? "a number" : "a string"; }
-
 struct HandleReleaser {
   void operator()(Handle handle) const { detail::release_handle(handle); }
 };
@@ -147,9 +145,8 @@ CallOutcome Module::call(const std::string& name, const std::vector<Value>& args
     throw std::invalid_argument(name + " takes " + std::to_string(count) + " parameters, not " +
                                 std::to_string(args.size()));
   for (size_t i = 0; i < count; ++i) {
-    const bool isNumber = std::holds_alternative<double>(args[i]);
-    if (isNumber != (function->parameters[i] == Kind::number))
-      throw std::invalid_argument(name + ": parameter " + std::to_string(i + 1) + " must be " +
+    if (kind_of(args[i]) != function->parameters[i])
+      throw std::invalid_argument(name + ": parameter " + std::to_string(i + 1) + " must be a " +
                                   kind_name(function->parameters[i]));
   }
 

@@ -4,6 +4,7 @@
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
+#include "host/text_wave.h"
 #include "host/whole_number.h"
 #include "listing/fill_element_names.h"
 #include "store/registry.h"
@@ -18,10 +19,7 @@ int list_elements(double fileID) {
   }
   const xmlNode* root = xmlDocGetRootElement(record->doc.get());
   waveHndl wave = nullptr;
-  CountInt sizes[MAX_DIMENSIONS + 1] = {};
-  if (const int code = MDMakeWave(&wave, "W_ElementList", nullptr, sizes, TEXT_WAVE_TYPE, 1)) {
-    return code;
-  }
+  if (const int code = make_text_wave(&wave, "W_ElementList", 0, 0)) return code;
   return fill_element_names(root, wave);
 }
 

@@ -4,7 +4,6 @@
 // the build derives the host's resource description from it.
 #pragma once
 
-#include <new>
 #include <vector>
 
 #include "host/XOP.h"

@@ -9,12 +9,16 @@
 #               missing, builds libxml2 and GoogleTest for Windows into
 #               $(WINDOWS_BUILD)/deps and runs a small program linked against both
 #               under wine64 in the Wine prefix $(WINDOWS_BUILD)/wine
+#   make format-check
+#               fails, naming each place, where clang-format would change a C++ file
+#               under .clang-format; it changes no file
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = namespace_text tokenize node_path call_sequence
+CLANG_FORMAT ?= clang-format-14
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
@@ -22,7 +26,7 @@ export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps
+.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,6 +49,10 @@ test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
 test: test-plain test-sanitize
+
+format-check:
+	@command -v $(CLANG_FORMAT) >/dev/null || bash scripts/install-deps.sh clang-format-14
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --style=file --dry-run --Werror
 
 # libFuzzer needs clang (on Debian 12: clang-14 and libclang-rt-14-dev; other
 # versions through FUZZ_CC and FUZZ_CXX). Each target starts from its committed

@@ -60,8 +60,6 @@ struct Context {
   const Document& document;
   std::string scratchFolder;
 
-  // True when the module has built `function` (its table entry is set).
-  bool has_function(const std::string& function) const;
   // Opens `path` (the document itself when empty) untimed; the file ID, or
   // nothing when the open fails.
   std::optional<double> open(const std::string& path = {});

@@ -65,7 +65,6 @@ std::string write_schema(const Context& context) {
 }
 
 Measurement dump(Context& context) {
-  if (!context.has_function(kDump)) return Measurement::skipped("XMLdocDump not built yet");
   const std::optional<double> fileID = context.open();
   if (!fileID) return Measurement::failed("XMLopenFile failed");
   Measurement measurement = context.timed_call(kDump, {*fileID});
@@ -78,7 +77,6 @@ Measurement dump(Context& context) {
 // Timed here rather than by timed_call: a document found invalid (result 0)
 // means the schema or the module is wrong, and is no time worth showing.
 Measurement validate(Context& context) {
-  if (!context.has_function(kValidate)) return Measurement::skipped("XMLschemaValidate not built yet");
   const std::string schema = write_schema(context);
   const std::optional<double> fileID = context.open();
   if (!fileID) return Measurement::failed("XMLopenFile failed");

@@ -34,11 +34,6 @@ AimRegistration::AimRegistration(std::vector<Aim> rows) {
   for (Aim& row : rows) aims().push_back(std::move(row));
 }
 
-bool Context::has_function(const std::string& function) const {
-  const xophost::FunctionInfo* info = module.resources().find(function);
-  return info != nullptr && module.function_address(info->index) != nullptr;
-}
-
 std::optional<double> Context::open(const std::string& path) {
   const xophost::CallOutcome outcome =
       module.call("XMLopenFile", {path.empty() ? document.path : path});
@@ -49,7 +44,6 @@ std::optional<double> Context::open(const std::string& path) {
 
 Measurement Context::timed_call(const std::string& function,
                                 const std::vector<xophost::Value>& args) {
-  if (!has_function(function)) return Measurement::skipped(function + " not built yet");
   const auto start = std::chrono::steady_clock::now();
   const xophost::CallOutcome outcome = module.call(function, args);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -21,9 +21,6 @@ constexpr const char* kStarletElements = "xmlstarlet el -v";
 // wave holds `rows` rows.
 Measurement listing(Context& context, const char* function, const std::vector<xophost::Value>& rest,
                     const char* wave, size_t rows) {
-  if (!context.has_function(function)) {
-    return Measurement::skipped(std::string(function) + " not built yet");
-  }
   const std::optional<double> fileID = context.open();
   if (!fileID) return Measurement::failed("XMLopenFile failed");
   std::vector<xophost::Value> args = {*fileID};

@@ -20,7 +20,6 @@ constexpr const char* kLxml = "lxml parse + xpath + split";
 
 Measurement after_open(Context& context, const std::string& function,
                        const std::vector<xophost::Value>& rest) {
-  if (!context.has_function(function)) return Measurement::skipped(function + " not built yet");
   const std::optional<double> fileID = context.open();
   if (!fileID) return Measurement::failed("XMLopenFile failed");
   std::vector<xophost::Value> args = {*fileID};
@@ -43,7 +42,6 @@ Measurement wave_from_all(Context& context) {
 }
 
 Measurement save_copy(Context& context) {
-  if (!context.has_function(kSave)) return Measurement::skipped("XMLSAVEFILE not built yet");
   const std::string copy = context.scratchFolder + "/saved.xml";
   std::filesystem::copy_file(context.document.path, copy,
                              std::filesystem::copy_options::overwrite_existing);

@@ -1,32 +1,25 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine, only where it
-# is missing, and the Debian packages named as arguments. Needs root (or sudo)
-# when something has to be installed.
+# is missing, and the Debian packages named as arguments (bench/run.sh names
+# its peer tools). Needs root (or sudo) when something has to be installed.
 set -euo pipefail
 
-missing=()
-need() { # need PACKAGE TEST...
-  local package=$1; shift
-  "$@" >/dev/null 2>&1 || missing+=("$package")
+packages=(cmake g++ make pkg-config libxml2-dev libgtest-dev libedit-dev
+  valgrind  # the plain build's suite also runs under valgrind's memcheck
+  # The module's Windows resources are compiled with windres into a DLL that a
+  # test reads back.
+  binutils-mingw-w64-x86-64
+  "$@")
+
+# dpkg knows what is installed, whatever the architecture's library paths
+# (one line per installed architecture of a package).
+installed() {
+  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed
 }
-need cmake command -v cmake
-need g++ command -v g++
-need make command -v make
-need pkg-config command -v pkg-config
-need libxml2-dev pkg-config --exists libxml-2.0
-need libgtest-dev test -f /usr/include/gtest/gtest.h
-need libgtest-dev test -d /usr/lib/x86_64-linux-gnu/cmake/GTest -o -d /usr/lib/cmake/GTest \
-  -o -d /usr/lib/aarch64-linux-gnu/cmake/GTest
-need libedit-dev pkg-config --exists libedit
-# The plain build's suite also runs under valgrind's memcheck.
-need valgrind command -v valgrind
-# The module's Windows resources are compiled with windres into a DLL that a
-# test reads back.
-extras=(binutils-mingw-w64-x86-64 "$@")
-for extra in "${extras[@]}"; do
-  # dpkg -s also answers for a package removed with its configuration kept.
-  [ "$(dpkg-query -W -f='${db:Status-Status}' "$extra" 2>/dev/null)" = installed ] ||
-    missing+=("$extra")
+
+missing=()
+for package in "${packages[@]}"; do
+  installed "$package" || missing+=("$package")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi

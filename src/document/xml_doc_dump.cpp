@@ -5,7 +5,6 @@
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/whole_number.h"
 #include "store/registry.h"
 #include "store/serialise_document.h"
@@ -32,9 +31,12 @@ void print_in_pieces(const char* text, size_t length) {
 extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
   const igorXMLfile* record = find_document(file_key(p->fileID));
   if (record == nullptr) {
+    // Deliberately without the "\r" that ends the module's other lines: the
+    // classic XMLdocDump prints this line so, and the history keeps its bytes
+    // (the next entry goes on the same line). Not a slip to mend.
     XOPNotice("XMLdocdump: fileID isn't valid");
     p->result = -1;
-    return code_for_host(FILEID_NOT_VALID, Withheld::fileid_only);
+    return FILEID_NOT_VALID;
   }
 
   // The history holds UTF-8 text, whatever the document's own encoding; the

@@ -12,11 +12,6 @@
 #include "store/readable_file.h"
 #include "store/registry.h"
 
-namespace {
-// The host's own code for a file that cannot be opened.
-constexpr int kSchemaFileNotOpened = 242;
-}  // namespace
-
 extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const StringArg schemaFileName(p->schemaFileName);
   p->result = 0;
@@ -31,7 +26,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
   if (!can_read_file(path)) {
     XOPNotice("XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r");
-    return kSchemaFileNotOpened;
+    return FILE_NOT_FOUND;
   }
 
   // Declared so that they are released in the reverse order: validation

@@ -1,7 +1,6 @@
 #include "edit/edit_call.h"
 
 #include "host/error_codes.h"
-#include "host/result_rule.h"
 #include "xpath/select_in_document.h"
 
 namespace {
@@ -33,5 +32,5 @@ int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
   result = -1;
   const int code = edit_outcome(fileID, xPath, namespaces, ownStrings, steps);
   if (code == 0) result = 0;
-  return code_for_host(code, Withheld::xpath_failures);
+  return code;
 }

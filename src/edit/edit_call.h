@@ -1,6 +1,6 @@
 // The shape the four editing functions share: their string arguments checked
 // for null in order, their own argument checks, the document found by its
-// file ID, the expression evaluated, the edit made, and the result rule.
+// file ID, the expression evaluated and the edit made.
 #pragma once
 
 #include <libxml/xpath.h>
@@ -22,7 +22,7 @@ struct EditSteps {
   std::function<int(xmlDoc* doc, xmlNodeSet* selection)> edit;
 };
 
-// Runs the shared steps and returns the code the host sees. `result` is -1
+// Runs the shared steps and returns the outcome's code. `result` is -1
 // until the edit succeeds, 0 after. `ownStrings` are the function's string
 // arguments after `xPath` and `namespaces`, in the order they are checked.
 int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,

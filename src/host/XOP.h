@@ -26,10 +26,18 @@ enum {
   TEXT_WAVE_TYPE = 0,
 };
 
+// The messages the host sends to the module's entry point, numbered as the
+// toolkit numbers them. The toolkit defines them as macros, so they are
+// macros here too: a build against its own headers sees the same names.
+#define NEW 4         // a new experiment: every document is closed
+#define CLEANUP 12    // sent before the host unloads the module
+#define FUNCADDRS 15  // item 0 is a function's index; the answer is its address
+
 // Codes of the host's own numbering that the module relies on.
 enum HostCode {
   NOMEM = 1,                 // memory ran out
   NULL_STRING_HANDLE = 185,  // a string argument is Igor's null string
+  FILE_NOT_FOUND = 242,      // a file that is missing or cannot be read
   PATH_TOO_LONG = 248,       // a path of MAX_PATH_LEN + 1 bytes or more
   FILE_OPEN_FAILED = 606,
   FILE_CLOSE_FAILED = 607,

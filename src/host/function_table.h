@@ -1,13 +1,13 @@
 // The one table of the fifteen external functions: index, name, parameter kinds
-// in Igor's order, result kind and the function. XOPEntry hands out the
-// addresses from it, and the build derives the host's resource description
-// from it.
+// in Igor's order, result kind, and the function with the rule for which of its
+// failure codes reach the host. XOPEntry hands out the addresses from it, and
+// the build derives the host's resource description from it.
 #pragma once
 
-#include <new>
 #include <vector>
 
 #include "host/XOP.h"
+#include "host/result_rule.h"
 
 enum class Kind { number, string };
 
@@ -19,17 +19,29 @@ struct FunctionEntry {
   const char* name;
   std::vector<Kind> parameters;  // in Igor's order; the block holds them reversed
   Kind result;
-  ExternalFunction function;     // null while the function is not built
+  ExternalFunction function;     // external<...>: the function and its result rule
 };
 
 const std::vector<FunctionEntry>& function_table();
 
-// The edge between host and module: nothing but a code crosses it. Memory that
-// runs out inside the module comes back as the host's out-of-memory code.
-template <typename Block, int (*Function)(Block*)>
+// The function of `index`, or null when no row has that index.
+ExternalFunction function_of(int64_t index);
+
+template <typename Function>
+struct ParameterBlockOf;
+template <typename Block>
+struct ParameterBlockOf<int (*)(Block*)> {
+  using type = Block;
+};
+
+// The edge between host and module: nothing but a code crosses it, and only
+// the codes that `withheld` lets through. Memory that runs out inside the
+// module comes back as the host's out-of-memory code.
+template <auto Function, Withheld withheld>
 int external(void* parameterBlock) noexcept {
+  using Block = typename ParameterBlockOf<decltype(Function)>::type;
   try {
-    return Function(static_cast<Block*>(parameterBlock));
+    return code_for_host(Function(static_cast<Block*>(parameterBlock)), withheld);
   } catch (...) {
     return NOMEM;
   }

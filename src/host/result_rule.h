@@ -1,5 +1,7 @@
 // Some functions report certain failures through their result alone: the code
-// is withheld from the host (returned as 0) so an Igor procedure goes on.
+// is withheld from the host (returned as 0) so an Igor procedure goes on. Each
+// function's row in the function table names its class; the table's edge
+// (external<>) applies it, so the functions return their outcome's code.
 #pragma once
 
 enum class Withheld {

@@ -8,25 +8,13 @@
 
 namespace {
 
-enum Message {
-  NEW_EXPERIMENT = 4,
-  CLEANUP = 12,  // sent before the host unloads the module
-  FUNCTION_ADDRESS = 15,
-};
-
 constexpr int kOldestHost = 700;  // Igor Pro 7.00
-
-int64_t function_address(int64_t index) {
-  const auto& table = function_table();
-  if (index < 0 || index >= static_cast<int64_t>(table.size())) return 0;
-  return reinterpret_cast<int64_t>(table[static_cast<size_t>(index)].function);
-}
 
 int64_t answer(int message) {
   switch (message) {
-    case FUNCTION_ADDRESS:
-      return function_address(GetXOPItem(0));
-    case NEW_EXPERIMENT:
+    case FUNCADDRS:
+      return reinterpret_cast<int64_t>(function_of(GetXOPItem(0)));
+    case NEW:
       xmlInitParser();
       return close_all_without_saving();
     case CLEANUP: {

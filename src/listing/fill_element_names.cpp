@@ -32,9 +32,8 @@ int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& pat
 }  // namespace
 
 int fill_element_names(const xmlNode* first, waveHndl wave) {
-  const HandlePtr scratch(NewHandle(0));
-  if (const int code = MemError()) return code;
-  if (!scratch) return NOMEM;
+  HandlePtr scratch;
+  if (const int code = new_scratch_handle(scratch, NoScratchHandle::memory_error)) return code;
   ListingRows rows(wave, column_count, scratch.get());
   NodePathBuilder paths(NodePathMode::listing);
   return walk_elements(first,

@@ -2,6 +2,7 @@
 
 #include "host/XOP.h"
 #include "host/handle_ptr.h"
+#include "host/text_wave.h"
 #include "listing/attribute_value.h"
 #include "listing/listing_rows.h"
 #include "listing/node_path.h"
@@ -14,12 +15,9 @@ enum Column { path_column, name_column, value_column, column_count };
 
 int print_attr(const xmlNodeSet* nodes) {
   waveHndl wave = nullptr;
-  CountInt sizes[MAX_DIMENSIONS + 1] = {};
-  if (const int code = MDMakeWave(&wave, "M_listAttr", nullptr, sizes, TEXT_WAVE_TYPE, 1)) {
-    return code;
-  }
-  const HandlePtr scratch(NewHandle(0));
-  if (!scratch) return NOMEM;
+  if (const int code = make_text_wave(&wave, "M_listAttr", 0, 0)) return code;
+  HandlePtr scratch;
+  if (const int code = new_scratch_handle(scratch, NoScratchHandle::out_of_memory)) return code;
 
   ListingRows rows(wave, column_count, scratch.get());
   NodePathBuilder paths(NodePathMode::libxml2);

@@ -4,7 +4,7 @@
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
+#include "host/text_wave.h"
 #include "host/whole_number.h"
 #include "listing/fill_element_names.h"
 #include "store/registry.h"
@@ -19,10 +19,7 @@ int list_elements(double fileID) {
   }
   const xmlNode* root = xmlDocGetRootElement(record->doc.get());
   waveHndl wave = nullptr;
-  CountInt sizes[MAX_DIMENSIONS + 1] = {};
-  if (const int code = MDMakeWave(&wave, "W_ElementList", nullptr, sizes, TEXT_WAVE_TYPE, 1)) {
-    return code;
-  }
+  if (const int code = make_text_wave(&wave, "W_ElementList", 0, 0)) return code;
   return fill_element_names(root, wave);
 }
 
@@ -32,5 +29,5 @@ int XMLelemlist(XMLelemlistStruct* p) {
   p->result = -1;
   const int code = list_elements(p->fileID);
   p->result = code == 0 ? 0 : -1;
-  return code_for_host(code, Withheld::fileid_only);
+  return code;
 }

@@ -2,7 +2,6 @@
 // M_listAttr.
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/string_arg.h"
 #include "listing/print_attr.h"
 #include "xpath/select_in_document.h"
@@ -18,5 +17,5 @@ int XMLlistAttr(XMLlistAttrStruct* p) {
                                       namespaces, selected);
   if (code == 0) code = print_attr(selected_nodes(selected));
   p->result = code == 0 ? 0 : -1;
-  return code_for_host(code, Withheld::xpath_failures);
+  return code;
 }

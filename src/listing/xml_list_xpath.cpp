@@ -3,8 +3,8 @@
 #include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/string_arg.h"
+#include "host/text_wave.h"
 #include "listing/listing_rows.h"
 #include "listing/node_path.h"
 #include "xpath/select_in_document.h"
@@ -63,14 +63,10 @@ int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespace
                                 selected);
   if (code != 0) return code;
 
-  const HandlePtr scratch(NewHandle(0));
-  if ((code = MemError()) != 0) return code;
-  if (!scratch) return NOMEM;
+  HandlePtr scratch;
+  if ((code = new_scratch_handle(scratch, NoScratchHandle::memory_error)) != 0) return code;
   waveHndl wave = nullptr;
-  CountInt sizes[MAX_DIMENSIONS + 1] = {0, column_count, 0, 0, 0};
-  if ((code = MDMakeWave(&wave, "M_listXPath", nullptr, sizes, TEXT_WAVE_TYPE, 1)) != 0) {
-    return code;
-  }
+  if ((code = make_text_wave(&wave, "M_listXPath", 0, column_count)) != 0) return code;
   return write_rows(wave, scratch.get(), selected ? selected->nodesetval : nullptr);
 }
 
@@ -82,5 +78,5 @@ int XMLlistXPath(XMLlistXpathStruct* p) {
   p->result = -1;
   const int code = list_xpath(p->fileID, xPath, namespaces);
   p->result = code == 0 ? 0 : -1;
-  return code_for_host(code, Withheld::xpath_failures);
+  return code;
 }

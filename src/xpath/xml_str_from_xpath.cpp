@@ -1,7 +1,6 @@
 // XMLstrFmXPath: the text of every node an expression selects, joined by spaces.
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/string_arg.h"
 #include "xpath/select_in_document.h"
 #include "xpath/print_xpath_nodes.h"
@@ -32,5 +31,5 @@ int XMLstrFmXPath(XMLstrFmXpathStruct* p) {
   StringArg namespaces(p->namespaces);
   StringArg options(p->options);  // must be present; its text changes nothing
   p->result = nullptr;
-  return code_for_host(string_from_xpath(p, xPath, namespaces, options), Withheld::xpath_failures);
+  return string_from_xpath(p, xPath, namespaces, options);
 }

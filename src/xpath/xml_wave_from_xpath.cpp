@@ -9,8 +9,8 @@
 #include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
-#include "host/result_rule.h"
 #include "host/string_arg.h"
+#include "host/text_wave.h"
 #include "listing/node_path.h"
 #include "xpath/content_tokens.h"
 #include "xpath/select_in_document.h"
@@ -22,18 +22,13 @@ namespace {
 constexpr const char* kNodesWave = "W_xmlcontentnodes";
 constexpr const char* kContentWave = "M_xmlcontent";
 
-int make_text_wave(waveHndl* wave, const char* name, CountInt rows, CountInt columns) {
-  CountInt sizes[MAX_DIMENSIONS + 1] = {rows, columns, 0, 0, 0};
-  return MDMakeWave(wave, name, nullptr, sizes, TEXT_WAVE_TYPE, 1);
-}
-
 int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   waveHndl wave = nullptr;
   if (const int code = make_text_wave(&wave, kNodesWave, static_cast<CountInt>(count), 0)) {
     return code;
   }
-  const HandlePtr scratch(NewHandle(0));
-  if (!scratch) return NOMEM;
+  HandlePtr scratch;
+  if (const int code = new_scratch_handle(scratch, NoScratchHandle::out_of_memory)) return code;
   // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
   // once per parent rather than once per node.
   NodePathBuilder paths(NodePathMode::libxml2);
@@ -116,5 +111,5 @@ int XMLWaveFmXPath(XMLWaveXPathStruct* p) {
   p->result = -1;
   const int code = wave_from_xpath(p, xPath, namespaces, delimiter);
   p->result = code == 0 ? 0 : -1;
-  return code_for_host(code, Withheld::xpath_failures);
+  return code;
 }

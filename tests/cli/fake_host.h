@@ -43,24 +43,23 @@ class FakeHost : public xophost::cli::HostLink {
     resources_.functions.push_back({index, name, std::move(parameters), result});
     bodies_.push_back(std::move(body));
   }
-  void define_unbuilt(const std::string& name, std::vector<xophost::Kind> parameters) {
-    define(name, std::move(parameters), xophost::Kind::number, nullptr);
-  }
   void add_error(int code, const std::string& text) { resources_.errors[code] = {"CODE", text}; }
 
   // For the bodies: what the module would do through the host.
   void notice(const std::string& text) {
     if (listener_) listener_(text);
   }
+  // A wave of the same name in another case is replaced, as in the real host.
   void make_wave(const std::string& name, std::array<CountInt, MAX_DIMENSIONS> dims,
                  std::vector<std::string> cells) {
-    waves_.erase(name);
-    waves_.emplace(name, FakeWave(name, dims, std::move(cells)));
-    if (std::find(touched_.begin(), touched_.end(), name) == touched_.end()) touched_.push_back(name);
+    waves_.erase(xophost::name_key(name));
+    waves_.emplace(xophost::name_key(name), FakeWave(name, dims, std::move(cells)));
+    if (std::none_of(touched_.begin(), touched_.end(),
+                     [&](const std::string& touched) { return xophost::same_name(touched, name); }))
+      touched_.push_back(name);
   }
 
   const xophost::Resources& resources() const override { return resources_; }
-  bool is_built(const xophost::FunctionInfo& f) const override { return bodies_[f.index] != nullptr; }
   xophost::CallOutcome call(const std::string& name, const std::vector<xophost::Value>& args) override {
     calls.push_back(name);
     for (const auto& f : resources_.functions)
@@ -68,11 +67,11 @@ class FakeHost : public xophost::cli::HostLink {
     throw std::invalid_argument("no function " + name);
   }
   int64_t new_experiment() override {
-    messages.push_back(4);
+    messages.push_back(NEW);
     return newExperimentAnswer;
   }
   int64_t unload() override {
-    messages.push_back(12);
+    messages.push_back(CLEANUP);
     return 0;
   }
   std::string error_text(int code) const override {
@@ -83,15 +82,10 @@ class FakeHost : public xophost::cli::HostLink {
     listener_ = std::move(listener);
   }
   const xophost::Wave* find_wave(const std::string& name) const override {
-    const auto found = waves_.find(name);
+    const auto found = waves_.find(xophost::name_key(name));
     return found == waves_.end() ? nullptr : &found->second;
   }
-  std::vector<std::string> wave_names() const override {
-    std::vector<std::string> names;
-    for (const auto& [name, wave] : waves_) names.push_back(name);
-    return names;
-  }
-  bool kill_wave(const std::string& name) override { return waves_.erase(name) > 0; }
+  bool kill_wave(const std::string& name) override { return waves_.erase(xophost::name_key(name)) > 0; }
   std::vector<std::string> take_touched_waves() override { return std::exchange(touched_, {}); }
 
   std::vector<std::string> calls;
@@ -101,7 +95,7 @@ class FakeHost : public xophost::cli::HostLink {
  private:
   xophost::Resources resources_;
   std::vector<Body> bodies_;
-  std::map<std::string, FakeWave> waves_;
+  std::map<std::string, FakeWave> waves_;  // by xophost::name_key
   std::vector<std::string> touched_;
   std::function<void(const std::string&)> listener_;
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 #include "cli/console.h"
 #include "cli/interpreter.h"
@@ -55,7 +56,10 @@ class InterpreterTest : public ::testing::Test {
       h.make_wave("W_none", {0, 0, 0, 0}, {});
       return CallOutcome{0, 0.0};
     });
-    host.define_unbuilt("Later", {Kind::number});
+    host.define("Unreachable", {Kind::number}, Kind::number,
+                [](FakeHost&, const std::vector<Value>&) -> CallOutcome {
+                  throw std::runtime_error("the module gave no address for Unreachable");
+                });
   }
 
   Outcome run(const std::string& script) {
@@ -132,7 +136,9 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Print Join(\"a\")", "script:1:7: error: Join takes 2 parameters (string, string), not 1"},
       {"Open(1)", "script:1:6: error: Open: parameter 1 must be a string, not a number"},
       {"Variable x\nJoin(\"a\", x)", "script:2:11: error: Join: parameter 2 must be a string, not a number"},
-      {"Later(1)", "script:1:1: error: Later is not built into this module yet"},
+      // a call the host cannot make: an error of the whole line
+      {"Print 1\nUnreachable(1)",
+       "script:2: error: Unreachable: the module gave no address for Unreachable"},
       // names and kinds
       {"x = 1", "script:1:1: error: unknown name 'x' (declare it first with Variable or String)"},
       {"Print y", "script:1:7: error: unknown name 'y'"},
@@ -254,8 +260,9 @@ TEST_F(InterpreterTest, SyntaxErrorRunsNothingAndFailureStopsTheScript) {
   EXPECT_EQ(r.err, "script:2: error: Fail failed with code 606: host error\n");
 }
 
+// Wave names are matched without regard to case, as the real host matches them.
 TEST_F(InterpreterTest, WavesPrintAsTables) {
-  const Outcome r = run("Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves W_none, M_grid\n"
+  const Outcome r = run("Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves w_NONE, M_grid\n"
                     "KillWaves/Z M_grid\nEdit M_grid");
   const std::string table =
       "M_grid: text wave, 2 rows x 2 columns\n"

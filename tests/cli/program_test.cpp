@@ -249,6 +249,19 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
   r = run("--transcript no-such-dir/t.jsonl -", "Print 1");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("xophost: cannot write the transcript no-such-dir/t.jsonl", 0), 0u) << r.err;
+
+  // A value joined by '=', and '--' before a script whose name begins with '-'.
+  r = run("--xop=./nothing.xop -", "Print 1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("xophost: cannot load the module ./nothing.xop: ", 0), 0u) << r.err;
+  write("-dash.txt", "Print \"dashed\"\nXMLopenFile(\"\")");
+  r = run(std::string("--xop='") + VARDEX_MODULE_PATH + "' --transcript=t.jsonl -- -dash.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
+  EXPECT_NE(read_text(dir_ / "t.jsonl").find("\"call\": \"XMLopenFile\""), std::string::npos);
+  r = run("-dash.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("xophost: unknown option -d\n", 0), 0u) << r.err;
 }
 
 // Drives the program through a pseudo-terminal as a person at a keyboard would.

@@ -1,9 +1,8 @@
 // XMLdocDump: the document, indented, in history entries of 400 bytes.
-#include <libxml/xmlmemory.h>
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/failing_xml_allocation.h"
 #include "support/module_test.h"
 
 namespace vardex_test {
@@ -116,31 +115,13 @@ TEST_F(XMLdocDumpTest, UnknownFileIDPrintsTheMessageWithoutLineEnd) {
   EXPECT_EQ(history(), std::vector<std::string>{"XMLdocdump: fileID isn't valid"});
 }
 
-// Every libxml2 allocation fails while one of these lives.
-class LibxmlOutOfMemory {
- public:
-  LibxmlOutOfMemory() {
-    xmlMemGet(&free_, &malloc_, &realloc_, &strdup_);
-    xmlMemSetup(free_, [](size_t) -> void* { return nullptr; },
-                [](void*, size_t) -> void* { return nullptr; },
-                [](const char*) -> char* { return nullptr; });
-  }
-  ~LibxmlOutOfMemory() { xmlMemSetup(free_, malloc_, realloc_, strdup_); }
-
- private:
-  xmlFreeFunc free_ = nullptr;
-  xmlMallocFunc malloc_ = nullptr;
-  xmlReallocFunc realloc_ = nullptr;
-  xmlStrdupFunc strdup_ = nullptr;
-};
-
 TEST_F(XMLdocDumpTest, ASerialisationThatRunsOutOfMemoryIsAFailure) {
   const double fileID = open_xml("<r/>");
   xophost::clear_history();
 
   CallOutcome outcome;
   {
-    const LibxmlOutOfMemory noMemory;
+    const FailingXmlAllocation noMemory(FailingXmlAllocation::every_call);
     outcome = call("XMLdocDump", {fileID});
   }
 

@@ -161,10 +161,6 @@ TEST_F(XMLschemaValidateTest, ValidatesTheDocumentInMemoryNotItsFile) {
 }
 
 TEST_F(XMLschemaValidateTest, AnUnsavedEditTakesPart) {
-  const xophost::FunctionInfo* setAttr = module().resources().find("XMLsetAttr");
-  if (setAttr == nullptr || module().function_address(setAttr->index) == nullptr) {
-    GTEST_SKIP() << "XMLsetAttr is not built yet";
-  }
   const std::string schema = write_schema(kCatalogSchema);
   const double fileID = open_xml(kValidCatalog);
   ASSERT_EQ(number_of(validate(fileID, schema)), 1);

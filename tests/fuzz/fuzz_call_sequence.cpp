@@ -220,7 +220,6 @@ class Sequencer {
   // whose root element was deleted serialises to no element at all, which is
   // the one text that may not parse.
   void check_documents() {
-    if (module_->function_address(13) == nullptr) return;  // XMLdocDump not built yet
     for (const double id : fileIDs_) {
       xophost::clear_history();
       const size_t before = xophost::live_handle_count();

@@ -214,11 +214,6 @@ using Files = std::map<std::string, std::string>;
 
 class FaultSweepTest : public ModuleTest, public ::testing::WithParamInterface<Row> {
  protected:
-  bool built(const char* function) {
-    const xophost::FunctionInfo* info = module().resources().find(function);
-    return info != nullptr && module().function_address(info->index) != nullptr;
-  }
-
   // A fresh host and registry, the fixture files laid out again, the
   // documents of the row opened.
   Opened prepare(const Row& row) {
@@ -279,8 +274,6 @@ bool parses(const std::string& text) {
 
 TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
   const Row& row = GetParam();
-  if (!built(row.function)) GTEST_SKIP() << row.function << " is not built yet";
-  const bool canDump = built("XMLdocDump");
 
   // The clean run: it must succeed, and says how often each operation is called.
   Opened setup = prepare(row);
@@ -298,9 +291,8 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
       ++combinations;
       setup = prepare(row);
       const Files filesBefore = files();
-      const std::optional<std::string> documentBefore =
-          canDump ? serialised(setup.catalog) : std::nullopt;
-      const std::set<double> registryBefore = canDump ? registry() : std::set<double>{};
+      const std::optional<std::string> documentBefore = serialised(setup.catalog);
+      const std::set<double> registryBefore = registry();
 
       xophost::fail_call(operation, nth, code);
       const CallOutcome outcome = call(row.function, row.arguments(setup));  // checks the Handles
@@ -333,7 +325,7 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
       for (const auto& [name, content] : filesBefore)
         EXPECT_EQ(filesAfter.count(name), 1u) << name << " is gone";
 
-      if (!canDump || !failed) continue;
+      if (!failed) continue;
       const std::set<double> registryAfter = registry();
       if (row.registryAfterFailure) {
         EXPECT_TRUE(row.registryAfterFailure(registryBefore, registryAfter, setup, outcome.code))

@@ -12,14 +12,8 @@ const char kNotParseable[] = "XMLopenfile: XML file was not parseable\r";
 
 class HostileDocumentsTest : public ModuleTest {
  protected:
-  bool built(const char* function) {
-    const xophost::FunctionInfo* info = module().resources().find(function);
-    return info != nullptr && module().function_address(info->index) != nullptr;
-  }
-
-  // The text content of the root element, when XMLstrFmXPath is built.
+  // The text content of the root element.
   std::optional<std::string> root_text(double fileID) {
-    if (!built("XMLstrFmXPath")) return std::nullopt;
     const CallOutcome outcome =
         call("XMLstrFmXPath", {fileID, std::string("/*"), std::string(""), std::string("")});
     EXPECT_EQ(outcome.code, 0);
@@ -55,9 +49,7 @@ TEST_F(HostileDocumentsTest, OutcomeTable) {
     }
     ASSERT_GE(number_of(outcome), 0) << c.file;
     EXPECT_TRUE(history().empty()) << c.file;
-    if (const auto text = root_text(number_of(outcome))) {
-      EXPECT_EQ(*text, c.rootText) << c.file;
-    }
+    EXPECT_EQ(root_text(number_of(outcome)), c.rootText) << c.file;
   }
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0);
 }
@@ -82,9 +74,7 @@ TEST_F(HostileDocumentsTest, TextNodesOpenWholeUpToTheParsersLimit) {
   while (numbers.size() < justUnder) numbers += "1.5 ";
   write_file(temp_path("under.xml"), "<r>" + numbers + "</r>");
   const double fileID = open_document(temp_path("under.xml"));
-  if (const auto text = root_text(fileID)) {
-    EXPECT_EQ(*text, numbers);
-  }
+  EXPECT_EQ(root_text(fileID), numbers);
 
   write_file(temp_path("ten-megabytes.xml"), "<r>" + std::string(10 * 1024 * 1024, 'x') + "</r>");
   xophost::clear_history();

@@ -37,7 +37,7 @@ TEST(EntryProtocolTest, TheRecordCarriesVersionMessageItemsAndResult) {
   record.entry();
   EXPECT_EQ(entered, 1);
 
-  record.message = 15;
+  record.message = FUNCADDRS;
   record.itemCount = 1;
   record.items[0] = 14;
   record.items[1] = 99;

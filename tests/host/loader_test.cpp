@@ -1,6 +1,7 @@
 // The loader against the module the build made.
 #include <fcntl.h>
 
+#include <iterator>
 #include <stdexcept>
 
 #include "support/module_test.h"
@@ -8,23 +9,31 @@
 namespace vardex_test {
 namespace {
 
-enum { NEW_EXPERIMENT = 4, CLEANUP = 12, FUNCTION_ADDRESS = 15 };
-
 using LoaderTest = ModuleTest;
 
-TEST_F(LoaderTest, AcceptsTheHostAndHandsOutEveryBuiltAddress) {
+// The fifteen functions by the index Igor procedures know them by, written
+// out here rather than read from the module, so a function missing from the
+// module's table fails this test.
+TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
+  const char* const functions[] = {
+      "XMLelemlist",  "XMLstrFmXPath", "XMLWaveFmXPath", "XMLsetNodeStr", "XMLlistAttr",
+      "XMLsetAttr",   "XMLopenFile",   "XMLcloseFile",   "XMLSAVEFILE",   "XMLcreateFile",
+      "XMLaddNode",   "XMLdelNode",    "XMLlistXPath",   "XMLdocDump",    "XMLschemaValidate",
+  };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
-  const auto& functions = module().resources().functions;
-  ASSERT_EQ(functions.size(), 15u);
-  for (const auto& function : functions) {
-    SCOPED_TRACE(function.name);
-    EXPECT_EQ(module().function_address(function.index),
-              reinterpret_cast<void*>(module().send_message(FUNCTION_ADDRESS, {function.index})));
+  ASSERT_EQ(module().resources().functions.size(), std::size(functions));
+  for (int index = 0; index < static_cast<int>(std::size(functions)); ++index) {
+    SCOPED_TRACE(functions[index]);
+    const xophost::FunctionInfo* function = module().resources().find(functions[index]);
+    ASSERT_NE(function, nullptr);
+    EXPECT_EQ(function->index, index);
+    EXPECT_NE(module().function_address(index), nullptr);
+    EXPECT_EQ(module().function_address(index),
+              reinterpret_cast<void*>(module().send_message(FUNCADDRS, {index})));
   }
-  EXPECT_NE(module().function_address(module().resources().find("XMLopenFile")->index), nullptr);
-  EXPECT_EQ(module().send_message(FUNCTION_ADDRESS, {15}), 0);
-  EXPECT_EQ(module().send_message(FUNCTION_ADDRESS, {-1}), 0);
+  EXPECT_EQ(module().send_message(FUNCADDRS, {15}), 0);
+  EXPECT_EQ(module().send_message(FUNCADDRS, {-1}), 0);
   EXPECT_EQ(module().send_message(7), 0);
 }
 

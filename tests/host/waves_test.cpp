@@ -91,6 +91,32 @@ TEST_F(WavesTest, OverwriteReplacesAndOtherwiseTheNameIsTaken) {
   EXPECT_EQ(set(first, {0, 0, 0, 0}, "x"), xophost::NO_SUCH_WAVE);
 }
 
+// One rule for every name the host matches (waves here, and variables,
+// functions and volumes elsewhere): ASCII letters in any case, other bytes as
+// they are, whatever the C library's locale.
+TEST_F(WavesTest, NamesMatchWithoutRegardToTheCaseOfAsciiLetters) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"M_list", "m_LIST", true},
+      {"W_1", "w_1", true},
+      {"caf\xc3\xa9", "CAF\xc3\xa9", true},
+      {"caf\xc3\xa9", "caf\xc3\x89", false},  // é and É: not ASCII, not folded
+      {"a", "ab", false},
+      {"[", "{", false},  // 0x5b and 0x7b are 32 apart but not letters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(xophost::same_name(c.a, c.b), c.same);
+    EXPECT_EQ(xophost::name_key(c.a) == xophost::name_key(c.b), c.same);
+    xophost::clear_data_folder();
+    make(c.a, {1, 0});
+    EXPECT_EQ(xophost::find_wave(c.b) != nullptr, c.same);
+  }
+}
+
 TEST_F(WavesTest, MakingRefusesWhatTheHostDoesNotKeep) {
   waveHndl wave = nullptr;
   CountInt sizes[MAX_DIMENSIONS + 1] = {1, 0};

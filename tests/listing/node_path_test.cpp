@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failing_xml_allocation.h"
 #include "support/xml_text.h"
 
 namespace {

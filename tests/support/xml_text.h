@@ -1,9 +1,8 @@
 // Helpers for suites that work on libxml2 documents directly: inline
-// documents, nodes picked by XPath, and libxml2 allocations made to fail.
+// documents and nodes picked by XPath.
 #pragma once
 
 #include <libxml/parser.h>
-#include <libxml/xmlmemory.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -40,48 +39,5 @@ inline Selection select(xmlDoc* doc, const std::string& expression,
   }
   return selection;
 }
-
-// While alive, makes the nth call (1 = the next one) of libxml2's xmlMalloc or
-// of its xmlMallocAtomic fail; every other call goes to the allocator that was
-// installed before.
-class FailingXmlAllocation {
- public:
-  enum Which { malloc_call, atomic_call };
-  FailingXmlAllocation(Which which, int nth) {
-    xmlGcMemGet(&saved_.free, &saved_.malloc, &saved_.atomic, &saved_.realloc, &saved_.strdup);
-    active() = {which, nth, saved_};
-    xmlGcMemSetup(saved_.free, &plain, &atomic, saved_.realloc, saved_.strdup);
-  }
-  ~FailingXmlAllocation() {
-    xmlGcMemSetup(saved_.free, saved_.malloc, saved_.atomic, saved_.realloc, saved_.strdup);
-  }
-  FailingXmlAllocation(const FailingXmlAllocation&) = delete;
-  FailingXmlAllocation& operator=(const FailingXmlAllocation&) = delete;
-
- private:
-  struct Functions {
-    xmlFreeFunc free;
-    xmlMallocFunc malloc;
-    xmlMallocFunc atomic;
-    xmlReallocFunc realloc;
-    xmlStrdupFunc strdup;
-  };
-  struct Plan {
-    Which which;
-    int remaining;
-    Functions real;
-  };
-  static Plan& active() {
-    static Plan plan;
-    return plan;
-  }
-  static bool fails(Which which) {
-    return active().which == which && active().remaining > 0 && --active().remaining == 0;
-  }
-  static void* plain(size_t size) { return fails(malloc_call) ? nullptr : active().real.malloc(size); }
-  static void* atomic(size_t size) { return fails(atomic_call) ? nullptr : active().real.atomic(size); }
-
-  Functions saved_{};
-};
 
 }  // namespace vardex_test

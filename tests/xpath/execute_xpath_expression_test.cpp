@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/error_codes.h"
+#include "support/failing_xml_allocation.h"
 #include "support/xml_text.h"
 #include "xophost/host.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/error_codes.h"
+#include "support/failing_xml_allocation.h"
 #include "support/xml_text.h"
 #include "xpath/execute_xpath_expression.h"
 

@@ -17,8 +17,6 @@ class HostLink {
 
   // The functions and error texts the module's resources describe.
   virtual const Resources& resources() const = 0;
-  // Whether the module handed out an address for the function.
-  virtual bool is_built(const FunctionInfo& function) const = 0;
   virtual CallOutcome call(const std::string& name, const std::vector<Value>& args) = 0;
   virtual int64_t new_experiment() = 0;  // message 4
   virtual int64_t unload() = 0;          // message 12
@@ -27,9 +25,9 @@ class HostLink {
   // Every XOPNotice entry is handed to `listener` as it is made.
   virtual void set_history_listener(std::function<void(const std::string&)> listener) = 0;
 
-  // The current data folder.
+  // The current data folder. Waves are found and killed by name without
+  // regard to the case of ASCII letters, as Igor finds them (xophost::same_name).
   virtual const Wave* find_wave(const std::string& name) const = 0;
-  virtual std::vector<std::string> wave_names() const = 0;
   virtual bool kill_wave(const std::string& name) = 0;
   virtual std::vector<std::string> take_touched_waves() = 0;
 };

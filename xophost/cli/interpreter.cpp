@@ -1,7 +1,6 @@
 #include "interpreter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <utility>
 
@@ -13,31 +12,17 @@
 namespace xophost::cli {
 namespace {
 
-constexpr int kNewExperimentMessage = 4;
-constexpr int kUnloadMessage = 12;
-
 const char* const kReservedWords[] = {"Variable", "String",   "Print", "Edit",
                                       "KillWaves", "NewExperiment", "NaN", "Inf"};
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool is_string(const Value& value) { return std::holds_alternative<std::optional<std::string>>(value); }
-
-const char* kind_name(Kind kind) { return kind == Kind::number ? "number" : "string"; }
-const char* kind_name(const Value& value) { return is_string(value) ? "string" : "number"; }
+bool is_string(const Value& value) { return kind_of(value) == Kind::string; }
+const char* kind_name(const Value& value) { return xophost::kind_name(kind_of(value)); }
 
 std::string parameter_list(const FunctionInfo& function) {
   std::string text;
   for (size_t i = 0; i < function.parameters.size(); ++i)
     text += std::string(i ? ", " : "") + kind_name(function.parameters[i]);
   return text;
-}
-
-std::string count_of(size_t n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
 // One operator of a chain. A joined string grows in place, so a long chain
@@ -85,15 +70,8 @@ const FunctionInfo* Interpreter::find_function(const std::string& name) const {
   return nullptr;
 }
 
-const Wave* Interpreter::find_wave(const std::string& name) const {
-  if (const Wave* wave = host_.find_wave(name)) return wave;
-  for (const std::string& existing : host_.wave_names())
-    if (same_name(existing, name)) return host_.find_wave(existing);
-  return nullptr;
-}
-
 Interpreter::Variable* Interpreter::find_variable(const std::string& name) {
-  const auto found = variables_.find(lower(name));
+  const auto found = variables_.find(name_key(name));
   return found == variables_.end() ? nullptr : &found->second;
 }
 
@@ -126,7 +104,7 @@ void Interpreter::execute(const Statement& statement) {
       return;
     case Statement::Kind::edit: {
       const auto& [name, at] = statement.waves[0];
-      const Wave* wave = find_wave(name);
+      const Wave* wave = host_.find_wave(name);
       if (!wave) throw ScriptError(at, "no wave named '" + name + "'");
       show_wave(*wave);
       return;
@@ -162,7 +140,7 @@ void Interpreter::declare(const Declaration& declaration, bool isString) {
     existing->value = std::move(value);
     return;
   }
-  variables_[lower(declaration.name)] = Variable{declaration.name, isString, std::move(value)};
+  variables_[name_key(declaration.name)] = Variable{declaration.name, isString, std::move(value)};
 }
 
 Value Interpreter::evaluate(const Expression& e) {
@@ -173,7 +151,7 @@ Value Interpreter::evaluate(const Expression& e) {
       return std::optional<std::string>(e.text);
     case Expression::Kind::name: {
       if (Variable* variable = find_variable(e.text)) return variable->value;
-      if (find_wave(e.text))
+      if (host_.find_wave(e.text))
         throw ScriptError(e.at, "'" + e.text + "' is a wave: show it on its own with Print " +
                                     e.text + " or Edit " + e.text);
       if (const FunctionInfo* function = find_function(e.text))
@@ -205,8 +183,6 @@ Value Interpreter::call(const Expression& e) {
       throw ScriptError(e.at, "'" + e.text + "' is a variable, not a function");
     throw ScriptError(e.at, "unknown function '" + e.text + "'");
   }
-  if (!host_.is_built(*function))
-    throw ScriptError(e.at, function->name + " is not built into this module yet");
   if (e.parts.size() != function->parameters.size())
     throw ScriptError(e.at, function->name + " takes " +
                                 count_of(function->parameters.size(), "parameter") + " (" +
@@ -248,7 +224,7 @@ void Interpreter::print(const Statement& statement) {
   const Expression& first = *statement.items[0];
   if (statement.items.size() == 1 && first.kind == Expression::Kind::name &&
       !find_variable(first.text)) {
-    if (const Wave* wave = find_wave(first.text)) {
+    if (const Wave* wave = host_.find_wave(first.text)) {
       show_wave(*wave);
       return;
     }
@@ -272,20 +248,15 @@ void Interpreter::show_wave(const Wave& wave) {
 }
 
 void Interpreter::kill_waves(const Statement& statement) {
-  for (const auto& [name, at] : statement.waves) {
-    const Wave* wave = find_wave(name);
-    if (!wave) {
-      if (statement.quiet) continue;
+  for (const auto& [name, at] : statement.waves)
+    if (!host_.kill_wave(name) && !statement.quiet)
       throw ScriptError(at, "no wave named '" + name + "'");
-    }
-    host_.kill_wave(wave->name());
-  }
 }
 
 void Interpreter::new_experiment(const Statement& statement) {
   callHistory_.clear();
   const int64_t answer = host_.new_experiment();
-  if (transcript_) transcript_->message(statement.at.line, kNewExperimentMessage, answer);
+  if (transcript_) transcript_->message(statement.at.line, NEW, answer);
   if (answer != 0)
     warnings_.push_back("NewExperiment: the module answered " + std::to_string(answer) + ": " +
                         host_.error_text(static_cast<int>(answer)));
@@ -295,7 +266,7 @@ void Interpreter::finish(int line) {
   if (unloaded_) return;
   unloaded_ = true;
   const int64_t answer = host_.unload();
-  if (transcript_) transcript_->message(line, kUnloadMessage, answer);
+  if (transcript_) transcript_->message(line, CLEANUP, answer);
   if (answer != 0)
     warnings_.push_back("unloading: the module answered " + std::to_string(answer) + ": " +
                         host_.error_text(static_cast<int>(answer)));

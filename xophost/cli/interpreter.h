@@ -42,7 +42,6 @@ class Interpreter {
   Value evaluate(const Expression& expression);
   Value call(const Expression& expression);
   const FunctionInfo* find_function(const std::string& name) const;
-  const Wave* find_wave(const std::string& name) const;
   Variable* find_variable(const std::string& name);
   void declare(const Declaration& declaration, bool isString);
   void print(const Statement& statement);

@@ -1,5 +1,6 @@
 // xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]
 // Runs Igor-style command lines against a module loaded the way Igor loads it.
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,8 @@ constexpr const char* kUsage =
     "  SCRIPT             a file of command lines to run; '-' reads them from standard input.\n"
     "                     Without SCRIPT, a terminal on standard input gives a prompt.\n"
     "  --xop PATH         the module to load (default: the one the build made)\n"
-    "  --transcript FILE  write every call and message as one JSON object a line\n";
+    "  --transcript FILE  write every call and message as one JSON object a line\n"
+    "  --                 ends the options, for a SCRIPT whose name begins with '-'\n";
 
 struct Options {
   std::string modulePath;
@@ -33,32 +35,47 @@ struct Options {
   std::optional<std::string> script;  // "-" for standard input
 };
 
-// Returns nullopt after printing what is wrong (or the help text, with `help` set).
+// Returns nullopt after printing what is wrong (or the help text, with `help`
+// set). An option's value may follow it or be joined to it: --xop PATH or
+// --xop=PATH.
 std::optional<Options> parse_options(int argc, char** argv, bool& help) {
+  // Below ' ', so that an option character in optopt tells a short option apart.
+  enum { kXop = 1, kTranscript, kHelp };
+  const option longOptions[] = {
+      {"xop", required_argument, nullptr, kXop},
+      {"transcript", required_argument, nullptr, kTranscript},
+      {"help", no_argument, nullptr, kHelp},
+      {nullptr, 0, nullptr, 0},
+  };
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool takesValue = arg == "--xop" || arg == "--transcript";
-    if (arg == "-h" || arg == "--help") {
-      help = true;
-      return std::nullopt;
-    }
-    if (takesValue) {
-      if (i + 1 >= argc) {
-        std::cerr << "xophost: " << arg << " needs a value\n" << kUsage;
+  opterr = 0;  // the messages below say it in this program's words
+  for (int chosen; (chosen = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1;) {
+    switch (chosen) {
+      case kXop:
+        options.modulePath = optarg;
+        break;
+      case kTranscript:
+        options.transcriptPath = optarg;
+        break;
+      case 'h':
+      case kHelp:
+        help = true;
         return std::nullopt;
-      }
-      (arg == "--xop" ? options.modulePath : options.transcriptPath.emplace()) = argv[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "xophost: unknown option " << arg << "\n" << kUsage;
-      return std::nullopt;
-    } else if (options.script) {
-      std::cerr << "xophost: one script at a time\n" << kUsage;
-      return std::nullopt;
-    } else {
-      options.script = arg;
+      case ':':
+        std::cerr << "xophost: " << argv[optind - 1] << " needs a value\n" << kUsage;
+        return std::nullopt;
+      default:
+        std::cerr << "xophost: unknown option "
+                  << (optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1])
+                  << "\n" << kUsage;
+        return std::nullopt;
     }
   }
+  if (argc - optind > 1) {
+    std::cerr << "xophost: one script at a time\n" << kUsage;
+    return std::nullopt;
+  }
+  if (optind < argc) options.script = argv[optind];
   if (options.modulePath.empty()) options.modulePath = xophost::default_module_path();
   return options;
 }

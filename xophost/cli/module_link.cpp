@@ -11,9 +11,6 @@ class ModuleLink : public HostLink {
   ~ModuleLink() override { xophost::set_history_listener(nullptr); }
 
   const Resources& resources() const override { return module_->resources(); }
-  bool is_built(const FunctionInfo& function) const override {
-    return module_->function_address(function.index) != nullptr;
-  }
   CallOutcome call(const std::string& name, const std::vector<Value>& args) override {
     return module_->call(name, args);
   }
@@ -24,7 +21,6 @@ class ModuleLink : public HostLink {
     xophost::set_history_listener(std::move(listener));
   }
   const Wave* find_wave(const std::string& name) const override { return xophost::find_wave(name); }
-  std::vector<std::string> wave_names() const override { return xophost::wave_names(); }
   bool kill_wave(const std::string& name) override { return xophost::kill_wave(name); }
   std::vector<std::string> take_touched_waves() override { return xophost::take_touched_waves(); }
 

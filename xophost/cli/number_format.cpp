@@ -23,4 +23,8 @@ std::string exact_number(double value) {
   return text;
 }
 
+std::string count_of(long long n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
 }  // namespace xophost::cli

@@ -1,4 +1,5 @@
-// Numbers as Igor's Print shows them, and as JSON writes them exactly.
+// Numbers as Igor's Print shows them, as JSON writes them exactly, and as
+// counts in messages.
 #pragma once
 
 #include <string>
@@ -12,5 +13,8 @@ std::string igor_number(double value);
 // The shortest decimal text that reads back as the same double. Not for NaN
 // or the infinities, which JSON cannot hold as numbers.
 std::string exact_number(double value);
+
+// `n` with `word`, plural unless n is 1: "1 parameter", "2 rows", "0 columns".
+std::string count_of(long long n, const char* word);
 
 }  // namespace xophost::cli

@@ -1,23 +1,14 @@
 #include "parser.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "lexer.h"
 #include "script_error.h"
+#include "xophost/host.h"
 
 namespace xophost::cli {
-
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 namespace {
 

@@ -21,7 +21,4 @@ std::vector<Statement> parse_line(const std::string& line, int lineNumber);
 // Every line of a script (lines end with "\n", "\r\n" or "\r"), numbered from 1.
 std::vector<Statement> parse_script(const std::string& text);
 
-// Case-insensitive comparison, as Igor compares names.
-bool same_name(const std::string& a, const std::string& b);
-
 }  // namespace xophost::cli

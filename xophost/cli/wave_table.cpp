@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "number_format.h"
+
 namespace xophost::cli {
 namespace {
 
@@ -39,10 +41,6 @@ size_t width(const std::string& text) {
 void pad(std::string& out, const std::string& text, size_t columnWidth) {
   out += text;
   out.append(columnWidth - std::min(columnWidth, width(text)), ' ');
-}
-
-std::string plural(CountInt n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
 // One table of `rows` x `columns` cells, the cell of (row, column) given by `cell`.
@@ -93,10 +91,10 @@ std::string wave_table(const Wave& wave) {
   const CountInt layers = used >= 3 ? dims[2] : 1;
   const CountInt chunks = used >= 4 ? dims[3] : 1;
 
-  std::string out = wave.name() + ": text wave, " + plural(rows, "row");
-  if (used >= 2) out += " x " + plural(columns, "column");
-  if (used >= 3) out += " x " + plural(layers, "layer");
-  if (used >= 4) out += " x " + plural(chunks, "chunk");
+  std::string out = wave.name() + ": text wave, " + count_of(rows, "row");
+  if (used >= 2) out += " x " + count_of(columns, "column");
+  if (used >= 3) out += " x " + count_of(layers, "layer");
+  if (used >= 4) out += " x " + count_of(chunks, "chunk");
   out += "\n";
   if (rows == 0 || columns == 0 || layers == 0 || chunks == 0) return out;
   for (CountInt chunk = 0; chunk < chunks; ++chunk) {

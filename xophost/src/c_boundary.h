@@ -7,6 +7,9 @@
 
 namespace xophost::detail {
 
+// Bodies declare their return type (`[&]() -> int { ... }`): the codes they
+// return are enumerators of the host's several code enums and plain ints,
+// which a lambda's deduced return type would not mix.
 template <typename Body>
 int guarded(Body&& body) noexcept {
   try {

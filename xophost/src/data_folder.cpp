@@ -7,14 +7,6 @@
 namespace xophost {
 namespace {
 
-std::string folded(const std::string& name) {
-  std::string key = name;
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
-  return key;
-}
-
 struct DataFolder {
   std::vector<std::unique_ptr<HostWave>> waves;  // in the order they were made
   std::vector<std::string> touched;              // names, first-touched order
@@ -30,10 +22,9 @@ DataFolder& folder() {
 }
 
 std::vector<std::unique_ptr<HostWave>>::iterator position_of(const std::string& name) {
-  const std::string key = folded(name);
   auto& waves = folder().waves;
   return std::find_if(waves.begin(), waves.end(),
-                      [&](const std::unique_ptr<HostWave>& wave) { return folded(wave->name()) == key; });
+                      [&](const std::unique_ptr<HostWave>& wave) { return same_name(wave->name(), name); });
 }
 
 }  // namespace
@@ -67,7 +58,7 @@ void mark_touched(const HostWave& wave) {
   DataFolder& current = folder();
   if (current.lastTouched == &wave) return;
   current.lastTouched = &wave;
-  if (current.touchedKeys.insert(folded(wave.name())).second) current.touched.push_back(wave.name());
+  if (current.touchedKeys.insert(name_key(wave.name())).second) current.touched.push_back(wave.name());
 }
 
 }  // namespace detail

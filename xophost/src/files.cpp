@@ -27,31 +27,31 @@ int posix_path_for(const std::string& path, std::string* posix) {
 extern "C" {
 
 int XOPOpenFile(const char* fullPath, int readOrWrite, XOP_FILE_REF* fileRef) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (fileRef != nullptr) *fileRef = nullptr;
     if (const int injected = count_call("XOPOpenFile")) return injected;
     if (fullPath == nullptr || fileRef == nullptr || (readOrWrite != READ && readOrWrite != WRITE))
-      return static_cast<int>(xophost::BAD_HOST_ARGUMENT);
+      return xophost::BAD_HOST_ARGUMENT;
     const void* end = std::memchr(fullPath, '\0', MAX_PATH_LEN + 1);
-    if (end == nullptr) return static_cast<int>(PATH_TOO_LONG);
+    if (end == nullptr) return PATH_TOO_LONG;
     std::string posix;
     if (const int code = posix_path_for(std::string(fullPath, static_cast<const char*>(end)), &posix))
       return code;
     FILE* stream = std::fopen(posix.c_str(), readOrWrite == READ ? "rb" : "wb");
-    if (stream == nullptr) return static_cast<int>(FILE_OPEN_FAILED);
+    if (stream == nullptr) return FILE_OPEN_FAILED;
     *fileRef = stream;
     return 0;
   });
 }
 
 int XOPCloseFile(XOP_FILE_REF fileRef) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     const int injected = count_call("XOPCloseFile");
-    if (fileRef == nullptr) return injected ? injected : static_cast<int>(FILE_CLOSE_FAILED);
+    if (fileRef == nullptr) return injected ? injected : FILE_CLOSE_FAILED;
     // A failed fclose still releases the stream, so an injected failure does too.
     const bool closed = std::fclose(fileRef) == 0;
     if (injected) return injected;
-    return closed ? 0 : static_cast<int>(FILE_CLOSE_FAILED);
+    return closed ? 0 : FILE_CLOSE_FAILED;
   });
 }
 

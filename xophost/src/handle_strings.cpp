@@ -28,7 +28,7 @@ using namespace xophost::detail;
 extern "C" {
 
 int GetCStringFromHandle(Handle handle, char* buffer, int maxChars) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     const int injected = count_call("GetCStringFromHandle");
     if (injected != 0) {
       if (buffer != nullptr && maxChars >= 0) buffer[0] = '\0';
@@ -36,25 +36,25 @@ int GetCStringFromHandle(Handle handle, char* buffer, int maxChars) {
     }
     if (handle == nullptr) {
       if (buffer != nullptr && maxChars >= 0) buffer[0] = '\0';
-      return static_cast<int>(NULL_STRING_HANDLE);
+      return NULL_STRING_HANDLE;
     }
-    if (buffer == nullptr || maxChars < 0) return static_cast<int>(NOMEM);
+    if (buffer == nullptr || maxChars < 0) return NOMEM;
     const size_t size = block_of(handle)->size;
     const size_t limit = static_cast<size_t>(maxChars);
     const size_t copied = size > limit ? limit : size;
     std::memcpy(buffer, *handle, copied);
     buffer[copied] = '\0';
-    return size > limit ? static_cast<int>(STRING_TOO_LONG) : 0;
+    return size > limit ? STRING_TOO_LONG : 0;
   });
 }
 
 int PutCStringInHandle(const char* text, Handle handle) {
-  const int code = guarded([&] {
+  const int code = guarded([&]() -> int {
     const int injected = count_call("PutCStringInHandle");
     if (injected != 0) return injected;
-    if (handle == nullptr) return static_cast<int>(NULL_STRING_HANDLE);
+    if (handle == nullptr) return NULL_STRING_HANDLE;
     const size_t length = text == nullptr ? 0 : std::strlen(text);
-    if (!resize_handle(handle, length)) return static_cast<int>(NOMEM);
+    if (!resize_handle(handle, length)) return NOMEM;
     if (length > 0) std::memmove(*handle, text, length);
     return 0;
   });

@@ -120,33 +120,33 @@ BCInt GetHandleSize(Handle handle) {
 }
 
 void SetHandleSize(Handle handle, BCInt size) {
-  const int code = guarded([&] {
+  const int code = guarded([&]() -> int {
     const int injected = count_call("SetHandleSize");
     if (injected != 0) return injected;
-    if (handle == nullptr || size < 0) return static_cast<int>(NOMEM);
+    if (handle == nullptr || size < 0) return NOMEM;
     require_live(handle, "SetHandleSize");
-    return resize_handle(handle, static_cast<size_t>(size)) ? 0 : static_cast<int>(NOMEM);
+    return resize_handle(handle, static_cast<size_t>(size)) ? 0 : NOMEM;
   });
   set_mem_error(code);
 }
 
 int PtrAndHand(const void* bytes, Handle handle, BCInt count) {
-  const int code = guarded([&] {
+  const int code = guarded([&]() -> int {
     const int injected = count_call("PtrAndHand");
     if (injected != 0) return injected;
     if (handle == nullptr || count < 0 || (bytes == nullptr && count > 0))
-      return static_cast<int>(NOMEM);
+      return NOMEM;
     require_live(handle, "PtrAndHand");
     HandleBlock* block = block_of(handle);
     const size_t before = block->size;
     const size_t length = static_cast<size_t>(count);
     if (length > static_cast<size_t>(std::numeric_limits<BCInt>::max()) - before)
-      return static_cast<int>(NOMEM);
+      return NOMEM;
     // The bytes may lie inside the Handle itself, which the resize may move.
     const char* source = static_cast<const char*>(bytes);
     const bool own = length > 0 && source >= block->data && source < block->data + before;
     const size_t ownOffset = own ? static_cast<size_t>(source - block->data) : 0;
-    if (!resize_handle(handle, before + length)) return static_cast<int>(NOMEM);
+    if (!resize_handle(handle, before + length)) return NOMEM;
     if (own) source = block->data + ownOffset;
     if (length > 0) std::memmove(block->data + before, source, length);
     return 0;

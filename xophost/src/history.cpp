@@ -35,7 +35,7 @@ extern "C" void XOPNotice(const char* text) {
   xophost::detail::count_call("XOPNotice");
   if (text == nullptr) return;
   // A listener that throws, or memory that runs out, loses this entry only.
-  xophost::detail::guarded([&] {
+  xophost::detail::guarded([&]() -> int {
     xophost::append_notice(text);
     return 0;
   });

@@ -5,7 +5,7 @@ namespace xophost {
 const char* host_error_text(int code) {
   switch (code) {
     case NOMEM: return "Out of memory.";
-    case 242: return "File not found or not readable.";
+    case FILE_NOT_FOUND: return "File not found or not readable.";
     case NULL_STRING_HANDLE: return "A string argument is a null string.";
     case PATH_TOO_LONG: return "The path is too long.";
     case FILE_OPEN_FAILED: return "The file could not be opened.";

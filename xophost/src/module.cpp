@@ -14,8 +14,6 @@
 namespace xophost {
 namespace {
 
-enum Message { NEW_EXPERIMENT = 4, CLEANUP = 12, FUNCTION_ADDRESS = 15 };
-
 constexpr int kMaxItems = 8;
 
 struct LibraryCloser {
@@ -41,8 +39,6 @@ T value_of(Field field) {
   std::memcpy(&value, &field, sizeof value);
   return value;
 }
-
-const char* kind_name(Kind kind) { return kind == Kind::number ? "a number" : "a string"; }
 
 struct HandleReleaser {
   void operator()(Handle handle) const { detail::release_handle(handle); }
@@ -93,7 +89,7 @@ std::unique_ptr<Module> Module::load(const std::string& path) {
   if (module->refused()) return module;
   for (const FunctionInfo& function : state.resources.functions)
     state.addresses[function.index] =
-        reinterpret_cast<void*>(module->send_message(FUNCTION_ADDRESS, {function.index}));
+        reinterpret_cast<void*>(module->send_message(FUNCADDRS, {function.index}));
   return module;
 }
 
@@ -125,7 +121,7 @@ int64_t Module::send_message(int message, const std::vector<int64_t>& items) {
   return state.record.result;
 }
 
-int64_t Module::new_experiment() { return send_message(NEW_EXPERIMENT); }
+int64_t Module::new_experiment() { return send_message(NEW); }
 
 int64_t Module::unload_message() {
   if (state_->unloadSent) return 0;
@@ -149,9 +145,8 @@ CallOutcome Module::call(const std::string& name, const std::vector<Value>& args
     throw std::invalid_argument(name + " takes " + std::to_string(count) + " parameters, not " +
                                 std::to_string(args.size()));
   for (size_t i = 0; i < count; ++i) {
-    const bool isNumber = std::holds_alternative<double>(args[i]);
-    if (isNumber != (function->parameters[i] == Kind::number))
-      throw std::invalid_argument(name + ": parameter " + std::to_string(i + 1) + " must be " +
+    if (kind_of(args[i]) != function->parameters[i])
+      throw std::invalid_argument(name + ": parameter " + std::to_string(i + 1) + " must be a " +
                                   kind_name(function->parameters[i]));
   }
 

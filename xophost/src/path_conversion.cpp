@@ -19,15 +19,6 @@ bool starts_with_drive(const std::string& path) {
          (path.size() == 2 || path[2] == '\\' || path[2] == '/');
 }
 
-bool same_volume_name(const std::string& a, const std::string& b) {
-  // HFS volume names compare without regard to case.
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool is_step(const std::string& element) { return element == "." || element == ".."; }
 
 std::vector<std::string> split_at_colons(const std::string& path) {
@@ -86,7 +77,8 @@ int posix_from_colon_path(const std::string& path, bool isDirectory, std::string
   size_t first = 0;
   if (!relative) {
     if (is_step(elements[0])) return kUnresolvablePath;  // no volume is called "." or ".."
-    posix = same_volume_name(elements[0], settings().bootVolume) ? "/" : "/Volumes/" + elements[0] + "/";
+    // Volume names match as Igor matches names, without regard to case.
+    posix = same_name(elements[0], settings().bootVolume) ? "/" : "/Volumes/" + elements[0] + "/";
     first = 1;
   }
   size_t parentSteps = 0;  // leading steps up in a relative path

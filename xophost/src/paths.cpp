@@ -28,7 +28,7 @@ int failed(char out[MAX_PATH_LEN + 1], int code) {
 extern "C" {
 
 int GetNativePath(const char* pathIn, char pathOut[MAX_PATH_LEN + 1]) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (const int injected = count_call("GetNativePath")) return failed(pathOut, injected);
     if (pathIn == nullptr || pathOut == nullptr) return failed(pathOut, xophost::BAD_HOST_ARGUMENT);
     std::string path, native;
@@ -39,7 +39,7 @@ int GetNativePath(const char* pathIn, char pathOut[MAX_PATH_LEN + 1]) {
 }
 
 int HFSToPosixPath(const char* hfsPath, char posixPath[MAX_PATH_LEN + 1], int isDirectory) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (const int injected = count_call("HFSToPosixPath")) return failed(posixPath, injected);
     if (hfsPath == nullptr || posixPath == nullptr) return failed(posixPath, xophost::BAD_HOST_ARGUMENT);
     std::string path, posix;

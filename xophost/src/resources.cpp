@@ -41,8 +41,8 @@ struct LineReader {
   }
 
   Kind kind(const std::string& text) const {
-    if (text == "number") return Kind::number;
-    if (text == "string") return Kind::string;
+    for (const Kind kind : {Kind::number, Kind::string})
+      if (text == kind_name(kind)) return kind;
     fail("unknown kind '" + text + "'");
   }
 };

@@ -42,18 +42,18 @@ bool block_fits(const char* block, size_t size, size_t points) {
 extern "C" {
 
 int GetTextWaveData(waveHndl wave, int mode, Handle* textData) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (textData != nullptr) *textData = nullptr;
     if (const int injected = count_call("GetTextWaveData")) return injected;
-    if (textData == nullptr || mode != kOffsetsThenTexts) return static_cast<int>(BAD_HOST_ARGUMENT);
+    if (textData == nullptr || mode != kOffsetsThenTexts) return BAD_HOST_ARGUMENT;
     const HostWave* held = static_cast<const HostWave*>(wave);
-    if (!is_live_wave(held)) return static_cast<int>(NO_SUCH_WAVE);
+    if (!is_live_wave(held)) return NO_SUCH_WAVE;
     const size_t points = static_cast<size_t>(held->points());
     const size_t tableBytes = (points + 1) * sizeof(int64_t);
     size_t size = tableBytes;
     for (size_t point = 0; point < points; ++point) size += held->text_of_point(point).size();
     Handle block = allocate_handle(size);
-    if (block == nullptr) return static_cast<int>(NOMEM);
+    if (block == nullptr) return NOMEM;
     size_t position = tableBytes;
     for (size_t point = 0; point < points; ++point) {
       const std::string& text = held->text_of_point(point);
@@ -68,16 +68,16 @@ int GetTextWaveData(waveHndl wave, int mode, Handle* textData) {
 }
 
 int SetTextWaveData(waveHndl wave, int mode, Handle textData) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (const int injected = count_call("SetTextWaveData")) return injected;
-    if (mode != kOffsetsThenTexts) return static_cast<int>(BAD_HOST_ARGUMENT);
+    if (mode != kOffsetsThenTexts) return BAD_HOST_ARGUMENT;
     HostWave* held = static_cast<HostWave*>(wave);
-    if (!is_live_wave(held)) return static_cast<int>(NO_SUCH_WAVE);
-    if (textData == nullptr) return static_cast<int>(NULL_STRING_HANDLE);
+    if (!is_live_wave(held)) return NO_SUCH_WAVE;
+    if (textData == nullptr) return NULL_STRING_HANDLE;
     const char* block = *textData;
     const size_t size = block_of(textData)->size;
     const size_t points = static_cast<size_t>(held->points());
-    if (!block_fits(block, size, points)) return static_cast<int>(BAD_TEXT_DATA);
+    if (!block_fits(block, size, points)) return BAD_TEXT_DATA;
     std::vector<std::string> texts;
     texts.reserve(points);
     for (size_t point = 0; point < points; ++point) {

@@ -44,17 +44,17 @@ extern "C" {
 
 int MDMakeWave(waveHndl* waveOut, const char* name, DataFolderHandle dataFolder,
                CountInt dimensionSizes[MAX_DIMENSIONS + 1], int type, int overwrite) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (waveOut != nullptr) *waveOut = nullptr;
     if (const int injected = count_call("MDMakeWave")) return injected;
     // Only the current data folder exists in the stand-in.
     if (waveOut == nullptr || dimensionSizes == nullptr || dataFolder != nullptr)
-      return static_cast<int>(BAD_HOST_ARGUMENT);
-    if (!valid_wave_name(name)) return static_cast<int>(BAD_WAVE_NAME);
-    if (type != TEXT_WAVE_TYPE) return static_cast<int>(UNSUPPORTED_WAVE_TYPE);
+      return BAD_HOST_ARGUMENT;
+    if (!valid_wave_name(name)) return BAD_WAVE_NAME;
+    if (type != TEXT_WAVE_TYPE) return UNSUPPORTED_WAVE_TYPE;
     Sizes sizes{};
-    if (!normalise_sizes(dimensionSizes, &sizes)) return static_cast<int>(BAD_DIMENSION_SIZES);
-    if (!overwrite && find_host_wave(name) != nullptr) return static_cast<int>(WAVE_NAME_IN_USE);
+    if (!normalise_sizes(dimensionSizes, &sizes)) return BAD_DIMENSION_SIZES;
+    if (!overwrite && find_host_wave(name) != nullptr) return WAVE_NAME_IN_USE;
     HostWave* made = add_wave(std::make_unique<HostWave>(name, sizes));
     mark_touched(*made);
     *waveOut = made;
@@ -64,12 +64,12 @@ int MDMakeWave(waveHndl* waveOut, const char* name, DataFolderHandle dataFolder,
 
 int MDGetWaveDimensions(waveHndl wave, int* numDimensions,
                         CountInt dimensionSizes[MAX_DIMENSIONS + 1]) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (const int injected = count_call("MDGetWaveDimensions")) return injected;
     if (numDimensions == nullptr || dimensionSizes == nullptr)
-      return static_cast<int>(BAD_HOST_ARGUMENT);
+      return BAD_HOST_ARGUMENT;
     const HostWave* held = live(wave);
-    if (held == nullptr) return static_cast<int>(NO_SUCH_WAVE);
+    if (held == nullptr) return NO_SUCH_WAVE;
     const Sizes sizes = held->dimensions();
     int count = 1;
     for (int dimension = 0; dimension < MAX_DIMENSIONS; ++dimension) {
@@ -83,14 +83,14 @@ int MDGetWaveDimensions(waveHndl wave, int* numDimensions,
 }
 
 int MDChangeWave(waveHndl wave, int dataType, CountInt dimensionSizes[MAX_DIMENSIONS + 1]) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (const int injected = count_call("MDChangeWave")) return injected;
     HostWave* held = live(wave);
-    if (held == nullptr) return static_cast<int>(NO_SUCH_WAVE);
-    if (dataType != -1 && dataType != TEXT_WAVE_TYPE) return static_cast<int>(UNSUPPORTED_WAVE_TYPE);
-    if (dimensionSizes == nullptr) return static_cast<int>(BAD_HOST_ARGUMENT);
+    if (held == nullptr) return NO_SUCH_WAVE;
+    if (dataType != -1 && dataType != TEXT_WAVE_TYPE) return UNSUPPORTED_WAVE_TYPE;
+    if (dimensionSizes == nullptr) return BAD_HOST_ARGUMENT;
     Sizes sizes{};
-    if (!normalise_sizes(dimensionSizes, &sizes)) return static_cast<int>(BAD_DIMENSION_SIZES);
+    if (!normalise_sizes(dimensionSizes, &sizes)) return BAD_DIMENSION_SIZES;
     held->resize(sizes);
     mark_touched(*held);
     return 0;
@@ -98,7 +98,7 @@ int MDChangeWave(waveHndl wave, int dataType, CountInt dimensionSizes[MAX_DIMENS
 }
 
 int MDSetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (const int injected = count_call("MDSetTextWavePointValue")) return injected;
     std::string* cell = nullptr;
     if (const int code = locate_cell(wave, indices, text, &cell)) return code;
@@ -109,11 +109,11 @@ int MDSetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Han
 }
 
 int MDGetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
-  return guarded([&] {
+  return guarded([&]() -> int {
     if (const int injected = count_call("MDGetTextWavePointValue")) return injected;
     std::string* cell = nullptr;
     if (const int code = locate_cell(wave, indices, text, &cell)) return code;
-    if (!resize_handle(text, cell->size())) return static_cast<int>(NOMEM);
+    if (!resize_handle(text, cell->size())) return NOMEM;
     if (!cell->empty()) std::memcpy(*text, cell->data(), cell->size());
     return 0;
   });
@@ -121,7 +121,7 @@ int MDGetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Han
 
 void WaveHandleModified(waveHndl wave) {
   count_call("WaveHandleModified");
-  guarded([&] {
+  guarded([&]() -> int {
     if (const HostWave* held = live(wave)) mark_touched(*held);
     return 0;
   });

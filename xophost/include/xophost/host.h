@@ -43,9 +43,17 @@ enum HostMisuseCode : int {
   BAD_TEXT_DATA = 337,          // a mode-2 text block whose offsets do not fit its size
 };
 
-// The text of one of the host's own codes (those of host/XOP.h, the ones
-// above, and 242 for a file that is missing or unreadable); null otherwise.
+// The text of one of the host's own codes (those of host/XOP.h and the ones
+// above); null otherwise.
 const char* host_error_text(int code);
+
+// ---- Names ---------------------------------------------------------------
+// Igor matches names (of waves, variables, functions, and volumes in paths)
+// without regard to the case of ASCII letters; every other byte must be equal.
+bool same_name(const std::string& a, const std::string& b);
+// `name` with its ASCII letters in lower case: names that same_name matches
+// have equal keys.
+std::string name_key(const std::string& name);
 
 // ---- History -------------------------------------------------------------
 // Each XOPNotice call is one entry, its text unchanged.
@@ -83,6 +91,7 @@ class Wave {
   virtual std::vector<std::string> cells_column_major() const = 0;
 };
 
+// Waves are found by name as same_name matches names.
 const Wave* find_wave(const std::string& name);
 bool kill_wave(const std::string& name);
 std::vector<std::string> wave_names();  // in the order they were made
@@ -92,6 +101,8 @@ std::vector<std::string> take_touched_waves();
 
 // ---- Module loading ------------------------------------------------------
 enum class Kind { number, string };
+// "number" or "string", as the resource description writes a kind.
+const char* kind_name(Kind kind);
 
 struct FunctionInfo {
   int index;
@@ -116,6 +127,7 @@ Resources read_resources(const std::string& path);
 
 // An argument or result: a number, a string, or Igor's null string (nullopt).
 using Value = std::variant<double, std::optional<std::string>>;
+Kind kind_of(const Value& value);
 
 struct CallOutcome {
   int code = 0;

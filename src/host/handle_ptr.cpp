@@ -1,0 +1,9 @@
+#include "host/handle_ptr.h"
+
+int new_scratch_handle(HandlePtr& scratch, NoScratchHandle report) {
+  scratch.reset(NewHandle(0));
+  if (report == NoScratchHandle::memory_error) {
+    if (const int code = MemError()) return code;
+  }
+  return scratch ? 0 : NOMEM;
+}

@@ -11,6 +11,8 @@
 #include "host/string_arg.h"
 
 struct EditSteps {
+  // The function's name, as its refusal lines begin.
+  const char* function;
   // Printed to the history when no open document has the file ID.
   const char* unknownFileLine;
   // Checks that need no document (names, texts); made after the null checks
@@ -22,8 +24,9 @@ struct EditSteps {
   std::function<int(xmlDoc* doc, xmlNodeSet* selection)> edit;
 };
 
-// Runs the shared steps and returns the code the host sees. `result` is -1
-// until the edit succeeds, 0 after. `ownStrings` are the function's string
+// Runs the shared steps and returns the code the host sees; a refusal that
+// has a history line prints it. `result` is -1 until the edit succeeds, 0
+// after. `ownStrings` are the function's string
 // arguments after `xPath` and `namespaces`, in the order they are checked.
 int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
              std::initializer_list<const StringArg*> ownStrings, const EditSteps& steps,

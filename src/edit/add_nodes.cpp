@@ -3,7 +3,6 @@
 #include <libxml/entities.h>
 #include <libxml/globals.h>
 
-#include <optional>
 #include <vector>
 
 #include "edit/id_table.h"
@@ -82,15 +81,22 @@ int plan_elements(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name,
   return 0;
 }
 
+std::vector<xmlAttr*> selected_attributes(xmlNodeSet* nodes) {
+  std::vector<xmlAttr*> attrs;
+  for (int i = 0; i < nodes->nodeNr; ++i) {
+    xmlNode* node = nodes->nodeTab[i];
+    if (node != nullptr && node->type == XML_ATTRIBUTE_NODE)
+      attrs.push_back(reinterpret_cast<xmlAttr*>(node));
+  }
+  return attrs;
+}
+
 // Whether text added to the selected attributes would give two the same ID.
 bool ids_clash(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
   NewIds ids(doc);
-  for (int i = 0; i < nodes->nodeNr; ++i) {
-    xmlNode* target = nodes->nodeTab[i];
-    if (target == nullptr || target->type != XML_ATTRIBUTE_NODE) continue;
-    const xml::String value(xmlNodeGetContent(target));
-    ids.note(reinterpret_cast<xmlAttr*>(target),
-             (value ? std::string(xml::chars(value.get())) : std::string()) + content);
+  for (xmlAttr* attr : selected_attributes(nodes)) {
+    const xml::String value(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr)));
+    ids.note(attr, (value ? std::string(xml::chars(value.get())) : std::string()) + content);
   }
   return ids.clash();
 }
@@ -115,16 +121,16 @@ int add_nodes(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, int kin
                     content.empty() ? nullptr : escaped.get());
       break;
     }
-    case XML_TEXT_NODE:
+    case XML_TEXT_NODE: {
       if (ids_clash(doc, nodes, content)) return DUPLICATE_ID;
+      const IdsFollowValues follows(selected_attributes(nodes));
       for (int i = 0; i < nodes->nodeNr; ++i) {
         xmlNode* target = nodes->nodeTab[i];
-        if (target == nullptr || !accepts(target->type, kind)) continue;
-        std::optional<IdFollowsValue> follows;
-        if (target->type == XML_ATTRIBUTE_NODE) follows.emplace(reinterpret_cast<xmlAttr*>(target));
-        xmlAddChild(target, xmlNewText(xml::bytes(content)));
+        if (target != nullptr && accepts(target->type, kind))
+          xmlAddChild(target, xmlNewText(xml::bytes(content)));
       }
       break;
+    }
     case XML_COMMENT_NODE: {
       // A comment added to a text node joins its text, which keeps its CRs.
       const std::string lineEnded = with_xml_line_ends(content);

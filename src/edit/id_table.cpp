@@ -28,20 +28,24 @@ bool is_id_attribute(xmlAttr* attr) {
   return attr->atype == XML_ATTRIBUTE_ID || xmlIsID(attr->doc, attr->parent, attr) == 1;
 }
 
-IdFollowsValue::IdFollowsValue(xmlAttr* attr) : attr_(attr), isId_(is_id_attribute(attr)) {
-  if (attr->atype == XML_ATTRIBUTE_ID) xmlRemoveID(attr->doc, attr);
+IdsFollowValues::IdsFollowValues(std::vector<xmlAttr*> attrs) {
+  for (xmlAttr* attr : attrs)
+    if (is_id_attribute(attr)) ids_.push_back(attr);
+  for (xmlAttr* attr : ids_)
+    if (attr->atype == XML_ATTRIBUTE_ID) xmlRemoveID(attr->doc, attr);
 }
 
-IdFollowsValue::~IdFollowsValue() {
-  if (!isId_) return;
-  const std::string value = value_of(attr_);
-  if (registrable(value)) xmlAddID(nullptr, attr_->doc, xml::bytes(value), attr_);
+IdsFollowValues::~IdsFollowValues() {
+  for (xmlAttr* attr : ids_) {
+    const std::string value = value_of(attr);
+    if (registrable(value)) xmlAddID(nullptr, attr->doc, xml::bytes(value), attr);
+  }
 }
 
 int set_attribute_value(xmlAttr* attr, const std::string& value) {
   xmlNode* text = xmlNewDocText(attr->doc, xml::bytes(value));
   if (text == nullptr) return NOMEM;
-  const IdFollowsValue follows(attr);
+  const IdsFollowValues follows({attr});
   xmlNode* node = reinterpret_cast<xmlNode*>(attr);
   xmlNodeSetContent(node, nullptr);  // frees the former children
   xmlAddChild(node, text);

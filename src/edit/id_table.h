@@ -15,19 +15,20 @@
 // the document's DTD (what a parser reading the saved file registers).
 bool is_id_attribute(xmlAttr* attr);
 
-// While alive, the value of `attr` may change: its entry is taken out of the
-// table on construction (libxml2 finds it by the value the attribute holds
-// then) and made for the value it holds on destruction.
-class IdFollowsValue {
+// While alive, the values of `attrs` may change: their entries are taken
+// out of the table on construction (libxml2 finds each by the value the
+// attribute holds then) and made for the values they hold on destruction.
+// All go before any comes back, so one attribute may take the value another
+// gives up. No attribute may be freed meanwhile.
+class IdsFollowValues {
  public:
-  explicit IdFollowsValue(xmlAttr* attr);
-  ~IdFollowsValue();
-  IdFollowsValue(const IdFollowsValue&) = delete;
-  IdFollowsValue& operator=(const IdFollowsValue&) = delete;
+  explicit IdsFollowValues(std::vector<xmlAttr*> attrs);
+  ~IdsFollowValues();
+  IdsFollowValues(const IdsFollowValues&) = delete;
+  IdsFollowValues& operator=(const IdsFollowValues&) = delete;
 
  private:
-  xmlAttr* attr_;
-  bool isId_;
+  std::vector<xmlAttr*> ids_;  // the attributes that are IDs
 };
 
 // Makes `value` the whole value of `attr`, stored as given, with its ID entry.

@@ -15,6 +15,7 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
   const xml::String escaped(xmlEncodeEntitiesReentrant(doc, xml::bytes(content)));
   if (!escaped) return NOMEM;
   const std::string lineEnded = with_xml_line_ends(content);
+  const std::string instructionData = processing_instruction_data(content);
 
   NewIds ids(doc);
   for (int i = 0; i < nodes->nodeNr; ++i) {
@@ -44,11 +45,13 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
         if (const int code = set_attribute_value(reinterpret_cast<xmlAttr*>(node), content))
           return code;
         break;
-      // Stored literally; a parser reads these with XML's line ends.
+      // Stored literally, as a parser reads them back.
       case XML_COMMENT_NODE:
-      case XML_PI_NODE:
       case XML_CDATA_SECTION_NODE:
         xmlNodeSetContent(node, xml::bytes(lineEnded));
+        break;
+      case XML_PI_NODE:
+        xmlNodeSetContent(node, xml::bytes(instructionData));
         break;
       // Text is stored literally; the document node and others ignore it.
       default:

@@ -6,8 +6,9 @@
 #include <string>
 
 // Replaces the content of every selected node so that it holds `content` as
-// given (comments, processing instructions and CDATA sections with XML's line
-// ends), keeps the ID table in step, and clears every entry of `nodes`.
+// given (comments, processing instructions and CDATA sections as a parser
+// reads them back: with XML's line ends, an instruction without leading white
+// space), keeps the ID table in step, and clears every entry of `nodes`.
 // Returns 0; DUPLICATE_ID, with nothing changed, when two attributes would
 // hold the same ID; NOMEM when the text could not be escaped (nothing is
 // changed then) or memory ran out part way.

@@ -70,6 +70,12 @@ std::string with_xml_line_ends(const std::string& text) {
   return ended;
 }
 
+std::string processing_instruction_data(const std::string& text) {
+  const std::string ended = with_xml_line_ends(text);
+  const size_t start = ended.find_first_not_of(" \t\n");
+  return start == std::string::npos ? std::string() : ended.substr(start);
+}
+
 bool is_comment_text(const std::string& text) {
   return text.find("--") == std::string::npos && (text.empty() || text.back() != '-');
 }

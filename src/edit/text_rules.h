@@ -25,6 +25,11 @@ bool fits_document_encoding(xmlDoc* doc, const std::string& text);
 // them as character references, which survive.)
 std::string with_xml_line_ends(const std::string& text);
 
+// The text of a processing instruction as a parser reads it back: with XML's
+// line ends, and without white space at the start, which the parser takes
+// for the separator after the target.
+std::string processing_instruction_data(const std::string& text);
+
 // No "--" anywhere and no "-" at the end: libxml2 writes a comment out as
 // given, and such text would end it early.
 bool is_comment_text(const std::string& text);

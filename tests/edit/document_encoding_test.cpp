@@ -78,7 +78,9 @@ TEST_F(DocumentEncodingTest, NameTheEncodingLacksIsRefused) {
 // encoder writes: in UTF-16 every character fits, though many of its bytes
 // are the byte of "&"; Shift_JIS lacks U+00E9 and has U+4E2D.
 TEST_F(DocumentEncodingTest, OtherEncodings) {
-  const std::string u16 = std::string("\xff\xfe", 2) + std::string("<\0r\0/\0>\0", 8);
+  std::string u16 = "\xff\xfe";  // the declaration and <r/> in UTF-16LE
+  for (const char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>"))
+    u16 += std::string{c, '\0'};
   write_file(temp_path("doc.xml"), u16);
   fileID_ = open_document(temp_path("doc.xml"));
   const std::string hBar = "\xc4\xa6";  // U+0126, written 26 01

@@ -2,21 +2,10 @@
 
 #include <libxml/encoding.h>
 
-#include <memory>
-
 #include "xml_names.h"
 #include "xml_ptr.h"
 
 namespace {
-
-struct FreeBuffer {
-  void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
-};
-struct CloseHandler {
-  void operator()(xmlCharEncodingHandler* handler) const { xmlCharEncCloseFunc(handler); }
-};
-using Buffer = std::unique_ptr<xmlBuffer, FreeBuffer>;
-using Handler = std::unique_ptr<xmlCharEncodingHandler, CloseHandler>;
 
 // Decodes all of `encoded` into `decoded`; false when the decoder stalls.
 bool decode_all(xmlCharEncodingHandler* handler, xmlBuffer* encoded, xmlBuffer* decoded) {
@@ -43,11 +32,11 @@ bool is_attribute_name(const std::string& name) {
 // by its output alone, and in a two-byte encoding any byte may be a "&".
 bool fits_document_encoding(xmlDoc* doc, const std::string& text) {
   if (doc == nullptr || doc->encoding == nullptr) return true;  // written as UTF-8
-  const Handler handler(xmlFindCharEncodingHandler(xml::chars(doc->encoding)));
+  const xml::EncodingHandler handler(xmlFindCharEncodingHandler(xml::chars(doc->encoding)));
   if (!handler) return true;  // libxml2 cannot write the document in it at all
-  const Buffer in(xmlBufferCreate());
-  const Buffer encoded(xmlBufferCreate());
-  const Buffer decoded(xmlBufferCreate());
+  const xml::Buffer in(xmlBufferCreate());
+  const xml::Buffer encoded(xmlBufferCreate());
+  const xml::Buffer decoded(xmlBufferCreate());
   if (!in || !encoded || !decoded ||
       xmlBufferAdd(in.get(), xml::bytes(text), static_cast<int>(text.size())) != 0 ||
       xmlCharEncOutFunc(handler.get(), encoded.get(), in.get()) < 0 ||

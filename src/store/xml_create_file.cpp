@@ -18,8 +18,11 @@ constexpr char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
 // namespace) so that a parser reading the saved file puts it there. The xml
 // prefix is bound to its own namespace and no other prefix may be; the xmlns
 // namespace is never declared; XML 1.0 has no way to bind a prefix to no
-// namespace (xmlns:p="" is an error).
+// namespace (xmlns:p="" is an error). libxml2 writes the URI as it is, and a
+// parser reads a tab, line feed or carriage return in a declaration as a
+// space.
 bool declarable(const std::string& prefix, const std::string& uri) {
+  if (uri.find_first_of("\t\n\r") != std::string::npos) return false;
   const bool xmlPrefix = prefix == "xml";
   const bool xmlNamespace = uri == reinterpret_cast<const char*>(XML_XML_NAMESPACE);
   if (xmlPrefix != xmlNamespace) return false;

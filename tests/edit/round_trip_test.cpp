@@ -25,13 +25,14 @@ struct Edit {
 
 const std::vector<Edit> kEdits = {
     {"XMLsetNodeStr on an element", "<r><e>old<x/></e></r>",
-     [](double id) { return std::vector<Value>{id, text("/r/e"), text(""), kGiven}; }, "/r/e"},
+     [](double id) { return std::vector<Value>{id, text("/r/e"), text(""), kGiven}; }, "/r/e",
+     false},
     {"XMLsetNodeStr on an attribute", "<r><e at=\"old\"/></r>",
      [](double id) { return std::vector<Value>{id, text("/r/e/@at"), text(""), kGiven}; },
-     "/r/e/@at"},
+     "/r/e/@at", false},
     {"XMLsetNodeStr on a text node", "<r><e>old</e></r>",
      [](double id) { return std::vector<Value>{id, text("/r/e/text()"), text(""), kGiven}; },
-     "/r/e"},
+     "/r/e", false},
     {"XMLsetNodeStr on a comment", "<r><!--old--></r>",
      [](double id) { return std::vector<Value>{id, text("//comment()"), text(""), kGiven}; },
      "//comment()", true},
@@ -47,22 +48,22 @@ const std::vector<Edit> kEdits = {
      [](double id) {
        return std::vector<Value>{id, text("/r/e"), text(""), text("at"), kGiven};
      },
-     "/r/e/@at"},
+     "/r/e/@at", false},
     {"XMLaddNode element", "<r/>",
      [](double id) {
        return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 1.0};
      },
-     "/r/n"},
+     "/r/n", false},
     {"XMLaddNode text", "<r/>",
      [](double id) {
        return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 3.0};
      },
-     "/r"},
+     "/r", false},
     {"XMLaddNode text to an attribute", "<r at=\"\"/>",
      [](double id) {
        return std::vector<Value>{id, text("/r/@at"), text(""), text("n"), kGiven, 3.0};
      },
-     "/r/@at"},
+     "/r/@at", false},
     {"XMLaddNode comment", "<r/>",
      [](double id) {
        return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 8.0};

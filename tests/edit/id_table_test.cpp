@@ -64,15 +64,17 @@ TEST_F(IdTableTest, IdFindsTheNewValueInMemoryAndAfterReopening) {
 }
 
 TEST_F(IdTableTest, FreedElementLeavesNoIdBehind) {
-  const std::vector<std::vector<Value> (*)(double)> freeing = {
-      [](double id) { return std::vector<Value>{id, text("//a"), text("")}; },
-      [](double id) { return std::vector<Value>{id, text("/r"), text(""), text("t")}; },
+  const std::vector<Route> freeing = {
+      {"deleting the element", "", "XMLdelNode",
+       [](double id) { return std::vector<Value>{id, text("//a"), text("")}; }},
+      {"replacing its parent's content", "", "XMLsetNodeStr",
+       [](double id) { return std::vector<Value>{id, text("/r"), text(""), text("t")}; }},
   };
   for (const Route& route : kRoutes) {
-    for (size_t way = 0; way < freeing.size(); ++way) {
+    for (const Route& free : freeing) {
       open(route.document);
       edit(route);
-      ASSERT_EQ(call(way == 0 ? "XMLdelNode" : "XMLsetNodeStr", freeing[way](fileID_)).code, 0);
+      edit(free);
       EXPECT_EQ(found("new"), "") << route.what;
       EXPECT_EQ(found("old"), "") << route.what;
       // Memory freed with the element is given out again; an entry left

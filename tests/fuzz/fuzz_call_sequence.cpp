@@ -25,6 +25,7 @@
 
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
+#include "xml_ptr.h"
 #include "xophost/host.h"
 
 namespace {
@@ -300,15 +301,14 @@ class Sequencer {
   static std::vector<std::string> listing_of(xmlDoc* doc, const char* expression) {
     std::vector<std::string> rows;
     for_each_selected(doc, expression, [&](xmlNode* node) {
-      xmlChar* path = xmlGetNodePath(node);
-      std::string cells = std::string(path ? reinterpret_cast<const char*>(path) : "") + "\t";
-      xmlFree(path);
+      const xml::String path(xmlGetNodePath(node));
+      std::string cells = std::string(path ? xml::chars(path.get()) : "") + "\t";
       if (node->ns != nullptr && node->ns->href != nullptr) {
         if (node->ns->prefix != nullptr && node->ns->prefix[0] != 0)
-          cells += reinterpret_cast<const char*>(node->ns->prefix) + std::string("=");
-        cells += reinterpret_cast<const char*>(node->ns->href);
+          cells += xml::chars(node->ns->prefix) + std::string("=");
+        cells += xml::chars(node->ns->href);
       }
-      cells += "\t" + std::string(node->name ? reinterpret_cast<const char*>(node->name) : "") + "\t";
+      cells += "\t" + std::string(node->name ? xml::chars(node->name) : "") + "\t";
       rows.push_back(cells);
     });
     return rows;
@@ -322,22 +322,19 @@ class Sequencer {
     for_each_selected(doc, expression, [&](xmlNode* node) {
       if (!first) text += ' ';
       first = false;
-      if (node->content != nullptr) text += reinterpret_cast<const char*>(node->content);
+      if (node->content != nullptr) text += xml::chars(node->content);
     });
     return text;
   }
 
   template <typename Visit>
   static void for_each_selected(xmlDoc* doc, const char* expression, Visit&& visit) {
-    xmlXPathContext* context = xmlXPathNewContext(doc);
-    xmlXPathObject* selected =
-        context ? xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context)
-                : nullptr;
-    if (selected != nullptr && selected->nodesetval != nullptr) {
-      for (int i = 0; i < selected->nodesetval->nodeNr; ++i) visit(selected->nodesetval->nodeTab[i]);
-    }
-    xmlXPathFreeObject(selected);
-    xmlXPathFreeContext(context);
+    const xml::XPathContext context(xmlXPathNewContext(doc));
+    if (!context) return;
+    const xml::XPathObject selected(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context.get()));
+    if (!selected || selected->nodesetval == nullptr) return;
+    for (int i = 0; i < selected->nodesetval->nodeNr; ++i) visit(selected->nodesetval->nodeTab[i]);
   }
 
   bool has_elements(double id) {

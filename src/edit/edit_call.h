@@ -24,10 +24,10 @@ struct EditSteps {
   std::function<int(xmlDoc* doc, xmlNodeSet* selection)> edit;
 };
 
-// Runs the shared steps and returns the code the host sees; a refusal that
-// has a history line prints it. `result` is -1 until the edit succeeds, 0
-// after. `ownStrings` are the function's string
+// Runs the shared steps and returns the code the host sees. `result` is -1
+// until the edit succeeds, 0 after. `ownStrings` are the function's string
 // arguments after `xPath` and `namespaces`, in the order they are checked.
+// A refusal that has a history line prints it.
 int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
              std::initializer_list<const StringArg*> ownStrings, const EditSteps& steps,
              double& result);

@@ -257,8 +257,6 @@ class Sequencer {
   // What the reparsed text and the module's document hold agree, seen through
   // the module's own listing and string functions.
   void check_agreement(double id, xmlDoc* reparsed) {
-    if (module_->function_address(12) == nullptr || module_->function_address(1) == nullptr)
-      return;  // XMLlistXPath or XMLstrFmXPath not built yet
     for (const char* listed : {"//* | //@*", "id(//@*)"}) {
       const std::vector<std::string> inMemory = listing_in_module(id, listed);
       const std::vector<std::string> readBack = listing_of(reparsed, listed);

@@ -2,6 +2,7 @@
 // object with the matching libxml2 call when it goes out of scope.
 #pragma once
 
+#include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 #include <libxml/xpath.h>
@@ -38,6 +39,12 @@ struct FreeSchema {
 struct FreeSchemaValidCtxt {
   void operator()(xmlSchemaValidCtxt* context) const { xmlSchemaFreeValidCtxt(context); }
 };
+struct FreeBuffer {
+  void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
+};
+struct CloseEncodingHandler {
+  void operator()(xmlCharEncodingHandler* handler) const { xmlCharEncCloseFunc(handler); }
+};
 
 using String = std::unique_ptr<xmlChar, FreeString>;
 using Doc = std::unique_ptr<xmlDoc, FreeDoc>;
@@ -48,6 +55,8 @@ using XPathObject = std::unique_ptr<xmlXPathObject, FreeXPathObject>;
 using SchemaParserCtxt = std::unique_ptr<xmlSchemaParserCtxt, FreeSchemaParserCtxt>;
 using Schema = std::unique_ptr<xmlSchema, FreeSchema>;
 using SchemaValidCtxt = std::unique_ptr<xmlSchemaValidCtxt, FreeSchemaValidCtxt>;
+using Buffer = std::unique_ptr<xmlBuffer, FreeBuffer>;
+using EncodingHandler = std::unique_ptr<xmlCharEncodingHandler, CloseEncodingHandler>;
 
 // libxml2 texts are unsigned bytes; the host's are chars.
 inline const xmlChar* bytes(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <libxml/xmlschemas.h>
 
 #include "document/local_schema_resources.h"
+#include "document/validation_undo.h"
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
@@ -43,7 +44,8 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   if (!validator) return SCHEMA_VALID_CONTEXT_FAILED;
 
   // Any non-zero answer, an invalid document or a validation that could not
-  // run, leaves the result at 0.
+  // run, leaves the result at 0. The document is left as it was.
+  const ValidationUndo undo(record->doc.get());
   if (xmlSchemaValidateDoc(validator.get(), record->doc.get()) == 0) p->result = 1;
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "edit/edit_call.h"
 
+#include "edit/refusals.h"
 #include "host/error_codes.h"
 #include "xpath/select_in_document.h"
 
@@ -12,7 +13,7 @@ int edit_outcome(double fileID, const StringArg& xPath, const StringArg& namespa
     if (!string->present()) return NULL_STRING_ARG;
 
   if (steps.checkArguments) {
-    if (const int refused = steps.checkArguments()) return refused;
+    if (const int refused = steps.checkArguments()) return report_refusal(steps.function, refused);
   }
 
   xml::XPathObject selection;
@@ -20,7 +21,7 @@ int edit_outcome(double fileID, const StringArg& xPath, const StringArg& namespa
   const int code =
       select_in_document(fileID, steps.unknownFileLine, xPath, namespaces, selection, &doc);
   if (code != 0) return code;
-  return steps.edit(doc, selected_nodes(selection));
+  return report_refusal(steps.function, steps.edit(doc, selected_nodes(selection)));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "host/string_arg.h"
 
 struct EditSteps {
+  // The function's name, as its refusal lines begin.
+  const char* function;
   // Printed to the history when no open document has the file ID.
   const char* unknownFileLine;
   // Checks that need no document (names, texts); made after the null checks
@@ -25,6 +27,7 @@ struct EditSteps {
 // Runs the shared steps and returns the outcome's code. `result` is -1
 // until the edit succeeds, 0 after. `ownStrings` are the function's string
 // arguments after `xPath` and `namespaces`, in the order they are checked.
+// A refusal that has a history line prints it.
 int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
              std::initializer_list<const StringArg*> ownStrings, const EditSteps& steps,
              double& result);

@@ -2,39 +2,62 @@
 
 #include <libxml/entities.h>
 
+#include "edit/deepest_first.h"
+#include "edit/id_table.h"
 #include "edit/namespace_copies.h"
+#include "edit/text_rules.h"
 #include "host/XOP.h"
+#include "host/error_codes.h"
 #include "xml_ptr.h"
 
 int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
   if (nodes == nullptr || nodes->nodeNr == 0) return 0;
   const xml::String escaped(xmlEncodeEntitiesReentrant(doc, xml::bytes(content)));
   if (!escaped) return NOMEM;
-  // Setting the content of a namespace node changes nothing; releasing the
-  // copies now keeps them from pointing at elements the walk may free.
-  release_namespace_copies(nodes);
+  const std::string lineEnded = with_xml_line_ends(content);
+  const std::string instructionData = processing_instruction_data(content);
 
-  // Replacing an element's content frees its former children. The selection
-  // is in document order, so walking it backwards changes every selected
-  // descendant before its ancestor frees it, and each entry is cleared once
-  // changed so that freeing the selection reads no freed node.
-  for (int i = nodes->nodeNr - 1; i >= 0; --i) {
-    xmlNode*& entry = nodes->nodeTab[i];
-    if (entry == nullptr) continue;
-    switch (entry->type) {
+  NewIds ids(doc);
+  for (int i = 0; i < nodes->nodeNr; ++i) {
+    xmlNode* node = nodes->nodeTab[i];
+    if (node != nullptr && node->type == XML_ATTRIBUTE_NODE)
+      ids.note(reinterpret_cast<xmlAttr*>(node), content);
+  }
+  if (ids.clash()) return DUPLICATE_ID;
+
+  // Replacing an element's content frees its former children, so every
+  // selected node is changed before any node it lies in. Setting the content
+  // of a namespace node changes nothing; releasing the copies now keeps them
+  // from pointing at elements the walk may free, and every entry is cleared
+  // so that freeing the selection reads no freed node.
+  const std::vector<xmlNode*> order = deepest_first(nodes);
+  release_namespace_copies(nodes);
+  for (int i = 0; i < nodes->nodeNr; ++i) nodes->nodeTab[i] = nullptr;
+
+  for (xmlNode* node : order) {
+    switch (node->type) {
       // libxml2 parses the content of these for entity references.
       case XML_ELEMENT_NODE:
-      case XML_ATTRIBUTE_NODE:
       case XML_DOCUMENT_FRAG_NODE:
-        xmlNodeSetContent(entry, escaped.get());
+        xmlNodeSetContent(node, escaped.get());
         break;
-      // Text, CDATA, comments and processing instructions keep their content
-      // literally; the document node and others ignore it.
+      case XML_ATTRIBUTE_NODE:
+        if (const int code = set_attribute_value(reinterpret_cast<xmlAttr*>(node), content))
+          return code;
+        break;
+      // Stored literally, as a parser reads them back.
+      case XML_COMMENT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        xmlNodeSetContent(node, xml::bytes(lineEnded));
+        break;
+      case XML_PI_NODE:
+        xmlNodeSetContent(node, xml::bytes(instructionData));
+        break;
+      // Text is stored literally; the document node and others ignore it.
       default:
-        xmlNodeSetContent(entry, xml::bytes(content));
+        xmlNodeSetContent(node, xml::bytes(content));
         break;
     }
-    entry = nullptr;
   }
   return 0;
 }

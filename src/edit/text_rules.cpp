@@ -1,48 +1,68 @@
 #include "edit/text_rules.h"
 
 #include <libxml/encoding.h>
-#include <libxml/tree.h>
 
-#include <cstring>
-
-#include "host/XOP.h"
-#include "host/error_codes.h"
-#include "xml_chars.h"
+#include "xml_names.h"
 #include "xml_ptr.h"
 
-// libxml2's name check reads a byte that is not UTF-8 as a Latin-1 letter.
-bool is_xml_name(const std::string& name) {
-  return is_xml_character_data(name) && xmlValidateName(xml::bytes(name), 0) == 0;
+namespace {
+
+// Decodes all of `encoded` into `decoded`; false when the decoder stalls.
+bool decode_all(xmlCharEncodingHandler* handler, xmlBuffer* encoded, xmlBuffer* decoded) {
+  while (xmlBufferLength(encoded) > 0) {
+    const int before = xmlBufferLength(encoded);
+    // A call converts as much as the room it makes allows; one that converts
+    // nothing will not convert more when called again.
+    xmlCharEncInFunc(handler, decoded, encoded);
+    if (xmlBufferLength(encoded) == before) return false;
+  }
+  return true;
 }
 
-int refuse_text(const char* function) {
-  const std::string line = std::string(function) + ": Text must be UTF-8 made of XML characters\r";
-  XOPNotice(line.c_str());
-  return INVALID_TEXT;
-}
+}  // namespace
 
 bool is_attribute_name(const std::string& name) {
-  return is_xml_name(name) && name != "xmlns" && name.compare(0, 6, "xmlns:") != 0;
+  const auto split = qualified_name(name);
+  return split && split->prefix != "xmlns" && !(split->prefix.empty() && split->local == "xmlns");
 }
 
-bool fits_document_encoding(xmlDoc* doc, const std::string& name) {
+// The text is encoded as a save would and decoded as a reopening would; it
+// fits when it comes back as it went. libxml2's encoder puts "&#N;" in place
+// of a character it cannot write, so text of its own holding "&" says nothing
+// by its output alone, and in a two-byte encoding any byte may be a "&".
+bool fits_document_encoding(xmlDoc* doc, const std::string& text) {
   if (doc == nullptr || doc->encoding == nullptr) return true;  // written as UTF-8
-  xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(xml::chars(doc->encoding));
-  if (handler == nullptr) return true;  // libxml2 cannot write the document in it at all
-  xmlBuffer* in = xmlBufferCreate();
-  xmlBuffer* out = xmlBufferCreate();
-  bool fits = false;
-  if (in != nullptr && out != nullptr &&
-      xmlBufferAdd(in, xml::bytes(name), static_cast<int>(name.size())) == 0 &&
-      xmlCharEncOutFunc(handler, out, in) >= 0) {
-    // A name holds no "&": one in the output is a reference libxml2 put in.
-    fits = std::memchr(xmlBufferContent(out), '&', static_cast<size_t>(xmlBufferLength(out))) ==
-           nullptr;
+  const xml::EncodingHandler handler(xmlFindCharEncodingHandler(xml::chars(doc->encoding)));
+  if (!handler) return true;  // libxml2 cannot write the document in it at all
+  const xml::Buffer in(xmlBufferCreate());
+  const xml::Buffer encoded(xmlBufferCreate());
+  const xml::Buffer decoded(xmlBufferCreate());
+  if (!in || !encoded || !decoded ||
+      xmlBufferAdd(in.get(), xml::bytes(text), static_cast<int>(text.size())) != 0 ||
+      xmlCharEncOutFunc(handler.get(), encoded.get(), in.get()) < 0 ||
+      !decode_all(handler.get(), encoded.get(), decoded.get()))
+    return false;
+  return text.compare(0, std::string::npos, xml::chars(xmlBufferContent(decoded.get())),
+                      static_cast<size_t>(xmlBufferLength(decoded.get()))) == 0;
+}
+
+std::string with_xml_line_ends(const std::string& text) {
+  std::string ended;
+  ended.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      ended += text[i];
+    } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+      ended += '\n';
+    }
   }
-  xmlBufferFree(in);
-  xmlBufferFree(out);
-  xmlCharEncCloseFunc(handler);
-  return fits;
+  return ended;
+}
+
+std::string processing_instruction_data(const std::string& text) {
+  const std::string ended = with_xml_line_ends(text);
+  const size_t start = ended.find_first_not_of(" \t\n");
+  return start == std::string::npos ? std::string() : ended.substr(start);
 }
 
 bool is_comment_text(const std::string& text) {
@@ -51,18 +71,4 @@ bool is_comment_text(const std::string& text) {
 
 bool is_processing_instruction_text(const std::string& text) {
   return text.find("?>") == std::string::npos;
-}
-
-int refuse_comment_text(const char* function) {
-  const std::string line =
-      std::string(function) + ": A comment can't hold \"--\" or end with \"-\"\r";
-  XOPNotice(line.c_str());
-  return INVALID_COMMENT_TEXT;
-}
-
-int refuse_processing_instruction_text(const char* function) {
-  const std::string line =
-      std::string(function) + ": A processing instruction can't hold \"?>\"\r";
-  XOPNotice(line.c_str());
-  return INVALID_PI_TEXT;
 }

@@ -1,37 +1,37 @@
-// What the editing functions accept as names and texts. libxml2 writes a
-// comment or a processing instruction out as given, so text that would end
-// it early would make a saved file that no parser reads back.
+// What the editing functions accept as names and texts, so that what a
+// document holds in memory is what its saved file reads back as.
 #pragma once
 
 #include <libxml/tree.h>
 
 #include <string>
 
-// A valid XML name (xmlValidateName, spaces not allowed); a prefix is allowed.
-bool is_xml_name(const std::string& name);
-
-// A name for XMLsetAttr: a valid XML name that is not xmlns and has not the
-// prefix xmlns. Such an attribute would be written out as a namespace
+// A name for XMLsetAttr: a local name or prefix:local that is neither xmlns
+// nor prefixed xmlns. Such an attribute would be written out as a namespace
 // declaration, and one that clashes with a declaration already on the element
 // makes a saved file that no parser reads back.
 bool is_attribute_name(const std::string& name);
 
-// Whether `name` can be written in the document's own encoding. A document
-// read from ISO-8859-1, say, is saved in it again, and libxml2 writes a
-// character the encoding lacks as a character reference, which a name cannot
-// hold: the saved file could not be read back.
-bool fits_document_encoding(xmlDoc* doc, const std::string& name);
+// Whether the document's own encoding holds every character of `text`. A
+// document read from ISO-8859-1, say, is saved in it again, and libxml2 writes
+// a character the encoding lacks as a character reference: a name cannot hold
+// one, and in a comment, a processing instruction or a CDATA section it reads
+// back as the literal characters "&#N;".
+bool fits_document_encoding(xmlDoc* doc, const std::string& text);
 
-// No "--" anywhere and no "-" at the end.
+// XML's end-of-line rule: CR LF and a lone CR become LF. A parser reads a
+// comment, a processing instruction or a CDATA section that way, so they are
+// stored that way. (Text and attribute values keep their CRs: libxml2 writes
+// them as character references, which survive.)
+std::string with_xml_line_ends(const std::string& text);
+
+// The text of a processing instruction as a parser reads it back: with XML's
+// line ends, and without white space at the start, which the parser takes
+// for the separator after the target.
+std::string processing_instruction_data(const std::string& text);
+
+// No "--" anywhere and no "-" at the end: libxml2 writes a comment out as
+// given, and such text would end it early.
 bool is_comment_text(const std::string& text);
-// No "?>" anywhere.
+// No "?>" anywhere, for the same reason.
 bool is_processing_instruction_text(const std::string& text);
-
-// Print "<function>: Text must be UTF-8 made of XML characters\r" and return
-// INVALID_TEXT.
-int refuse_text(const char* function);
-
-// Print the refusal line "<function>: ..." and return INVALID_COMMENT_TEXT or
-// INVALID_PI_TEXT.
-int refuse_comment_text(const char* function);
-int refuse_processing_instruction_text(const char* function);

@@ -15,19 +15,21 @@ int XMLaddNode(XMLaddNodeStruct* p) {
   const StringArg content(p->content);
   const int kind = whole_number_32(p->nodeType);
   const EditSteps steps{
-      "XMLaddNode: fileID doesn't exist\r",
+      "XMLaddNode", "XMLaddNode: fileID doesn't exist\r",
       [&] {
         // The name is checked for every kind, though only elements use it.
-        if (!is_xml_name(nodeName.text())) return static_cast<int>(INVALID_XML_NAME);
-        if (!is_xml_character_data(content.text())) return refuse_text("XMLaddNode");
+        if (!qualified_name(nodeName.text())) return static_cast<int>(INVALID_XML_NAME);
+        if (!is_xml_character_data(content.text())) return static_cast<int>(INVALID_TEXT);
         if (kind == XML_COMMENT_NODE && !is_comment_text(content.text()))
-          return refuse_comment_text("XMLaddNode");
+          return static_cast<int>(INVALID_COMMENT_TEXT);
         return 0;
       },
       [&](xmlDoc* doc, xmlNodeSet* selection) {
         if (kind == XML_ELEMENT_NODE && !fits_document_encoding(doc, nodeName.text()))
           return static_cast<int>(INVALID_XML_NAME);
-        return add_nodes(doc, selection, nodeName.text(), kind, content.text());
+        if (kind == XML_COMMENT_NODE && !fits_document_encoding(doc, content.text()))
+          return static_cast<int>(UNENCODABLE_TEXT);
+        return add_nodes(doc, selection, *qualified_name(nodeName.text()), kind, content.text());
       }};
   return run_edit(p->fileID, xPath, namespaces, {&nodeName, &content}, steps, p->result);
 }

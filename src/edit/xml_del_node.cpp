@@ -6,7 +6,7 @@
 int XMLdelNode(XMLdelNodeStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
-  const EditSteps steps{"XMLdelNode: fileID isn't valid\r", nullptr,
+  const EditSteps steps{"XMLdelNode", "XMLdelNode: fileID isn't valid\r", nullptr,
                         [](xmlDoc*, xmlNodeSet* selection) { return delete_nodes(selection); }};
   return run_edit(p->fileID, xPath, namespaces, {}, steps, p->result);
 }

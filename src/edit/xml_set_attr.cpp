@@ -1,4 +1,5 @@
-// XMLsetAttr: gives every element an expression selects one attribute.
+// XMLsetAttr: creates or replaces an attribute on every element an expression
+// selects.
 #include "edit/edit_call.h"
 #include "edit/set_attr.h"
 #include "edit/text_rules.h"
@@ -12,14 +13,14 @@ int XMLsetAttr(XMLsetAttrStruct* p) {
   const StringArg attribute(p->attribute);
   const StringArg value(p->value);
   const EditSteps steps{
-      "XMLsetAttr: fileID isn't valid\r",
+      "XMLsetAttr", "XMLsetAttr: fileID isn't valid\r",
       [&] {
         if (!is_attribute_name(attribute.text())) return static_cast<int>(INVALID_XML_NAME);
-        return is_xml_character_data(value.text()) ? 0 : refuse_text("XMLsetAttr");
+        return is_xml_character_data(value.text()) ? 0 : static_cast<int>(INVALID_TEXT);
       },
       [&](xmlDoc* doc, xmlNodeSet* selection) {
         if (!fits_document_encoding(doc, attribute.text())) return static_cast<int>(INVALID_XML_NAME);
-        return set_attr(selection, attribute.text(), value.text());
+        return set_attr(doc, selection, *qualified_name(attribute.text()), value.text());
       }};
   return run_edit(p->fileID, xPath, namespaces, {&attribute, &value}, steps, p->result);
 }

@@ -2,15 +2,20 @@
 #include "edit/edit_call.h"
 #include "edit/set_node_content.h"
 #include "edit/text_rules.h"
+#include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "xml_chars.h"
 
 namespace {
 
-bool selects_a(xmlNodeSet* nodes, xmlElementType type) {
+bool selects_any(xmlNodeSet* nodes, std::initializer_list<xmlElementType> types) {
   if (nodes == nullptr) return false;
-  for (int i = 0; i < nodes->nodeNr; ++i)
-    if (nodes->nodeTab[i] != nullptr && nodes->nodeTab[i]->type == type) return true;
+  for (int i = 0; i < nodes->nodeNr; ++i) {
+    const xmlNode* node = nodes->nodeTab[i];
+    if (node == nullptr) continue;
+    for (const xmlElementType type : types)
+      if (node->type == type) return true;
+  }
   return false;
 }
 
@@ -21,15 +26,18 @@ int XMLsetNodeStr(XMLsetNodeStrStruct* p) {
   const StringArg namespaces(p->namespaces);
   const StringArg content(p->content);
   const EditSteps steps{
-      "XMLsetNodeStr: fileID doesn't exist\r",
-      [&] { return is_xml_character_data(content.text()) ? 0 : refuse_text("XMLsetNodeStr"); },
+      "XMLsetNodeStr", "XMLsetNodeStr: fileID doesn't exist\r",
+      [&] { return is_xml_character_data(content.text()) ? 0 : static_cast<int>(INVALID_TEXT); },
       [&](xmlDoc* doc, xmlNodeSet* selection) {
         const std::string text = content.text();
         // Refused before anything changes, so the document stays whole.
-        if (selects_a(selection, XML_COMMENT_NODE) && !is_comment_text(text))
-          return refuse_comment_text("XMLsetNodeStr");
-        if (selects_a(selection, XML_PI_NODE) && !is_processing_instruction_text(text))
-          return refuse_processing_instruction_text("XMLsetNodeStr");
+        if (selects_any(selection, {XML_COMMENT_NODE}) && !is_comment_text(text))
+          return static_cast<int>(INVALID_COMMENT_TEXT);
+        if (selects_any(selection, {XML_PI_NODE}) && !is_processing_instruction_text(text))
+          return static_cast<int>(INVALID_PI_TEXT);
+        if (selects_any(selection, {XML_COMMENT_NODE, XML_PI_NODE, XML_CDATA_SECTION_NODE}) &&
+            !fits_document_encoding(doc, text))
+          return static_cast<int>(UNENCODABLE_TEXT);
         return set_node_content(doc, selection, text);
       }};
   return run_edit(p->fileID, xPath, namespaces, {&content}, steps, p->result);

@@ -13,7 +13,9 @@ const std::vector<ErrorInfo>& error_table() {
       {SAVE_FAILED, "SAVE_FAILED", "The document could not be written to its file."},
       {FILEID_NOT_VALID, "FILEID_NOT_VALID", "No open XML document has that file ID."},
       {DOC_CREATE_FAILED, "DOC_CREATE_FAILED", "No new XML document could be made."},
-      {NODE_CREATE_FAILED, "NODE_CREATE_FAILED", "The root element could not be made or attached."},
+      {NODE_CREATE_FAILED, "NODE_CREATE_FAILED",
+       "The root element could not be made or attached, or its namespace can't be declared "
+       "as given."},
       {INVALID_XML_NAME, "INVALID_XML_NAME", "The name given is not a valid XML name."},
       {SCHEMA_PARSER_CONTEXT_FAILED, "SCHEMA_PARSER_CONTEXT_FAILED",
        "No schema parser context could be made."},
@@ -26,6 +28,13 @@ const std::vector<ErrorInfo>& error_table() {
        "A processing instruction can't hold \"?>\": the saved file could not be read again."},
       {INVALID_TEXT, "INVALID_TEXT",
        "The text is not UTF-8 made of XML characters: the saved file could not be read again."},
+      {UNENCODABLE_TEXT, "UNENCODABLE_TEXT",
+       "The document's encoding lacks a character of the text, which a comment, processing "
+       "instruction or CDATA section would hold: the saved file would read back otherwise."},
+      {DUPLICATE_ID, "DUPLICATE_ID",
+       "Two elements would have the same ID: the saved file would read back otherwise."},
+      {TOO_DEEP, "TOO_DEEP",
+       "An element can't lie deeper than 257 levels: the saved file could not be read again."},
   };
   return table;
 }

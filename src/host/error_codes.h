@@ -27,6 +27,15 @@ enum ErrorCode : int {
   // Text that is not UTF-8 made of XML characters, refused by the editing
   // functions for the same reason.
   INVALID_TEXT = 10020,
+  // Text a comment, processing instruction or CDATA section would hold that
+  // the document's own encoding cannot: it would be saved as a character
+  // reference, which reads back there as literal text.
+  UNENCODABLE_TEXT = 10021,
+  // An ID value another attribute already holds, or that the edit would give
+  // to two attributes at once.
+  DUPLICATE_ID = 10022,
+  // An element deeper than the parser reads back.
+  TOO_DEEP = 10023,
 };
 
 struct ErrorInfo {

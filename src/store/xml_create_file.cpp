@@ -2,29 +2,50 @@
 // a namespace, creates (or empties) its file and registers it.
 #include <libxml/tree.h>
 
-
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "store/path_resolution.h"
 #include "store/registry.h"
 #include "xml_chars.h"
+#include "xml_names.h"
 
 namespace {
+
+constexpr char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
+
+// Whether the root can be declared in `uri` with `prefix` (empty: the default
+// namespace) so that a parser reading the saved file puts it there. The xml
+// prefix is bound to its own namespace and no other prefix may be; the xmlns
+// namespace is never declared; XML 1.0 has no way to bind a prefix to no
+// namespace (xmlns:p="" is an error). libxml2 writes the URI as it is, and a
+// parser reads a tab, line feed or carriage return in a declaration as a
+// space.
+bool declarable(const std::string& prefix, const std::string& uri) {
+  if (uri.find_first_of("\t\n\r") != std::string::npos) return false;
+  const bool xmlPrefix = prefix == "xml";
+  const bool xmlNamespace = uri == reinterpret_cast<const char*>(XML_XML_NAMESPACE);
+  if (xmlPrefix != xmlNamespace) return false;
+  if (uri == kXmlnsNamespace) return false;
+  return prefix.empty() || !uri.empty();
+}
 
 // Builds the root element and hangs it on `doc`; returns 0 or a module code.
 int make_root(xmlDoc* doc, const std::string& name, const std::string& uri,
               const std::string& prefix) {
-  xml::Node root(xmlNewNode(nullptr, xml::bytes(name)));
+  xml::Node root(xmlNewDocNode(doc, nullptr, xml::bytes(name), nullptr));
   if (!root) return NODE_CREATE_FAILED;
-  if (!prefix.empty()) {
-    // The root is placed in the prefixed namespace, so it is written p:name.
-    xmlSetNs(root.get(), xmlNewNs(root.get(), xml::bytes(uri), xml::bytes(prefix)));
+  if (prefix == "xml") {
+    // Bound without a declaration, and written without one.
+    xmlSetNs(root.get(), xmlSearchNs(doc, root.get(), BAD_CAST "xml"));
   } else if (!uri.empty()) {
-    // A default namespace is declared; the element's own namespace stays unset
-    // in memory until the document is saved and read again.
-    xmlNewNs(root.get(), xml::bytes(uri), nullptr);
+    // The root is in the namespace it declares, in memory as in the saved
+    // file: with a prefix it is written p:name; without one it is in the
+    // default namespace, and so are elements added under it without a prefix.
+    xmlSetNs(root.get(),
+             xmlNewNs(root.get(), xml::bytes(uri), prefix.empty() ? nullptr : xml::bytes(prefix)));
   }
+  if (!uri.empty() && root->ns == nullptr) return NODE_CREATE_FAILED;
   xmlDocSetRootElement(doc, root.release());
   return xmlDocGetRootElement(doc) ? 0 : NODE_CREATE_FAILED;
 }
@@ -49,17 +70,15 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
 
   xml::Doc doc(xmlNewDoc(BAD_CAST "1.0"));
   if (!doc) return DOC_CREATE_FAILED;
-  // libxml2's name check reads a byte that is not UTF-8 as a Latin-1 letter.
-  if (!is_xml_character_data(rootName) || xmlValidateName(xml::bytes(rootName), 0) != 0)
-    return INVALID_XML_NAME;
-  // A prefix must itself be a name without a colon, or the file written could
-  // not be read back.
-  if (!prefixName.empty() && (!is_xml_character_data(prefixName) ||
-                              xmlValidateNCName(xml::bytes(prefixName), 0) != 0))
+  // Names without a colon: the prefix comes as its own argument, so a root
+  // name a:b would be written p:a:b, or with a prefix nothing declares. The
+  // xmlns prefix is only ever declared, never declared for.
+  if (!is_ncname(rootName)) return INVALID_XML_NAME;
+  if (!prefixName.empty() && (!is_ncname(prefixName) || prefixName == "xmlns"))
     return INVALID_XML_NAME;
   // libxml2 writes the URI of a namespace declaration byte for byte: text that
   // is no XML text would make a file that no parser reads back.
-  if (!is_xml_character_data(uri)) return NODE_CREATE_FAILED;
+  if (!is_xml_character_data(uri) || !declarable(prefixName, uri)) return NODE_CREATE_FAILED;
   if (const int code = make_root(doc.get(), rootName, uri, prefixName)) return code;
 
   XOP_FILE_REF stream = nullptr;

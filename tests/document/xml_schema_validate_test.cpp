@@ -170,6 +170,48 @@ TEST_F(XMLschemaValidateTest, AnUnsavedEditTakesPart) {
   EXPECT_EQ(number_of(validate(fileID, schema)), 0);
 }
 
+// Validation registers xs:ID attributes in the document's ID table (under
+// their values with the outer white space stripped) and marks attributes with
+// the types it found, over one the DTD declares ID too. Left in place, id()
+// would find what it did not before, and an edit freeing such an element
+// would leave the table naming freed memory (valgrind reports the reads).
+TEST_F(XMLschemaValidateTest, LeavesTheDocumentAsItWas) {
+  const std::string schema = write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+    <xs:element name="r"><xs:complexType><xs:sequence>
+      <xs:element name="a" maxOccurs="unbounded"><xs:complexType>
+        <xs:attribute name="key" type="xs:ID"/>
+        <xs:attribute name="ref" type="xs:IDREF"/>
+        <xs:attribute name="refs" type="xs:IDREFS"/>
+      </xs:complexType></xs:element>
+    </xs:sequence></xs:complexType></xs:element>
+  </xs:schema>)");
+  const double fileID = open_xml(
+      "<!DOCTYPE r [<!ATTLIST a ref ID #IMPLIED>]>"
+      "<r><a key=\" k1 \" ref=\"d\"/><a key=\"k2\" refs=\"k1 k2\"/></r>");
+  // The paths of the elements id() finds for the three values.
+  const auto found = [&] {
+    EXPECT_EQ(call("XMLlistXPath", {fileID, std::string("id('k1 k2 d')"), ""}).code, 0);
+    const xophost::Wave* listing = wave("M_listXPath");
+    std::vector<std::string> paths;
+    for (IndexInt row = 0; row < listing->dimensions()[0]; ++row) paths.push_back(listing->cell(row));
+    return paths;
+  };
+  const std::vector<std::string> dtdIdAlone = {"/r/a[1]"};
+  ASSERT_EQ(found(), dtdIdAlone);
+
+  for (int run = 0; run < 2; ++run) {
+    const CallOutcome outcome = validate(fileID, schema);
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(number_of(outcome), 1) << "run " << run << ": the IDs are told apart as before";
+    EXPECT_EQ(found(), dtdIdAlone) << "run " << run;
+  }
+
+  // Each element goes with its attributes; no entry may name one of them.
+  ASSERT_EQ(call("XMLdelNode", {fileID, std::string("//a"), ""}).code, 0);
+  ASSERT_EQ(call("XMLsetAttr", {fileID, std::string("/r"), "", "k", "v"}).code, 0);
+  EXPECT_EQ(found(), std::vector<std::string>{});
+}
+
 TEST_F(XMLschemaValidateTest, ReadsTheSchemaAfreshOnEveryCall) {
   const std::string schema = write_schema(kCatalogSchema);
   const double fileID = open_xml(kValidCatalog);

@@ -1,5 +1,6 @@
 // XMLaddNode: the kind chosen by rounding, the text stored as given, the
-// targets each kind accepts, and comment text that could not be saved.
+// targets each kind accepts, names that mean in memory what they mean once
+// saved, and what a saved file could not carry.
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
@@ -117,6 +118,52 @@ TEST_F(AddNodeTest, CommentTextThatCouldNotBeSavedIsRefused) {
   ASSERT_EQ(add("/r", "n", text("a--"), 1).code, 0);
   ASSERT_EQ(add("/r/n", "n", text("-"), 3).code, 0);
   EXPECT_EQ(saved(), "<r>\n  <n>a---</n>\n</r>\n");
+}
+
+TEST_F(AddNodeTest, PrefixedNameIsInTheNamespaceItsPrefixHasThere) {
+  const char* xmlNamespace = "x=http://www.w3.org/XML/1998/namespace";
+  open("<r xmlns:bk=\"urn:b\" xmlns=\"urn:d\"><s xmlns:bk=\"urn:inner\"/></r>");
+  ASSERT_EQ(add("/*", "bk:n", text("1"), 1).code, 0);
+  ASSERT_EQ(add("/*/*[1]", "bk:n", text("2"), 1).code, 0);
+  ASSERT_EQ(add("/*", "n", text("3"), 1).code, 0);
+  ASSERT_EQ(add("/*", "xml:n", text("4"), 1).code, 0);
+  for (const char* when : {"in memory", "after reopening"}) {
+    EXPECT_EQ(query("//b:n", "b=urn:b"), "1") << when;
+    EXPECT_EQ(query("//i:n", "i=urn:inner"), "2") << when;
+    EXPECT_EQ(query("/d:r/d:n", "d=urn:d"), "3") << when;
+    EXPECT_EQ(query("//x:n", xmlNamespace), "4") << when;
+    reopen();
+  }
+}
+
+TEST_F(AddNodeTest, PrefixNothingDeclaresIsRefused) {
+  open("<r><s xmlns:bk=\"urn:b\"/><t/></r>");
+  // Bound at s, not at t: the whole call is refused.
+  for (const char* name : {"bk:n", "q:n", "xmlns:n"})
+    expect_refused("XMLaddNode", {fileID_, text("/r/*"), text(""), text(name), text(""), 1.0},
+                   INVALID_XML_NAME, {}, name);
+  // Text and comments place no name.
+  EXPECT_EQ(add("/r/t", "bk:n", text("x"), 3).code, 0);
+  EXPECT_EQ(add("/r/t", "bk:n", text("x"), 8).code, 0);
+}
+
+// The parser reads a document 257 elements deep, no deeper: a save of one
+// deeper would not open again.
+TEST_F(AddNodeTest, ElementDeeperThanTheParserReadsBackIsRefused) {
+  const std::vector<std::string> line = {"XMLaddNode: An element can't lie deeper than 257 levels\r"};
+  open("<a/>");
+  int levels = 1;
+  for (int i = 0; i < 300 && add("//*[not(*)]", "a", text(""), 1).code == 0; ++i) ++levels;
+  EXPECT_EQ(levels, 257);
+  expect_refused("XMLaddNode", {fileID_, text("//*[not(*)]"), text(""), text("a"), text(""), 1.0},
+                 TOO_DEEP, line, "one level deeper");
+  expect_refused("XMLaddNode", {fileID_, text("//*"), text(""), text("a"), text(""), 1.0},
+                 TOO_DEEP, line, "every level, the deepest among them");
+  // Text and comments go into the deepest element.
+  ASSERT_EQ(add("//*[not(*)]", "n", text("t"), 3).code, 0);
+  ASSERT_EQ(add("//*[not(*)]", "n", text("c"), 8).code, 0);
+  reopen();
+  EXPECT_EQ(query("//*[not(*)]/comment()"), "c");
 }
 
 }  // namespace

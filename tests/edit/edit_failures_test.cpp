@@ -44,19 +44,11 @@ class EditFailuresTest : public EditTest {
   void SetUp() override {
     EditTest::SetUp();
     open(kDocument);
-    unedited_ = saved();
   }
-  // Calls and checks the outcome, the history and that nothing changed.
   void expect_refused(const EditFunction& f, const std::vector<Value>& args, int code,
                       const std::vector<std::string>& lines, const std::string& what) {
-    xophost::clear_history();
-    const CallOutcome outcome = call(f.name, args);
-    EXPECT_EQ(outcome.code, code) << f.name << ": " << what;
-    EXPECT_EQ(number_of(outcome), -1) << f.name << ": " << what;
-    EXPECT_EQ(history(), lines) << f.name << ": " << what;
-    EXPECT_EQ(saved(), unedited_) << f.name << ": " << what;
+    EditTest::expect_refused(f.name, args, code, lines, what);
   }
-  std::string unedited_;
 };
 
 TEST_F(EditFailuresTest, EachNullStringIsRefused) {
@@ -99,8 +91,11 @@ TEST_F(EditFailuresTest, FailingExpressionIsWithheldFromTheHost) {
 }
 
 TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {
-  // libxml2's own check would take the bytes of the last two for Latin-1 letters.
-  const std::vector<std::string> names = {"", "a b", "1a", "a>", "d\xff", "\x91\x91"};
+  // libxml2's own check would take the bytes of "d\xff" and "\x91\x91" for
+  // Latin-1 letters. A name with more than one colon, or a colon at an end,
+  // is no prefixed name: a namespace-aware parser refuses it.
+  const std::vector<std::string> names = {"",        "a b", "1a",  "a>", "d\xff",
+                                          "\x91\x91", "a:b:c", ":a", "a:", "1p:a"};
   for (const std::string& name : names) {
     for (const double fileID : {fileID_, fileID_ + 100}) {
       const std::string what = "name '" + name + "', file ID " + std::to_string(fileID);
@@ -141,33 +136,14 @@ TEST_F(EditFailuresTest, TextThatIsNoXmlTextIsRefused) {
   }
 }
 
-// A document read from ISO-8859-1 is written in it again; a name with a
-// character it lacks would be written as a character reference, which no name
-// may hold. Characters it has are fine.
-TEST_F(EditFailuresTest, NameTheDocumentsEncodingLacksIsRefused) {
-  open("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b/></a>");
-  unedited_ = saved();
-  const std::string lacking = "d\xc5\xa1";  // U+0161 is not in ISO-8859-1
-  expect_refused(kFunctions[1], {fileID_, text("//b"), text(""), lacking, text("v")},
-                 INVALID_XML_NAME, {}, "attribute name");
-  expect_refused(kFunctions[2], {fileID_, text("//b"), text(""), lacking, text(""), 1.0},
-                 INVALID_XML_NAME, {}, "element name");
-
-  const std::string fitting = "caf\xc3\xa9";  // U+00E9 is
-  EXPECT_EQ(call("XMLsetAttr", {fileID_, text("//b"), text(""), fitting, text("v")}).code, 0);
-  EXPECT_EQ(call("XMLaddNode", {fileID_, text("//b"), text(""), fitting, text(""), 1.0}).code, 0);
-  saved();
-  EXPECT_EQ(query_in(open_document(temp_path("doc.xml")), "//b/@*"), "v")
-      << "the saved file reads back";
-}
-
 TEST_F(EditFailuresTest, SelectionsThatChangeNothingSucceed) {
+  const std::string unedited = saved();
   for (const EditFunction& f : kFunctions) {
     for (const char* xPath : {"//missing", "count(//b)", "string(//b)", "1 = 1"}) {
       const CallOutcome outcome = call(f.name, f.arguments(fileID_, xPath, ""));
       EXPECT_EQ(outcome.code, 0) << f.name << " " << xPath;
       EXPECT_EQ(number_of(outcome), 0) << f.name << " " << xPath;
-      EXPECT_EQ(saved(), unedited_) << f.name << " " << xPath;
+      EXPECT_EQ(saved(), unedited) << f.name << " " << xPath;
     }
   }
   EXPECT_TRUE(history().empty());
@@ -175,11 +151,11 @@ TEST_F(EditFailuresTest, SelectionsThatChangeNothingSucceed) {
 
 TEST_F(EditFailuresTest, FileIdIsRoundedOnceForLookupAndEdit) {
   for (const EditFunction& f : kFunctions) {
+    const std::string unedited = saved();
     const CallOutcome outcome = call(f.name, f.arguments(fileID_ + 0.4, "//b", ""));
     EXPECT_EQ(outcome.code, 0) << f.name;
     EXPECT_EQ(number_of(outcome), 0) << f.name;
-    EXPECT_NE(saved(), unedited_) << f.name << " edited the document";
-    unedited_ = saved();
+    EXPECT_NE(saved(), unedited) << f.name << " edited the document";
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/module_test.h"
 
@@ -32,6 +33,25 @@ class EditTest : public ModuleTest {
     const std::string bytes = read_file(temp_path("doc.xml"));
     const size_t end = bytes.find('\n');
     return end == std::string::npos ? bytes : bytes.substr(end + 1);
+  }
+
+  // Calls `function` and checks that it refused with `code`, printed `lines`
+  // and left the saved file as it was.
+  void expect_refused(const std::string& function, const std::vector<Value>& args, int code,
+                      const std::vector<std::string>& lines, const std::string& what) {
+    const std::string before = saved();
+    xophost::clear_history();
+    const CallOutcome outcome = call(function, args);
+    EXPECT_EQ(outcome.code, code) << function << ": " << what;
+    EXPECT_EQ(number_of(outcome), -1) << function << ": " << what;
+    EXPECT_EQ(history(), lines) << function << ": " << what;
+    EXPECT_EQ(saved(), before) << function << ": " << what;
+  }
+
+  // Closes the open document with saving and opens its file again.
+  double reopen() {
+    EXPECT_EQ(call("XMLcloseFile", {fileID_, 1.0}).code, 0);
+    return fileID_ = open_document(temp_path("doc.xml"));
   }
 
   double fileID_ = -1;

@@ -1,6 +1,7 @@
 // XMLsetAttr: the value is stored as given, an attribute is created or
 // replaced on every selected element, and other selected nodes stay as they are.
 #include "edit/edit_test.h"
+#include "host/error_codes.h"
 
 namespace vardex_test {
 namespace {
@@ -34,9 +35,24 @@ TEST_F(SetAttrTest, ValueIsStoredAsGiven) {
 }
 
 TEST_F(SetAttrTest, PrefixedNameTakesTheNamespaceInScope) {
-  open("<r xmlns:p=\"urn:p\"><a/></r>");
-  ASSERT_EQ(set("/r/a", "p:k", "1").code, 0);
-  EXPECT_EQ(query("/r/a/@q:k", "q=urn:p"), "1");
+  open("<r xmlns:p=\"urn:p\"><a/><b xmlns:p=\"urn:inner\"/></r>");
+  ASSERT_EQ(set("/r/*", "p:k", "1").code, 0);
+  ASSERT_EQ(set("/r/a", "xml:lang", "en").code, 0);
+  for (const char* when : {"in memory", "after reopening"}) {
+    EXPECT_EQ(query("/r/a/@q:k", "q=urn:p"), "1") << when;
+    EXPECT_EQ(query("/r/b/@q:k", "q=urn:inner"), "1") << when;
+    EXPECT_EQ(query("/r/a/@x:lang", "x=http://www.w3.org/XML/1998/namespace"), "en") << when;
+    reopen();
+  }
+}
+
+// The saved file would hold a prefix nothing declares, which a
+// namespace-aware parser refuses.
+TEST_F(SetAttrTest, PrefixNothingDeclaresIsRefused) {
+  open("<r><a xmlns:p=\"urn:p\"/><b/></r>");
+  for (const char* xPath : {"/r/b", "/r/*"})
+    expect_refused("XMLsetAttr", {fileID_, text(xPath), text(""), text("p:k"), text("1")},
+                   INVALID_XML_NAME, {}, xPath);
 }
 
 }  // namespace

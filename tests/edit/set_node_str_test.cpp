@@ -96,6 +96,16 @@ TEST_F(SetNodeStrTest, TextACommentOrInstructionCannotHoldIsRefused) {
   EXPECT_EQ(saved(), "<r>\n  <e>a--b?&gt;c-</e>\n  <!---a-b-c-->\n  <?pi old?>\n</r>\n");
 }
 
+// A parser takes white space after an instruction's target for the
+// separator, so the text is stored without it, as it reads back.
+TEST_F(SetNodeStrTest, InstructionTextIsStoredWithoutLeadingWhiteSpace) {
+  open("<r><?pi old?></r>");
+  ASSERT_EQ(set("//processing-instruction()", text(" \t\r\n x y ")).code, 0);
+  EXPECT_EQ(query("//processing-instruction()"), "x y ");
+  reopen();
+  EXPECT_EQ(query("//processing-instruction()"), "x y ");
+}
+
 TEST_F(SetNodeStrTest, DocumentNodeAndNamespaceNodesAreLeftAsTheyAre) {
   open("<r xmlns:p=\"urn:p\"><a/></r>");
   const std::string unedited = saved();

@@ -34,6 +34,18 @@ const Fixture kFixtures[] = {
      "<xs:element name=\"catalog\"><xs:complexType><xs:sequence>"
      "<xs:any processContents=\"skip\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>"
      "</xs:sequence></xs:complexType></xs:element></xs:schema>"},
+    // IDs of every kind a parser registers, and a schema that registers
+    // more (key as xs:ID, with outer spaces here) and lists references.
+    {"ids.xml",
+     "<r xmlns:p=\"urn:p\"><e xml:id=\"k1\" key=\" k2 \">one<p:f xml:id=\"k3\" ref=\"k1\"/></e>"
+     "<e key=\"k4\"><!--c--><?pi d?><![CDATA[x]]></e></r>"},
+    {"ids.xsd",
+     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+     "<xs:attribute name=\"key\" type=\"xs:ID\"/><xs:attribute name=\"ref\" type=\"xs:IDREF\"/>"
+     "<xs:complexType name=\"any\" mixed=\"true\"><xs:sequence>"
+     "<xs:any processContents=\"lax\" minOccurs=\"0\" maxOccurs=\"unbounded\"/></xs:sequence>"
+     "<xs:anyAttribute processContents=\"lax\"/></xs:complexType>"
+     "<xs:element name=\"r\" type=\"any\"/><xs:element name=\"e\" type=\"any\"/></xs:schema>"},
     {"not-a-schema.xsd", "<notschema/>"},
     {"not-xml.txt", "plain text, not XML"},
 };
@@ -48,10 +60,11 @@ Workspace::Workspace() {
   std::string colonPath = xophost::settings().bootVolume;
   for (const auto& part : std::filesystem::path(at + "catalog.xml").relative_path())
     colonPath += ":" + part.string();
-  fileNames_ = {at + "catalog.xml", at + "default.xml", at + "mixed.xml", at + "new.xml",
+  fileNames_ = {at + "catalog.xml", at + "default.xml", at + "mixed.xml", at + "ids.xml",
+                at + "new.xml",
                 at + "other.xml",   at + "not-xml.txt", at + "missing/x.xml", folder_,
                 colonPath,          at + std::string(600, 'n')};
-  schemaNames_ = {at + "catalog.xsd", at + "not-a-schema.xsd", at + "not-xml.txt",
+  schemaNames_ = {at + "catalog.xsd", at + "ids.xsd", at + "not-a-schema.xsd", at + "not-xml.txt",
                   at + "missing.xsd", at + "catalog.xml"};
 }
 
@@ -70,7 +83,8 @@ void Workspace::lay_out() const {
 }
 
 std::vector<std::string> Workspace::documents() const {
-  return {folder_ + "/catalog.xml", folder_ + "/default.xml", folder_ + "/mixed.xml"};
+  return {folder_ + "/catalog.xml", folder_ + "/default.xml", folder_ + "/mixed.xml",
+          folder_ + "/ids.xml"};
 }
 
 const std::vector<std::string> kExpressions = {
@@ -96,6 +110,13 @@ const std::vector<std::string> kExpressions = {
     "//*[",
     "",
     "//undeclared:x",
+    // libxml2 sorts a namespace node after anything on either side, so these
+    // come out of document order.
+    "//e | //e/namespace::* | /*",
+    "//*/text() | //*/namespace::* | //* | /*",
+    "//@* | //namespace::* | //e",
+    "id('k1 k2 k3 k4')",
+    "//@xml:id | //@key",
 };
 
 const std::vector<std::string> kNamespaceTexts = {
@@ -113,7 +134,7 @@ const std::vector<std::string> kNamespaceTexts = {
 
 const std::vector<std::string> kNames = {
     "a", "new", "x:y", "bk:n", "xmlns", "xmlns:p", "1bad", "", " a", "a b", "x:y:z",
-    std::string(300, 'n'),
+    std::string(300, 'n'), "xml:id", "key", "p:k", "xml", "xml:lang", "q:e",
 };
 
 const std::vector<std::string> kContents = {
@@ -132,6 +153,13 @@ const std::vector<std::string> kContents = {
     "line\nbreak\r",
     "<x/>",
     std::string(1000, 'w'),
+    "k1",
+    "k3",
+    " k2 ",
+    "\xe4\xb8\xad",  // U+4E2D, which ISO-8859-1 lacks
+    "a\r\nb\rc",
+    "http://www.w3.org/XML/1998/namespace",
+    "urn:p",
 };
 
 const std::vector<std::string> kDelimiters = {"", " ", ",", ", ", "\t\n", "et", std::string("\0,", 2)};

@@ -6,9 +6,13 @@
 //
 // After every call: no argument Handle is left, the code is one the module or
 // the host can give, and every open document still serialises (XMLdocDump)
-// to text that libxml2 parses again.
+// to text that libxml2 parses again, and that reads back as the document in
+// memory: the same elements and attributes with the same namespaces, the
+// same comment and processing-instruction text, and id() finding the same
+// elements.
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +25,7 @@
 
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
+#include "xml_ptr.h"
 #include "xophost/host.h"
 
 namespace {
@@ -230,9 +235,12 @@ class Sequencer {
       std::string text;
       for (const std::string& piece : xophost::history()) text += piece;
       std::replace(text.begin(), text.end(), '\r', '\n');
+      // Read as XMLopenFile reads: without entity substitution libxml2 would
+      // give the reference "&#38;" for each "&amp;" in a namespace URI.
       xmlDoc* reparsed = xmlReadMemory(text.data(), static_cast<int>(text.size()), "dump.xml",
-                                       nullptr, XML_PARSE_NONET);
+                                       nullptr, XML_PARSE_NOENT | XML_PARSE_NONET);
       if (reparsed != nullptr) {
+        check_agreement(id, reparsed);
         xmlFreeDoc(reparsed);
         continue;
       }
@@ -243,6 +251,87 @@ class Sequencer {
                    text.substr(0, 4000));
     }
     xophost::clear_history();
+  }
+
+  // What the reparsed text and the module's document hold agree, seen through
+  // the module's own listing and string functions.
+  void check_agreement(double id, xmlDoc* reparsed) {
+    for (const char* listed : {"//* | //@*", "id(//@*)"}) {
+      const std::vector<std::string> inMemory = listing_in_module(id, listed);
+      const std::vector<std::string> readBack = listing_of(reparsed, listed);
+      if (inMemory == readBack) continue;
+      std::string rows;
+      for (size_t i = 0; i < std::max(inMemory.size(), readBack.size()); ++i) {
+        rows += "\n  " + (i < inMemory.size() ? inMemory[i] : "-") + "  |  " +
+                (i < readBack.size() ? readBack[i] : "-");
+      }
+      fuzz::broken(std::string("the document reads back otherwise (") + listed +
+                   "; in memory | read back):" + rows);
+    }
+    const char* texts = "//comment() | //processing-instruction()";
+    const xophost::CallOutcome joined = module_->call("XMLstrFmXPath", {id, texts, "", ""});
+    const auto* inModule = std::get_if<std::optional<std::string>>(&joined.result);
+    if (joined.code != 0 || inModule == nullptr || !*inModule)
+      fuzz::broken("XMLstrFmXPath failed on a document");
+    const std::string readBack = joined_text_of(reparsed, texts);
+    if (**inModule != readBack)
+      fuzz::broken("comments or instructions read back otherwise: [" + **inModule + "] | [" +
+                   readBack + "]");
+  }
+
+  // The rows of M_listXPath for `expression`, each cell followed by a tab.
+  std::vector<std::string> listing_in_module(double id, const char* expression) {
+    const xophost::CallOutcome outcome = module_->call("XMLlistXPath", {id, expression, ""});
+    const xophost::Wave* listing = xophost::find_wave("M_listXPath");
+    if (outcome.code != 0 || listing == nullptr) fuzz::broken("XMLlistXPath failed on a document");
+    std::vector<std::string> rows;
+    for (IndexInt row = 0; row < listing->dimensions()[0]; ++row) {
+      std::string cells;
+      for (IndexInt column = 0; column < 3; ++column) cells += listing->cell(row, column) + "\t";
+      rows.push_back(cells);
+    }
+    return rows;
+  }
+
+  // The same rows built from libxml2 itself, whose paths the module's match
+  // for elements and attributes.
+  static std::vector<std::string> listing_of(xmlDoc* doc, const char* expression) {
+    std::vector<std::string> rows;
+    for_each_selected(doc, expression, [&](xmlNode* node) {
+      const xml::String path(xmlGetNodePath(node));
+      std::string cells = std::string(path ? xml::chars(path.get()) : "") + "\t";
+      if (node->ns != nullptr && node->ns->href != nullptr) {
+        if (node->ns->prefix != nullptr && node->ns->prefix[0] != 0)
+          cells += xml::chars(node->ns->prefix) + std::string("=");
+        cells += xml::chars(node->ns->href);
+      }
+      cells += "\t" + std::string(node->name ? xml::chars(node->name) : "") + "\t";
+      rows.push_back(cells);
+    });
+    return rows;
+  }
+
+  // The contents of the selected nodes joined by spaces, as XMLstrFmXPath
+  // joins those of comments and instructions.
+  static std::string joined_text_of(xmlDoc* doc, const char* expression) {
+    std::string text;
+    bool first = true;
+    for_each_selected(doc, expression, [&](xmlNode* node) {
+      if (!first) text += ' ';
+      first = false;
+      if (node->content != nullptr) text += xml::chars(node->content);
+    });
+    return text;
+  }
+
+  template <typename Visit>
+  static void for_each_selected(xmlDoc* doc, const char* expression, Visit&& visit) {
+    const xml::XPathContext context(xmlXPathNewContext(doc));
+    if (!context) return;
+    const xml::XPathObject selected(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context.get()));
+    if (!selected || selected->nodesetval == nullptr) return;
+    for (int i = 0; i < selected->nodesetval->nodeNr; ++i) visit(selected->nodesetval->nodeTab[i]);
   }
 
   bool has_elements(double id) {

@@ -83,7 +83,8 @@ TEST_F(ElemListTest, DeepestParsedDocument) {
 
 // XMLaddNode nests elements past the parser's limit.
 TEST_F(ElemListTest, DocumentDeepenedByAddingNodes) {
-  constexpr int depth = 1000;
+  // As deep as XMLaddNode goes: the deepest a saved file reads back.
+  constexpr int depth = 257;
   const double fileID = open_xml("<a/>");
   for (int level = 1; level < depth; ++level) {
     ASSERT_EQ(number_of(call("XMLaddNode", {fileID, std::string("//*[not(*)]"), std::string(),

@@ -8,6 +8,8 @@
 namespace vardex_test {
 namespace {
 
+const char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
+
 class CreateFileTest : public ModuleTest {
  protected:
   CallOutcome create(const std::string& path, const Value& root, const Value& uri,
@@ -26,6 +28,8 @@ TEST_F(CreateFileTest, RootNamespaceAsWrittenBySave) {
       {"p", "urn:x", "<p:data xmlns:p=\"urn:x\"/>"},
       {"", "urn:x", "<data xmlns=\"urn:x\"/>"},
       {"", "", "<data/>"},
+      // The xml prefix is bound without a declaration.
+      {"xml", kXmlNamespace, "<xml:data/>"},
   };
   for (const Case& c : cases) {
     const std::string path = temp_path(std::string("new-") + c.prefix + ".xml");
@@ -37,6 +41,29 @@ TEST_F(CreateFileTest, RootNamespaceAsWrittenBySave) {
     EXPECT_EQ(read_file(path), "") << "nothing is written before the first save";
     EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
     EXPECT_EQ(read_file(path), std::string("<?xml version=\"1.0\"?>\n") + c.savedRoot + "\n");
+  }
+}
+
+// XPath sees the root, and an element added under it without a prefix, in
+// the namespace given, as it does once the file is saved and opened again.
+TEST_F(CreateFileTest, RootIsInItsNamespaceInMemoryAsInTheSavedFile) {
+  struct Case {
+    const char* prefix;
+    const char* uri;
+  };
+  const std::vector<Case> cases = {{"", "urn:x"}, {"p", "urn:x"}, {"xml", kXmlNamespace}};
+  for (const Case& c : cases) {
+    const std::string path = temp_path(std::string("ns-") + c.prefix + ".xml");
+    double fileID = number_of(create(path, std::string("data"), std::string(c.uri),
+                                     std::string(c.prefix)));
+    ASSERT_EQ(call("XMLaddNode", {fileID, "/*", "", "n", "1", 1.0}).code, 0);
+    const std::string binding = std::string("d=") + c.uri;
+    for (const char* when : {"in memory", "after reopening"}) {
+      const CallOutcome found = call("XMLstrFmXPath", {fileID, "/d:data/d:n", binding, ""});
+      EXPECT_EQ(string_of(found), "1") << c.uri << " " << c.prefix << ": " << when;
+      ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0);
+      fileID = open_document(path);
+    }
   }
 }
 
@@ -75,6 +102,31 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
        INVALID_XML_NAME},
       {"prefix that is not UTF-8", std::string("data"), std::string("urn:x"), std::string("p\xe9"),
        INVALID_XML_NAME},
+      // The prefix is an argument of its own: a root name a:b would be
+      // written p:a:b, or with a prefix nothing declares.
+      {"root name with a colon", std::string("a:b"), std::string("urn:x"), std::string("p"),
+       INVALID_XML_NAME},
+      {"root name with a colon and no prefix", std::string("a:b"), std::string(""),
+       std::string(""), INVALID_XML_NAME},
+      {"prefix xmlns", std::string("data"), std::string("urn:x"), std::string("xmlns"),
+       INVALID_XML_NAME},
+      // Declarations a parser refuses, or reads otherwise.
+      {"prefix without a namespace", std::string("data"), std::string(""), std::string("p"),
+       NODE_CREATE_FAILED},
+      {"prefix xml for another namespace", std::string("data"), std::string("urn:x"),
+       std::string("xml"), NODE_CREATE_FAILED},
+      {"prefix xml without a namespace", std::string("data"), std::string(""), std::string("xml"),
+       NODE_CREATE_FAILED},
+      {"the XML namespace for another prefix", std::string("data"), std::string(kXmlNamespace),
+       std::string("p"), NODE_CREATE_FAILED},
+      {"the XML namespace as the default", std::string("data"), std::string(kXmlNamespace),
+       std::string(""), NODE_CREATE_FAILED},
+      {"the xmlns namespace", std::string("data"), std::string("http://www.w3.org/2000/xmlns/"),
+       std::string("p"), NODE_CREATE_FAILED},
+      {"namespace URI with a tab", std::string("data"), std::string("urn:a\tb"), std::string(""),
+       NODE_CREATE_FAILED},
+      {"namespace URI with a line end", std::string("data"), std::string("urn:a\r\nb"),
+       std::string("p"), NODE_CREATE_FAILED},
       {"null root", null_string, std::string(""), std::string(""), NULL_STRING_ARG},
       {"null namespace", std::string("data"), null_string, std::string(""), NULL_STRING_ARG},
       {"null prefix", std::string("data"), std::string(""), null_string, NULL_STRING_ARG},

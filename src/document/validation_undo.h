@@ -1,0 +1,44 @@
+// libxml2's schema validator writes into the document it validates: it
+// registers each attribute of type xs:ID in the document's ID table (under
+// its value with the outer white space stripped), lists each xs:IDREF in the
+// table of references, and marks attributes with the type it found. After a
+// validation id() would find elements it did not find before, and an ID entry
+// that libxml2 cannot find again by the attribute's value would outlive the
+// attribute, pointing at freed memory once an edit frees it.
+//
+// The validator finds duplicate IDs through the ID table, so the table stays
+// in place while it runs; what validation added is undone afterwards, without
+// copying the document.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class ValidationUndo {
+ public:
+  // Notes the ID entries and the attribute types, and sets the references
+  // aside.
+  explicit ValidationUndo(xmlDoc* doc);
+  // Removes the ID entries and references validation made, and gives every
+  // attribute its former type.
+  ~ValidationUndo();
+  ValidationUndo(const ValidationUndo&) = delete;
+  ValidationUndo& operator=(const ValidationUndo&) = delete;
+
+ private:
+  void remove_new_ids();
+  void restore_types();
+
+  xmlDoc* doc_;
+  bool hadIds_;
+  std::vector<const void*> ids_;  // the entries there before, sorted
+  std::unordered_map<xmlAttr*, xmlAttributeType> types_;  // the types other than 0
+  // Room for the entries validation adds, one at most per attribute, made
+  // beforehand: they are collected inside a libxml2 callback, where nothing
+  // may throw.
+  std::vector<std::pair<const xmlChar*, void*>> added_;
+  void* refs_;  // the references there before
+};

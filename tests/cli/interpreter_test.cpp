@@ -320,7 +320,7 @@ TEST_F(InterpreterTest, TranscriptKeepsOddNumbersAndFailingCalls) {
 }
 
 TEST_F(InterpreterTest, NewExperimentAnswerIsShownWithoutStopping) {
-  host.newExperimentAnswer = 607;
+  host.newExperimentAnswer = FILE_CLOSE_ERROR;
   const Outcome r = run("NewExperiment\nPrint 1");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "1\n");

@@ -197,7 +197,7 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
       // A colon path above its volume is a path that cannot be opened.
       {"Variable f = XMLopenFile(\"sch::ns3.xml\")", "",
        "s.txt:1: error: XMLopenFile failed with code 606: " +
-           std::string(xophost::host_error_text(FILE_OPEN_FAILED))},
+           std::string(xophost::host_error_text(FILE_OPEN_ERROR))},
   };
   for (const auto& c : cases) {
     write("s.txt", c.script);

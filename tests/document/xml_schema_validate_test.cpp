@@ -108,12 +108,12 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
                          <xs:element name="catalog" type="undefinedType"/></xs:schema>)",
                     "broken.xsd"),
        nullptr, SCHEMA_PARSE_FAILED, nullptr},
-      {"missing file", temp_path("absent.xsd"), nullptr, 242, missingLine.c_str()},
-      {"a folder", temp_path("folder.xsd"), nullptr, 242, missingLine.c_str()},
-      {"null string", null_string, nullptr, NULL_STRING_HANDLE, nullptr},
-      {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STRING_TOO_LONG, nullptr},
+      {"missing file", temp_path("absent.xsd"), nullptr, FILE_NOT_FOUND, missingLine.c_str()},
+      {"a folder", temp_path("folder.xsd"), nullptr, FILE_NOT_FOUND, missingLine.c_str()},
+      {"null string", null_string, nullptr, USING_NULL_STRVAR, nullptr},
+      {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, nullptr},
       {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, nullptr},
-      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_FAILED,
+      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_ERROR,
        nullptr},
   };
   const double fileID = open_xml(kValidCatalog);
@@ -135,7 +135,7 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
 }
 
 TEST_F(XMLschemaValidateTest, UnknownFileIDIsReportedBeforeTheSchemaPathIsRead) {
-  // A null schema path would give 185 if it were read.
+  // A null schema path would give USING_NULL_STRVAR if it were read.
   const CallOutcome outcome = validate(4242, null_string);
 
   EXPECT_EQ(outcome.code, FILEID_NOT_VALID);

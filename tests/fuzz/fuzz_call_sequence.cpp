@@ -65,19 +65,19 @@ const std::vector<Function> kFunctions = {
 // Host operations that can be made to fail, each with the code it fails with.
 const std::vector<std::pair<const char*, int>> kHostFaults = {
     {"NewHandle", NOMEM},          {"SetHandleSize", NOMEM},
-    {"PtrAndHand", NOMEM},         {"GetCStringFromHandle", STRING_TOO_LONG},
+    {"PtrAndHand", NOMEM},         {"GetCStringFromHandle", STR_TOO_LONG},
     {"PutCStringInHandle", NOMEM}, {"MDMakeWave", NOMEM},
     {"MDGetWaveDimensions", NOMEM}, {"MDChangeWave", NOMEM},
     {"MDSetTextWavePointValue", NOMEM}, {"GetTextWaveData", NOMEM},
     {"SetTextWaveData", NOMEM},    {"GetNativePath", PATH_TOO_LONG},
-    {"HFSToPosixPath", FILE_OPEN_FAILED}, {"XOPOpenFile", FILE_OPEN_FAILED},
-    {"XOPCloseFile", FILE_CLOSE_FAILED},
+    {"HFSToPosixPath", FILE_OPEN_ERROR}, {"XOPOpenFile", FILE_OPEN_ERROR},
+    {"XOPCloseFile", FILE_CLOSE_ERROR},
 };
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
-const std::set<int> kHostCodes = {NULL_STRING_HANDLE, STRING_TOO_LONG, PATH_TOO_LONG,
-                                  FILE_OPEN_FAILED, FILE_CLOSE_FAILED, 242};
+const std::set<int> kHostCodes = {USING_NULL_STRVAR, STR_TOO_LONG, PATH_TOO_LONG,
+                                  FILE_OPEN_ERROR, FILE_CLOSE_ERROR, FILE_NOT_FOUND};
 
 void quiet(void*, const char*, ...) {}
 

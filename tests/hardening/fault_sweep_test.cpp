@@ -35,7 +35,7 @@ const std::vector<std::pair<std::string, int>> kOperations = {
     {"NewHandle", NOMEM},
     {"SetHandleSize", NOMEM},
     {"PtrAndHand", NOMEM},
-    {"GetCStringFromHandle", STRING_TOO_LONG},
+    {"GetCStringFromHandle", STR_TOO_LONG},
     {"PutCStringInHandle", NOMEM},
     {"MDMakeWave", NOMEM},
     {"MDGetWaveDimensions", NOMEM},
@@ -45,9 +45,9 @@ const std::vector<std::pair<std::string, int>> kOperations = {
     {"GetTextWaveData", NOMEM},
     {"SetTextWaveData", NOMEM},
     {"GetNativePath", PATH_TOO_LONG},
-    {"HFSToPosixPath", FILE_OPEN_FAILED},
-    {"XOPOpenFile", FILE_OPEN_FAILED},
-    {"XOPCloseFile", FILE_CLOSE_FAILED},
+    {"HFSToPosixPath", FILE_OPEN_ERROR},
+    {"XOPOpenFile", FILE_OPEN_ERROR},
+    {"XOPCloseFile", FILE_CLOSE_ERROR},
 };
 
 // What is open before the call, and the paths a row's arguments may use.

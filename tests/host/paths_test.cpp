@@ -80,16 +80,16 @@ TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
 // climb as far as it likes.
 TEST_F(PathsTest, ColonPathsThatClimbAboveTheirVolumeCannotBeOpened) {
   expect_conversions({
-      {"sch::ns3.xml", FILE_OPEN_FAILED, ""},
-      {"Macintosh HD::a.xml", FILE_OPEN_FAILED, ""},
-      {"Data:a:::b.xml", FILE_OPEN_FAILED, ""},
-      {"Data:::", FILE_OPEN_FAILED, ""},
-      {"Data:..:b.xml", FILE_OPEN_FAILED, ""},
-      {"Data:a:..:..:b.xml", FILE_OPEN_FAILED, ""},
-      {"Macintosh HD:..", FILE_OPEN_FAILED, ""},
-      {"..:etc:passwd", FILE_OPEN_FAILED, ""},  // no volume is called ".." or "."
-      {".:a.xml", FILE_OPEN_FAILED, ""},
-      {"", FILE_OPEN_FAILED, ""},
+      {"sch::ns3.xml", FILE_OPEN_ERROR, ""},
+      {"Macintosh HD::a.xml", FILE_OPEN_ERROR, ""},
+      {"Data:a:::b.xml", FILE_OPEN_ERROR, ""},
+      {"Data:::", FILE_OPEN_ERROR, ""},
+      {"Data:..:b.xml", FILE_OPEN_ERROR, ""},
+      {"Data:a:..:..:b.xml", FILE_OPEN_ERROR, ""},
+      {"Macintosh HD:..", FILE_OPEN_ERROR, ""},
+      {"..:etc:passwd", FILE_OPEN_ERROR, ""},  // no volume is called ".." or "."
+      {".:a.xml", FILE_OPEN_ERROR, ""},
+      {"", FILE_OPEN_ERROR, ""},
       {"Data:a::", 0, "/Volumes/Data/"},  // up from a, to the volume itself
       {"Data:a:..:b.xml", 0, "/Volumes/Data/b.xml"},
       {"Data:.:a:.:b.xml", 0, "/Volumes/Data/a/b.xml"},
@@ -168,13 +168,13 @@ TEST_F(FilesTest, ColonPathsAreConvertedAndPlainRelativePathsUsedAsTheyAre) {
 
 TEST_F(FilesTest, FailuresAreReportedWithTheirCodes) {
   XOP_FILE_REF file = reinterpret_cast<XOP_FILE_REF>(1);
-  EXPECT_EQ(XOPOpenFile((dir_ + "/missing.xml").c_str(), 0, &file), FILE_OPEN_FAILED);
+  EXPECT_EQ(XOPOpenFile((dir_ + "/missing.xml").c_str(), 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
-  EXPECT_EQ(XOPOpenFile((dir_ + "/no/such/folder.xml").c_str(), 1, &file), FILE_OPEN_FAILED);
+  EXPECT_EQ(XOPOpenFile((dir_ + "/no/such/folder.xml").c_str(), 1, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(XOPOpenFile(("/" + std::string(511, 'a')).c_str(), 0, &file), PATH_TOO_LONG);
-  EXPECT_EQ(XOPOpenFile("Macintosh HD::x", 0, &file), FILE_OPEN_FAILED);
+  EXPECT_EQ(XOPOpenFile("Macintosh HD::x", 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
-  EXPECT_EQ(XOPCloseFile(nullptr), FILE_CLOSE_FAILED);
+  EXPECT_EQ(XOPCloseFile(nullptr), FILE_CLOSE_ERROR);
 }
 
 TEST_F(FilesTest, AnInjectedCloseFailureStillClosesTheStream) {
@@ -182,12 +182,12 @@ TEST_F(FilesTest, AnInjectedCloseFailureStillClosesTheStream) {
   XOP_FILE_REF file = nullptr;
   ASSERT_EQ(XOPOpenFile(path.c_str(), 1, &file), 0);
   const int descriptor = fileno(file);
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
-  EXPECT_EQ(XOPCloseFile(file), FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
+  EXPECT_EQ(XOPCloseFile(file), FILE_CLOSE_ERROR);
   EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
 
-  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_FAILED);
-  EXPECT_EQ(XOPOpenFile(path.c_str(), 0, &file), FILE_OPEN_FAILED);
+  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_ERROR);
+  EXPECT_EQ(XOPOpenFile(path.c_str(), 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(xophost::call_count("XOPOpenFile"), 2);
 }

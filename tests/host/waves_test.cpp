@@ -188,7 +188,7 @@ TEST_F(WavesTest, PointValuesAreExactBytesAndIndicesAreChecked) {
     EXPECT_EQ(code, xophost::INDEX_OUT_OF_RANGE);
   }
   IndexInt first[MAX_DIMENSIONS] = {0, 0, 0, 0};
-  EXPECT_EQ(MDSetTextWavePointValue(wave, first, nullptr), NULL_STRING_HANDLE);
+  EXPECT_EQ(MDSetTextWavePointValue(wave, first, nullptr), USING_NULL_STRVAR);
 }
 
 TEST_F(WavesTest, TouchedWavesAreReportedOnceInFirstTouchedOrder) {

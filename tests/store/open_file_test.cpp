@@ -56,7 +56,7 @@ TEST_F(OpenFileTest, OutcomeTable) {
       {"empty file", data_path("empty.xml"), -1, 0, {kNotParseable}},
       {"entity expansion bomb", data_path("billion_laughs.xml"), -1, 0, {kNotParseable}},
       {"path of 511 bytes", longest, -2, 0, {kMissing}},
-      {"path of 512 bytes", tooLong, -2, STRING_TOO_LONG, {}},
+      {"path of 512 bytes", tooLong, -2, STR_TOO_LONG, {}},
   };
   for (const FailureCase& c : cases) {
     xophost::clear_history();
@@ -70,7 +70,7 @@ TEST_F(OpenFileTest, OutcomeTable) {
 TEST_F(OpenFileTest, NullFileNameIsRefusedByTheHost) {
   const CallOutcome outcome = call("XMLopenFile", {null_string});
   EXPECT_EQ(number_of(outcome), -2);
-  EXPECT_EQ(outcome.code, NULL_STRING_HANDLE);
+  EXPECT_EQ(outcome.code, USING_NULL_STRVAR);
   EXPECT_TRUE(history().empty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {
   };
   const std::vector<HostFailure> failures = {
       {"GetNativePath", PATH_TOO_LONG, {}},
-      {"XOPOpenFile", FILE_OPEN_FAILED, {"XMLopenfile: Couldn't open file\r"}},
+      {"XOPOpenFile", FILE_OPEN_ERROR, {"XMLopenfile: Couldn't open file\r"}},
   };
   for (const HostFailure& f : failures) {
     xophost::clear_history();

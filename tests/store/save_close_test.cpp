@@ -146,18 +146,18 @@ TEST_F(SaveCloseTest, CloseAllByMinusOneOrWhatRoundsToIt) {
 
 TEST_F(SaveCloseTest, CloseOneWithoutSavingWhenTheStreamCloseFails) {
   const double fileID = open_copy("a.xml");
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   const CallOutcome outcome = call("XMLcloseFile", {fileID, 0.0});
-  EXPECT_EQ(outcome.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(outcome.code, FILE_CLOSE_ERROR);
   EXPECT_EQ(number_of(outcome), -1);
   EXPECT_FALSE(is_open(fileID)) << "document freed and record removed";
 }
 
 TEST_F(SaveCloseTest, FailedCloseWithSavingKeepsTheDocumentForARetry) {
   const double fileID = open_copy("a.xml");
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   const CallOutcome failed = call("XMLcloseFile", {fileID, 1.0});
-  EXPECT_EQ(failed.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(failed.code, FILE_CLOSE_ERROR);
   EXPECT_EQ(number_of(failed), -1);
   EXPECT_EQ(read_file(temp_path("a.xml")), kDocument) << "not saved";
 
@@ -192,9 +192,9 @@ TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
   const double c = open_copy("c.xml");
   ASSERT_LT(a, b);
   ASSERT_LT(b, c);
-  xophost::fail_call("XOPCloseFile", 2, FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 2, FILE_CLOSE_ERROR);
   const CallOutcome outcome = call("XMLcloseFile", {-1.0, 1.0});
-  EXPECT_EQ(outcome.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(outcome.code, FILE_CLOSE_ERROR);
   EXPECT_EQ(number_of(outcome), -1);
   EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
   EXPECT_EQ(read_file(temp_path("b.xml")), kDocument);
@@ -205,11 +205,11 @@ TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
 }
 
 TEST_F(SaveCloseTest, CloseAllWithoutSavingReportsTheLastClose) {
-  for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, int{FILE_CLOSE_FAILED}}}) {
+  for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, int{FILE_CLOSE_ERROR}}}) {
     const double a = open_copy("a.xml");
     open_copy("b.xml");
     open_copy("c.xml");
-    xophost::fail_call("XOPCloseFile", failingClose, FILE_CLOSE_FAILED);
+    xophost::fail_call("XOPCloseFile", failingClose, FILE_CLOSE_ERROR);
     const CallOutcome outcome = call("XMLcloseFile", {-1.0, 0.0});
     xophost::clear_faults();
     EXPECT_EQ(outcome.code, code) << "an earlier failure is not reported";
@@ -232,8 +232,8 @@ TEST_F(SaveCloseTest, HostMessagesCloseEverythingWithoutSaving) {
 
 TEST_F(SaveCloseTest, NewExperimentAnswersTheLastCloseCode) {
   open_copy("a.xml");
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
-  EXPECT_EQ(module().new_experiment(), FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
+  EXPECT_EQ(module().new_experiment(), FILE_CLOSE_ERROR);
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 1.0}).code, 0) << "registry empty all the same";
 }
 

@@ -1,7 +1,6 @@
 #include "edit/add_nodes.h"
 
 #include <libxml/entities.h>
-#include <libxml/globals.h>
 
 #include <vector>
 
@@ -105,7 +104,6 @@ bool ids_clash(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
 
 int add_nodes(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, int kind,
               const std::string& content) {
-  xmlIndentTreeOutput = 1;
   if (nodes == nullptr || nodes->nodeNr == 0) return 0;
   // xmlNewChild parses its content for entity references; text and comments
   // keep theirs literally.

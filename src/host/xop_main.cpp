@@ -4,7 +4,7 @@
 #include "host/XOP.h"
 #include "host/error_codes.h"
 #include "host/function_table.h"
-#include "store/registry.h"
+#include "store/close_document.h"
 
 namespace {
 

@@ -5,19 +5,15 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
-#include "host/whole_number.h"
 #include "listing/fill_element_names.h"
 #include "store/registry.h"
 
 namespace {
 
 int list_elements(double fileID) {
-  igorXMLfile* record = find_document(file_key(fileID));
-  if (record == nullptr) {
-    XOPNotice("XMLelemlist: fileID isn't valid\r");
-    return FILEID_NOT_VALID;
-  }
-  const xmlNode* root = xmlDocGetRootElement(record->doc.get());
+  const OpenDocument* document = document_or_notice(fileID, "XMLelemlist: fileID isn't valid\r");
+  if (document == nullptr) return FILEID_NOT_VALID;
+  const xmlNode* root = xmlDocGetRootElement(document->doc());
   waveHndl wave = nullptr;
   if (const int code = make_text_wave(&wave, "W_ElementList", 0, 0)) return code;
   return fill_element_names(root, wave);

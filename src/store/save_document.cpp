@@ -102,11 +102,9 @@ void print_refusal(const char* function, const char* why) {
 
 }  // namespace
 
-int save_document(int64_t key, igorXMLfile& record, const char* function) {
-  const bool borrowed = record.reservedDescriptor >= 0;
-  release_file_id(record);
-  const Outcome outcome = save(record.doc.get(), record.fullPath);
-  if (borrowed) reserve_file_id(record, key);
+int save_document(OpenDocument& document, const char* function) {
+  const Outcome outcome =
+      document.with_descriptor_free([&] { return save(document.doc(), document.path().c_str()); });
 
   switch (outcome) {
     case Outcome::saved:

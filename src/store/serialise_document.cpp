@@ -47,6 +47,8 @@ std::string utf8_declaration(const xmlDoc* doc) {
 }  // namespace
 
 bool serialise_document(xmlDoc* doc, TextEncoding encoding, const ByteSink& sink) {
+  // Every text the module writes, saved or printed, passes here: the one
+  // place that sets libxml2's indentation of output.
   xmlIndentTreeOutput = 1;
   int options = XML_SAVE_FORMAT | XML_SAVE_NO_XHTML | XML_SAVE_AS_XML;
   const char* encodingName = xml::chars(doc->encoding);

@@ -84,6 +84,6 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   XOP_FILE_REF stream = nullptr;
   if (const int code = XOPOpenFile(path, 1, &stream)) return code;
 
-  p->result = static_cast<double>(store_document(stream, path, std::move(doc)));
+  p->result = static_cast<double>(add_document(stream, path, std::move(doc)));
   return 0;
 }

@@ -33,6 +33,6 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
     return code;
   }
 
-  p->result = static_cast<double>(store_document(stream, path, std::move(doc)));
+  p->result = static_cast<double>(add_document(stream, path, std::move(doc)));
   return 0;
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 
 namespace {
 

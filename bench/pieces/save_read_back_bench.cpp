@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "store/parse_document.h"
-#include "store/serialise_document.h"
+#include "xml/parse_document.h"
+#include "xml/serialise_document.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace {
 

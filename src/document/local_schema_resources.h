@@ -8,7 +8,7 @@
 
 #include <libxml/catalog.h>
 
-#include "store/entity_loader_guard.h"
+#include "xml/entity_loader_guard.h"
 
 class LocalSchemaResources {
  public:

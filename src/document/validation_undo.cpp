@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "listing/element_walk.h"
+#include "xml/element_walk.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "store/registry.h"
-#include "store/serialise_document.h"
+#include "xml/serialise_document.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "edit/text_rules.h"
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "xml_names.h"
+#include "xml/xml_names.h"
 
 // Appends a new last child of `kind` (1 element named `name`, 3 text, 8
 // comment) to every selected node that accepts one, in selection order;

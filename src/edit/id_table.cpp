@@ -3,7 +3,7 @@
 #include <libxml/valid.h>
 
 #include "host/XOP.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace {
 

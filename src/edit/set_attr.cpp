@@ -5,7 +5,7 @@
 #include "edit/id_table.h"
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace {
 

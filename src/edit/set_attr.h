@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "xml_names.h"
+#include "xml/xml_names.h"
 
 // Gives every selected element the attribute `name` holding `value`, creating
 // it or replacing its value; other selected nodes stay as they are. A prefix

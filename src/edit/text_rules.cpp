@@ -2,8 +2,8 @@
 
 #include <libxml/encoding.h>
 
-#include "xml_names.h"
-#include "xml_ptr.h"
+#include "xml/xml_names.h"
+#include "xml/xml_ptr.h"
 
 namespace {
 

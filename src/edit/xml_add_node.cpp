@@ -6,7 +6,7 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/whole_number.h"
-#include "xml_chars.h"
+#include "xml/xml_chars.h"
 
 int XMLaddNode(XMLaddNodeStruct* p) {
   const StringArg xPath(p->xPath);

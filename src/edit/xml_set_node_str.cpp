@@ -4,7 +4,7 @@
 #include "edit/text_rules.h"
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "xml_chars.h"
+#include "xml/xml_chars.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 class AttributeValues {
  public:

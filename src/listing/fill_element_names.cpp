@@ -2,9 +2,9 @@
 
 #include "host/handle_ptr.h"
 #include "listing/attribute_value.h"
-#include "listing/element_walk.h"
+#include "xml/element_walk.h"
 #include "listing/listing_rows.h"
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 
 namespace {
 

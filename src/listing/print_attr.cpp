@@ -5,7 +5,7 @@
 #include "host/text_wave.h"
 #include "listing/attribute_value.h"
 #include "listing/listing_rows.h"
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 
 namespace {
 

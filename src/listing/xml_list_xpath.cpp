@@ -6,7 +6,7 @@
 #include "host/string_arg.h"
 #include "host/text_wave.h"
 #include "listing/listing_rows.h"
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 #include "xpath/select_in_document.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/XOP.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 class OpenDocument {
  public:

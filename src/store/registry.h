@@ -5,7 +5,7 @@
 
 #include "host/XOP.h"
 #include "store/open_document.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 // The open document of `fileID`, or null. Looking up never adds one.
 OpenDocument* find_document(int64_t fileID);

@@ -8,8 +8,8 @@
 
 #include "host/error_codes.h"
 #include "platform/files.h"
-#include "store/parse_document.h"
-#include "store/serialise_document.h"
+#include "xml/parse_document.h"
+#include "xml/serialise_document.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "host/string_arg.h"
 #include "store/path_resolution.h"
 #include "store/registry.h"
-#include "xml_chars.h"
-#include "xml_names.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_names.h"
 
 namespace {
 

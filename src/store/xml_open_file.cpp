@@ -3,7 +3,7 @@
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
-#include "store/parse_document.h"
+#include "xml/parse_document.h"
 #include "store/path_resolution.h"
 #include "store/readable_file.h"
 #include "store/registry.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/error_codes.h"
-#include "host/function_table.h"
+#include "entry/function_table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <libxml/xpath.h>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 // Evaluates `expression` against `doc` with the prefixes of `namespaces` bound
 // (none bound when `namespaces` is null). On failure returns null, prints

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 // An attribute gives the content of its first child, which holds its value
 // (none when it has no child); every other node gives libxml2's content of

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/string_arg.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 // Returns 10010 after printing `unknownFileLine` when no document has the file
 // ID (the expression is then not evaluated); the evaluation's code when it

@@ -11,7 +11,7 @@
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "host/text_wave.h"
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 #include "xpath/content_tokens.h"
 #include "xpath/select_in_document.h"
 #include "xpath/node_content.h"

@@ -14,7 +14,7 @@
 
 #include "host/error_codes.h"
 #include "support/module_test.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace vardex_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "edit/delete_nodes.h"
 #include "edit/edit_test.h"
 #include "edit/set_node_content.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace vardex_test {
 namespace {

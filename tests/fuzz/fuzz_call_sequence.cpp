@@ -25,7 +25,7 @@
 
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 #include "xophost/host.h"
 
 namespace {

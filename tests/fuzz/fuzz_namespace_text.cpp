@@ -10,7 +10,7 @@
 
 #include "fuzz_input.h"
 #include "host/error_codes.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 #include "xpath/execute_xpath_expression.h"
 #include "xpath/namespace_text.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/error_codes.h"
-#include "host/function_table.h"
+#include "entry/function_table.h"
 #include "support/pe_resources.h"
 
 namespace {

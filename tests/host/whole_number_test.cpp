@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/result_rule.h"
+#include "entry/result_rule.h"
 #include "host/whole_number.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace vardex_test {
 

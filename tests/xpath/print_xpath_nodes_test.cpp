@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <libxml/xpathInternals.h>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 #include "xophost/host.h"
 #include "xpath/print_xpath_nodes.h"
 

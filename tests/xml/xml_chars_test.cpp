@@ -1,7 +1,7 @@
 // Which caller texts may stand in a document as they are.
 #include <gtest/gtest.h>
 
-#include "xml_chars.h"
+#include "xml/xml_chars.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "listing/node_path_step.h"
+#include "xml/node_path_step.h"
 
 #include <initializer_list>
 

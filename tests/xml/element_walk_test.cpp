@@ -1,6 +1,6 @@
 // The element walk on trees the parser would not build: far deeper than its
 // limit, elements below an entity reference, elements beside the root.
-#include "listing/element_walk.h"
+#include "xml/element_walk.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 namespace {
 

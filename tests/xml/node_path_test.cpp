@@ -1,4 +1,4 @@
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 
 #include <gtest/gtest.h>
 

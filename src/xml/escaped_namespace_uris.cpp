@@ -1,4 +1,4 @@
-#include "store/escaped_namespace_uris.h"
+#include "xml/escaped_namespace_uris.h"
 
 #include <cstring>
 #include <new>

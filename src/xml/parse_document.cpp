@@ -1,4 +1,4 @@
-#include "store/parse_document.h"
+#include "xml/parse_document.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -8,7 +8,7 @@
 #include <climits>
 #include <memory>
 
-#include "store/entity_loader_guard.h"
+#include "xml/entity_loader_guard.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/entity_loader_guard.h"
+#include "xml/entity_loader_guard.h"
 
 namespace {
 // Calls come on the host's one thread; the innermost guard decides.

@@ -1,4 +1,4 @@
-#include "store/serialise_document.h"
+#include "xml/serialise_document.h"
 
 #include <libxml/encoding.h>
 #include <libxml/globals.h>
@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "store/escaped_namespace_uris.h"
-#include "xml_ptr.h"
+#include "xml/escaped_namespace_uris.h"
+#include "xml/xml_ptr.h"
 
 namespace {
 

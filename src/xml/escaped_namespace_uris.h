@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 class EscapedNamespaceURIs {
  public:

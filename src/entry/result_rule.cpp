@@ -1,4 +1,4 @@
-#include "host/result_rule.h"
+#include "entry/result_rule.h"
 
 #include "host/error_codes.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 #include "support/xml_text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 // The path of `node` built step by step with the 500-byte buffers, owned by
 // the caller (release with xmlFree). A node of a kind without a step rule of

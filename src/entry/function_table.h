@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/XOP.h"
-#include "host/result_rule.h"
+#include "entry/result_rule.h"
 
 enum class Kind { number, string };
 

@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "listing/node_path.h"
-#include "listing/node_path_step.h"
-#include "listing/pointer_table.h"
+#include "xml/node_path.h"
+#include "xml/node_path_step.h"
+#include "xml/pointer_table.h"
 
 using namespace node_path;
 

@@ -1,9 +1,9 @@
-#include "xml_names.h"
+#include "xml/xml_names.h"
 
 #include <libxml/tree.h>
 
-#include "xml_chars.h"
-#include "xml_ptr.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_ptr.h"
 
 // libxml2's name checks read a byte that is not UTF-8 as a Latin-1 letter, so
 // the text is checked for UTF-8 first.

@@ -3,7 +3,7 @@
 
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "host/function_table.h"
+#include "entry/function_table.h"
 #include "store/close_document.h"
 
 namespace {

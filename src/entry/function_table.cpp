@@ -1,4 +1,4 @@
-#include "host/function_table.h"
+#include "entry/function_table.h"
 
 #include "host/parameter_blocks.h"
 

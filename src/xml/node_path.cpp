@@ -1,9 +1,9 @@
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "listing/node_path_step.h"
+#include "xml/node_path_step.h"
 
 using namespace node_path;
 

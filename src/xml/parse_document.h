@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 
 xml::Doc parse_document(const char* path);
 

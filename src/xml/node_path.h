@@ -10,12 +10,13 @@
 
 #include "xml/xml_ptr.h"
 
-// The path of `node` built step by step with the 500-byte buffers, owned by
-// the caller (release with xmlFree). A node of a kind without a step rule of
-// its own (namespace, DTD, declaration, entity reference, fragment, ...) gives
-// the step "?"; a namespace node ends the walk, the others go on to their
-// parent, so a DTD node gives "/?". Null when `node` is null or memory runs out. Each call counts the siblings of every
-// node on the way anew: for many nodes of one listing use NodePathBuilder.
+// Kept only as the reference that NodePathBuilder is checked against (by the
+// tests and the fuzz target); no function of the module calls it. The path of `node` built step by step with the 500-byte buffers, owned
+// by the caller (release with xmlFree). A node of a kind without a step rule
+// of its own (namespace, DTD, declaration, entity reference, fragment, ...)
+// gives the step "?"; a namespace node ends the walk, the others go on to
+// their parent, so a DTD node gives "/?". Null when `node` is null or memory
+// runs out. Each call counts the siblings of every node on the way anew.
 xmlChar* VornxmlGetNodePath(const xmlNode* node);
 
 enum class NodePathMode {

@@ -18,6 +18,8 @@
 
 #include "xml/node_path.h"
 
+using namespace vardex;
+
 namespace {
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

@@ -24,6 +24,8 @@
 #include "xml/parse_document.h"
 #include "xml/serialise_document.h"
 
+using namespace vardex;
+
 namespace {
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

@@ -11,6 +11,8 @@
 
 #include "xml/xml_ptr.h"
 
+using namespace vardex;
+
 namespace {
 
 TEST(ToolchainCheck, Libxml2ParsesQueriesAndWrites) {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <strings.h>
 
+namespace vardex {
+
 namespace {
 
 // A URL that begins with a scheme (letters, digits, "+", "-", "." after a
@@ -29,3 +31,5 @@ LocalSchemaResources::LocalSchemaResources()
 }
 
 LocalSchemaResources::~LocalSchemaResources() { xmlCatalogSetDefaults(previousCatalogs_); }
+
+}  // namespace vardex

@@ -10,6 +10,8 @@
 
 #include "xml/entity_loader_guard.h"
 
+namespace vardex {
+
 class LocalSchemaResources {
  public:
   LocalSchemaResources();
@@ -27,3 +29,5 @@ class LocalSchemaResources {
   xmlCatalogAllow previousCatalogs_;
   EntityLoaderGuard loader_;
 };
+
+}  // namespace vardex

@@ -7,6 +7,8 @@
 
 #include "xml/element_walk.h"
 
+namespace vardex {
+
 namespace {
 
 template <typename Visit>
@@ -84,3 +86,5 @@ void ValidationUndo::restore_types() {
     attr->atype = before == types_.end() ? static_cast<xmlAttributeType>(0) : before->second;
   });
 }
+
+}  // namespace vardex

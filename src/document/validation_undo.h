@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace vardex {
+
 class ValidationUndo {
  public:
   // Notes the ID entries and the attribute types, and sets the references
@@ -42,3 +44,5 @@ class ValidationUndo {
   std::vector<std::pair<const xmlChar*, void*>> added_;
   void* refs_;  // the references there before
 };
+
+}  // namespace vardex

@@ -8,6 +8,8 @@
 #include "store/registry.h"
 #include "xml/serialise_document.h"
 
+namespace vardex {
+
 namespace {
 
 constexpr size_t kPieceSize = 400;
@@ -26,6 +28,10 @@ void print_in_pieces(const char* text, size_t length) {
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
   // The line deliberately lacks the "\r" that ends the module's other lines:

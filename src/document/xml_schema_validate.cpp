@@ -12,6 +12,8 @@
 #include "store/readable_file.h"
 #include "store/registry.h"
 
+using namespace vardex;
+
 extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const StringArg schemaFileName(p->schemaFileName);
   p->result = 0;

@@ -5,6 +5,8 @@
 #include "host/XOP.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 namespace {
 
 // libxml2 removes an entry by the attribute's value with its runs of spaces
@@ -78,3 +80,5 @@ bool NewIds::clash() const {
   }
   return false;
 }
+
+}  // namespace vardex

@@ -10,6 +10,8 @@
 #include "host/error_codes.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
   if (nodes == nullptr || nodes->nodeNr == 0) return 0;
   const xml::String escaped(xmlEncodeEntitiesReentrant(doc, xml::bytes(content)));
@@ -61,3 +63,5 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
   }
   return 0;
 }
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 #include "xml/xml_names.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 namespace {
 
 // Decodes all of `encoded` into `decoded`; false when the decoder stalls.
@@ -72,3 +74,5 @@ bool is_comment_text(const std::string& text) {
 bool is_processing_instruction_text(const std::string& text) {
   return text.find("?>") == std::string::npos;
 }
+
+}  // namespace vardex

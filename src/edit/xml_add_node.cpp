@@ -17,6 +17,8 @@
 #include "xml/xml_names.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 namespace {
 
 // The deepest level libxml2 2.9.14 reads without its huge-document option:
@@ -158,6 +160,10 @@ int add_nodes(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, int kin
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLaddNode(XMLaddNodeStruct* p) {
   const StringArg xPath(p->xPath);

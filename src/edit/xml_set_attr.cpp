@@ -15,6 +15,8 @@
 #include "xml/xml_names.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 namespace {
 
 struct Target {
@@ -74,6 +76,10 @@ int set_attr(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, const st
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLsetAttr(XMLsetAttrStruct* p) {
   const StringArg xPath(p->xPath);

@@ -6,6 +6,8 @@
 #include "host/parameter_blocks.h"
 #include "xml/xml_chars.h"
 
+namespace vardex {
+
 namespace {
 
 bool selects_any(xmlNodeSet* nodes, std::initializer_list<xmlElementType> types) {
@@ -20,6 +22,10 @@ bool selects_any(xmlNodeSet* nodes, std::initializer_list<xmlElementType> types)
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLsetNodeStr(XMLsetNodeStrStruct* p) {
   const StringArg xPath(p->xPath);

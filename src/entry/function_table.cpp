@@ -2,6 +2,8 @@
 
 #include "host/parameter_blocks.h"
 
+namespace vardex {
+
 namespace {
 constexpr Kind N = Kind::number;
 constexpr Kind S = Kind::string;
@@ -33,3 +35,5 @@ ExternalFunction function_of(int64_t index) {
     if (entry.index == index) return entry.function;
   return nullptr;
 }
+
+}  // namespace vardex

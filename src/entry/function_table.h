@@ -9,6 +9,8 @@
 #include "host/XOP.h"
 #include "entry/result_rule.h"
 
+namespace vardex {
+
 enum class Kind { number, string };
 
 // What the host calls: a function of one parameter block.
@@ -46,3 +48,5 @@ int external(void* parameterBlock) noexcept {
     return NOMEM;
   }
 }
+
+}  // namespace vardex

@@ -2,6 +2,8 @@
 
 #include "host/error_codes.h"
 
+namespace vardex {
+
 int code_for_host(int code, Withheld withheld) {
   switch (withheld) {
     case Withheld::xpath_failures:
@@ -22,3 +24,5 @@ int code_for_host(int code, Withheld withheld) {
   }
   return code;
 }
+
+}  // namespace vardex

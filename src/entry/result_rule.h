@@ -4,6 +4,8 @@
 // (external<>) applies it, so the functions return their outcome's code.
 #pragma once
 
+namespace vardex {
+
 enum class Withheld {
   xpath_failures,  // 10003, 10004, 10005, 10007 and 10010
   fileid_only,     // 10010
@@ -12,3 +14,5 @@ enum class Withheld {
 
 // The code the host sees for an outcome `code` of a function of class `withheld`.
 int code_for_host(int code, Withheld withheld);
+
+}  // namespace vardex

@@ -6,6 +6,8 @@
 #include "entry/function_table.h"
 #include "store/close_document.h"
 
+namespace vardex {
+
 namespace {
 
 constexpr int kOldestHost = 700;  // Igor Pro 7.00
@@ -38,6 +40,10 @@ void XOPEntry() {
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 extern "C" __attribute__((visibility("default"))) int XOPMain(IORecHandle ioRecHandle) {
   XOPInit(ioRecHandle);

@@ -6,6 +6,8 @@
 
 #include "host/XOP.h"
 
+namespace vardex {
+
 struct DisposeHandleDeleter {
   void operator()(Handle handle) const { DisposeHandle(handle); }
 };
@@ -23,3 +25,5 @@ enum class NoScratchHandle { memory_error, out_of_memory };
 // Makes `scratch` a new empty Handle, through which text goes into wave cells.
 // Returns 0, or the code `report` gives when the host made none.
 int new_scratch_handle(HandlePtr& scratch, NoScratchHandle report);
+
+}  // namespace vardex

@@ -10,6 +10,8 @@
 
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 class AttributeValues {
  public:
   explicit AttributeValues(const xmlNode* element);
@@ -28,3 +30,5 @@ class AttributeValues {
   bool indexed_ = false;
   std::unordered_map<std::string_view, const xmlAttr*> firstByName_;
 };
+
+}  // namespace vardex

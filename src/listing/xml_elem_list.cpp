@@ -13,6 +13,8 @@
 #include "xml/element_walk.h"
 #include "xml/node_path.h"
 
+namespace vardex {
+
 namespace {
 
 enum Column { path_column, namespace_column, attributes_column, name_column, column_count };
@@ -60,6 +62,10 @@ int list_elements(double fileID) {
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLelemlist(XMLelemlistStruct* p) {
   p->result = -1;

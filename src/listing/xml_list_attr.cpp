@@ -13,6 +13,8 @@
 #include "xml/node_path.h"
 #include "xpath/select_in_document.h"
 
+namespace vardex {
+
 namespace {
 
 enum Column { path_column, name_column, value_column, column_count };
@@ -50,6 +52,10 @@ int print_attr(const xmlNodeSet* nodes) {
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLlistAttr(XMLlistAttrStruct* p) {
   const StringArg xPath(p->xPath);

@@ -9,6 +9,8 @@
 #include "xml/node_path.h"
 #include "xpath/select_in_document.h"
 
+namespace vardex {
+
 namespace {
 
 enum Column { path_column, namespace_column, name_column, column_count };
@@ -71,6 +73,10 @@ int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespace
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLlistXPath(XMLlistXpathStruct* p) {
   const StringArg xPath(p->xPath);

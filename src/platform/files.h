@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace vardex {
+
 namespace platform {
 
 // An open file, closed when it goes.
@@ -100,3 +102,5 @@ int hold_number(int number);
 void release_number(int number);
 
 }  // namespace platform
+
+}  // namespace vardex

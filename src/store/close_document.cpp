@@ -3,6 +3,8 @@
 #include "store/registry.h"
 #include "store/save_document.h"
 
+namespace vardex {
+
 int save_and_close(OpenDocument& document) {
   // The descriptor the stream frees is there for the save to use.
   document.rewind_stream();
@@ -34,3 +36,5 @@ int close_all_without_saving() {
   while (OpenDocument* document = first_document()) code = close_without_saving(*document);
   return code;
 }
+
+}  // namespace vardex

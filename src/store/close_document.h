@@ -3,6 +3,8 @@
 
 #include "store/open_document.h"
 
+namespace vardex {
+
 // Closes the holding stream and saves; the document is removed only once both
 // worked. After a failure the document stays for a retry (see keep_for_retry)
 // and the code is returned.
@@ -21,3 +23,5 @@ int save_and_close_all();
 // order. Nothing is written to any file. Returns the code of the last stream
 // close (0 when none was open).
 int close_all_without_saving();
+
+}  // namespace vardex

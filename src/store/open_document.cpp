@@ -4,6 +4,8 @@
 
 #include "platform/files.h"
 
+namespace vardex {
+
 OpenDocument::OpenDocument(XOP_FILE_REF stream, std::string path, xml::Doc doc)
     : doc_(std::move(doc)), path_(std::move(path)), stream_(stream), fileID_(fileno(stream)) {}
 
@@ -32,3 +34,5 @@ void OpenDocument::release_file_id() {
   platform::release_number(reservedDescriptor_);
   reservedDescriptor_ = -1;
 }
+
+}  // namespace vardex

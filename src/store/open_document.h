@@ -9,6 +9,8 @@
 #include "host/XOP.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 class OpenDocument {
  public:
   // Takes `stream`, open on `path`, and the document read from it or made for it.
@@ -63,3 +65,5 @@ class OpenDocument {
   int64_t fileID_;
   int reservedDescriptor_ = -1;  // the placeholder, while the stream is closed
 };
+
+}  // namespace vardex

@@ -5,7 +5,11 @@
 
 #include "host/XOP.h"
 
+namespace vardex {
+
 // Returns 0, or the host's code: USING_NULL_STRVAR for a null Handle, STR_TOO_LONG for
 // a text over 511 bytes, PATH_TOO_LONG, NOMEM or FILE_OPEN_ERROR when the host cannot
 // convert it.
 int resolve_path(Handle fileName, char fullPath[MAX_PATH_LEN + 1]);
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 
 #include "host/whole_number.h"
 
+namespace vardex {
+
 namespace {
 
 // Ordered, so that closing every document goes by ascending file ID.
@@ -38,3 +40,5 @@ int64_t add_document(XOP_FILE_REF stream, const char* path, xml::Doc doc) {
 }
 
 void remove_document(int64_t fileID) { documents().erase(fileID); }
+
+}  // namespace vardex

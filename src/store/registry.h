@@ -7,6 +7,8 @@
 #include "store/open_document.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 // The open document of `fileID`, or null. Looking up never adds one.
 OpenDocument* find_document(int64_t fileID);
 
@@ -24,3 +26,5 @@ int64_t add_document(XOP_FILE_REF stream, const char* path, xml::Doc doc);
 
 // Frees the document of `fileID` and closes its stream, ignoring the code.
 void remove_document(int64_t fileID);
+
+}  // namespace vardex

@@ -11,6 +11,8 @@
 #include "xml/parse_document.h"
 #include "xml/serialise_document.h"
 
+namespace vardex {
+
 namespace {
 
 enum class Outcome { saved, failed, no_root, unreadable, new_file_loses };
@@ -122,3 +124,5 @@ int save_document(OpenDocument& document, const char* function) {
   }
   return SAVE_FAILED;
 }
+
+}  // namespace vardex

@@ -3,6 +3,8 @@
 
 #include "store/open_document.h"
 
+namespace vardex {
+
 // Writes the document to its path (a symbolic link is followed to the
 // file it names) and returns 0 or SAVE_FAILED. What is written is checked
 // first: a document without a root element, or text that would not read back
@@ -21,3 +23,5 @@
 // A save needs one descriptor: it borrows the placeholder's when the document
 // keeps its file ID for a retry.
 int save_document(OpenDocument& document, const char* function);
+
+}  // namespace vardex

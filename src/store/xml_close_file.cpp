@@ -5,11 +5,17 @@
 #include "store/close_document.h"
 #include "store/registry.h"
 
+namespace vardex {
+
 namespace {
 
 constexpr int64_t kAllDocuments = -1;
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 extern "C" int XMLcloseFile(XMLcloseFileStruct* p) {
   const int64_t fileID = file_key(p->fileID);

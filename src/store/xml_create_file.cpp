@@ -10,6 +10,8 @@
 #include "xml/xml_chars.h"
 #include "xml/xml_names.h"
 
+namespace vardex {
+
 namespace {
 
 constexpr char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
@@ -51,6 +53,10 @@ int make_root(xmlDoc* doc, const std::string& name, const std::string& uri,
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   const StringArg fileName(p->fileName);

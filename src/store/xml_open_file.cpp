@@ -8,6 +8,8 @@
 #include "store/readable_file.h"
 #include "store/registry.h"
 
+using namespace vardex;
+
 extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   const StringArg fileName(p->fileName);
   p->result = -2;

@@ -4,6 +4,8 @@
 #include "store/registry.h"
 #include "store/save_document.h"
 
+using namespace vardex;
+
 extern "C" int XMLSAVEFILE(XMLfileSaveStruct* p) {
   OpenDocument* document = document_or_notice(p->fileID, "XMLsavefile: fileID doesn't exist\r");
   if (document == nullptr) {

@@ -19,6 +19,8 @@
 #include "host/error_codes.h"
 #include "entry/function_table.h"
 
+namespace vardex {
+
 namespace {
 
 // What Igor reads from an XOP's resources, in the numbers of its binary
@@ -254,6 +256,10 @@ const Format kFormats[] = {
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int main(int argc, char** argv) {
   Options options;

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+namespace vardex {
+
 // Calls `visit` on `first`, on its following siblings and on their element
 // descendants, in document order; nodes of other kinds are passed over with
 // everything below them. The first non-zero code `visit` returns ends the
@@ -34,3 +36,5 @@ int walk_elements(const xmlNode* first, Visit&& visit) {
   }
   return 0;
 }
+
+}  // namespace vardex

@@ -1,5 +1,7 @@
 #include "xml/entity_loader_guard.h"
 
+namespace vardex {
+
 namespace {
 // Calls come on the host's one thread; the innermost guard decides.
 EntityLoaderGuard* active = nullptr;
@@ -21,3 +23,5 @@ xmlParserInputPtr EntityLoaderGuard::load(const char* url, const char* id,
   if (active == nullptr || url == nullptr || !active->allow_(url)) return nullptr;
   return active->previous_(url, id, context);
 }
+
+}  // namespace vardex

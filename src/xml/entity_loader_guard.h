@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace vardex {
+
 class EntityLoaderGuard {
  public:
   // `allow` sees each URL libxml2 asks for; refused ones are not opened.
@@ -25,3 +27,5 @@ class EntityLoaderGuard {
   xmlExternalEntityLoader previous_;
   EntityLoaderGuard* outer_;
 };
+
+}  // namespace vardex

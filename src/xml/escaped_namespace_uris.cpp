@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+namespace vardex {
+
 namespace {
 
 bool needs_escaping(const xmlChar* uri) {
@@ -63,3 +65,5 @@ EscapedNamespaceURIs::EscapedNamespaceURIs(xmlDoc* doc) {
 EscapedNamespaceURIs::~EscapedNamespaceURIs() {
   for (auto& [ns, uri] : changed_) ns->href = uri;
 }
+
+}  // namespace vardex

@@ -12,6 +12,8 @@
 
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 class EscapedNamespaceURIs {
  public:
   explicit EscapedNamespaceURIs(xmlDoc* doc);
@@ -24,3 +26,5 @@ class EscapedNamespaceURIs {
   std::vector<std::pair<xmlNs*, const xmlChar*>> changed_;
   std::vector<xml::String> escaped_;
 };
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 
 #include "xml/node_path_step.h"
 
+namespace vardex {
+
 using namespace node_path;
 
 xmlChar* VornxmlGetNodePath(const xmlNode* node) {
@@ -51,3 +53,5 @@ xmlChar* VornxmlGetNodePath(const xmlNode* node) {
   }
   return path.release();
 }
+
+}  // namespace vardex

@@ -10,6 +10,8 @@
 
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 // Kept only as the reference that NodePathBuilder is checked against (by the
 // tests and the fuzz target); no function of the module calls it. The path of `node` built step by step with the 500-byte buffers, owned
 // by the caller (release with xmlFree). A node of a kind without a step rule
@@ -57,3 +59,5 @@ class NodePathBuilder {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+}  // namespace vardex

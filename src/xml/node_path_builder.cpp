@@ -17,6 +17,8 @@
 #include "xml/node_path_step.h"
 #include "xml/pointer_table.h"
 
+namespace vardex {
+
 using namespace node_path;
 
 namespace {
@@ -282,3 +284,5 @@ xml::String NodePathBuilder::path_copy(const xmlNode* node) {
   if (copy) std::memcpy(copy.get(), text->data(), text->size() + 1);
   return copy;
 }
+
+}  // namespace vardex

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+namespace vardex {
+
 namespace node_path {
 namespace {
 
@@ -106,3 +108,5 @@ const xmlNode* walk_next(const xmlNode* node) {
 }
 
 }  // namespace node_path
+
+}  // namespace vardex

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace vardex {
+
 namespace node_path {
 
 // Steps put together in the name buffer are bounded to 99 bytes with the
@@ -58,3 +60,5 @@ inline const char* printable(const xmlChar* text) {
 }
 
 }  // namespace node_path
+
+}  // namespace vardex

@@ -10,6 +10,8 @@
 
 #include "xml/entity_loader_guard.h"
 
+namespace vardex {
+
 namespace {
 
 constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET;
@@ -86,3 +88,5 @@ bool reads_back(const ByteSource& read) {
   } while (status == 1);
   return status == 0 && !rule.failed();
 }
+
+}  // namespace vardex

@@ -13,6 +13,8 @@
 
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 xml::Doc parse_document(const char* path);
 
 // Fills up to `room` bytes and answers how many: 0 at the end, -1 on failure.
@@ -22,3 +24,5 @@ using ByteSource = std::function<long(char* bytes, size_t room)>;
 // accept. The bytes are read as a stream: only a window of the document is
 // held in memory at a time.
 bool reads_back(const ByteSource& read);
+
+}  // namespace vardex

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vardex {
+
 template <typename Value>
 class PointerTable {
  public:
@@ -74,3 +76,5 @@ class PointerTable {
   size_t count_ = 0;
   unsigned shift_ = 64;  // 64 - log2 of the slot count
 };
+
+}  // namespace vardex

@@ -9,6 +9,8 @@
 #include "xml/escaped_namespace_uris.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 namespace {
 
 struct Output {
@@ -72,3 +74,5 @@ bool serialise_document(xmlDoc* doc, TextEncoding encoding, const ByteSink& sink
   const int flushed = xmlSaveClose(context);
   return dumped >= 0 && flushed >= 0 && !output.refused;
 }
+
+}  // namespace vardex

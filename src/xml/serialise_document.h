@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace vardex {
+
 // Takes each run of bytes written; answering false stops the writing.
 using ByteSink = std::function<bool(const char* bytes, size_t count)>;
 
@@ -24,3 +26,5 @@ enum class TextEncoding {
 // declares none still declares none. False when the sink refused bytes or
 // libxml2 could not write (memory ran out, an encoding it does not know).
 bool serialise_document(xmlDoc* doc, TextEncoding encoding, const ByteSink& sink);
+
+}  // namespace vardex

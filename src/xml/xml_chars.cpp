@@ -1,5 +1,7 @@
 #include "xml/xml_chars.h"
 
+namespace vardex {
+
 namespace {
 
 bool is_xml_char(char32_t c) {
@@ -47,3 +49,5 @@ bool is_xml_character_data(const std::string& text) {
   }
   return true;
 }
+
+}  // namespace vardex

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace vardex {
+
 // Valid UTF-8 whose every character is an XML character: tab, line feed,
 // carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD, U+10000 to U+10FFFF.
 bool is_xml_character_data(const std::string& text);
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 #include "xml/xml_chars.h"
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 // libxml2's name checks read a byte that is not UTF-8 as a Latin-1 letter, so
 // the text is checked for UTF-8 first.
 bool is_ncname(const std::string& name) {
@@ -21,3 +23,5 @@ std::optional<QualifiedName> qualified_name(const std::string& name) {
   if (!is_ncname(split.prefix) || !is_ncname(split.local)) return std::nullopt;
   return split;
 }
+
+}  // namespace vardex

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace vardex {
+
 // A name without a colon (NCName), as UTF-8 made of XML characters.
 bool is_ncname(const std::string& name);
 
@@ -18,3 +20,5 @@ struct QualifiedName {
 // `name` split, when it is a local name or prefix:local (each part an
 // NCName); nothing for any other text, such as a:b:c, :a or a:.
 std::optional<QualifiedName> qualified_name(const std::string& name);
+
+}  // namespace vardex

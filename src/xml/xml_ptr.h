@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace vardex {
+
 namespace xml {
 
 struct FreeString {
@@ -65,3 +67,5 @@ inline const xmlChar* bytes(const std::string& text) {
 inline const char* chars(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
 }  // namespace xml
+
+}  // namespace vardex

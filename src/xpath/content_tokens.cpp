@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vardex {
+
 namespace {
 
 void write_offset(char* block, size_t point, int64_t offset) {
@@ -37,3 +39,5 @@ void ContentTokens::write_block(char* block) const {
     }
   }
 }
+
+}  // namespace vardex

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vardex {
+
 class ContentTokens {
  public:
   // Appends one node's tokens as the next column.
@@ -27,3 +29,5 @@ class ContentTokens {
   std::vector<size_t> perNode_;   // how many tokens each node gave
   size_t rows_ = 0;
 };
+
+}  // namespace vardex

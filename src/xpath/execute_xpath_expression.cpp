@@ -8,6 +8,8 @@
 #include "host/error_codes.h"
 #include "xpath/namespace_text.h"
 
+namespace vardex {
+
 int register_namespaces(xmlXPathContext* context, const xmlChar* namespaces) {
   // libxml2 wants each prefix and URI zero-terminated: they are cut out of a
   // working copy by ending them in place, at their "=" and at the space after
@@ -50,3 +52,5 @@ xml::XPathObject execute_xpath_expression(xmlDoc* doc, const xmlChar* expression
   if (!result) return fail(XPATH_EVAL_FAILED);
   return result;
 }
+
+}  // namespace vardex

@@ -6,6 +6,8 @@
 
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 // Evaluates `expression` against `doc` with the prefixes of `namespaces` bound
 // (none bound when `namespaces` is null). On failure returns null, prints
 // "Vardex: Failure with XPath expression\r" once and sets *errorSlot to 10003,
@@ -17,3 +19,5 @@ xml::XPathObject execute_xpath_expression(xmlDoc* doc, const xmlChar* expression
 // or 10004 when the text is invalid or a binding was refused (later bindings
 // are still registered).
 int register_namespaces(xmlXPathContext* context, const xmlChar* namespaces);
+
+}  // namespace vardex

@@ -7,6 +7,8 @@
 
 #include "xml/xml_ptr.h"
 
+namespace vardex {
+
 // An attribute gives the content of its first child, which holds its value
 // (none when it has no child); every other node gives libxml2's content of
 // itself (xmlNodeGetContent), for an element all its descendant text joined.
@@ -32,3 +34,5 @@ class NodeContent {
   std::string_view text_;
   xml::String copy_;
 };
+
+}  // namespace vardex

@@ -6,6 +6,8 @@
 #include "store/registry.h"
 #include "xpath/execute_xpath_expression.h"
 
+namespace vardex {
+
 int select_in_document(double fileID, const char* unknownFileLine, const StringArg& xPath,
                        const StringArg& namespaces, xml::XPathObject& selected, xmlDoc** doc) {
   const OpenDocument* document = document_or_notice(fileID, unknownFileLine);
@@ -18,3 +20,5 @@ int select_in_document(double fileID, const char* unknownFileLine, const StringA
                                       xml::bytes(namespaceText), &code);
   return code;
 }
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 #include "xpath/select_in_document.h"
 #include "xpath/print_xpath_nodes.h"
 
+namespace vardex {
+
 namespace {
 
 int string_from_xpath(XMLstrFmXpathStruct* p, const StringArg& xPath, const StringArg& namespaces,
@@ -25,6 +27,10 @@ int string_from_xpath(XMLstrFmXpathStruct* p, const StringArg& xPath, const Stri
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLstrFmXPath(XMLstrFmXpathStruct* p) {
   StringArg xPath(p->xPath);

@@ -17,6 +17,8 @@
 #include "xpath/node_content.h"
 #include "xpath/tokenize.h"
 
+namespace vardex {
+
 namespace {
 
 constexpr const char* kNodesWave = "W_xmlcontentnodes";
@@ -103,6 +105,10 @@ int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLWaveFmXPath(XMLWaveXPathStruct* p) {
   StringArg xPath(p->xPath);

@@ -15,6 +15,8 @@
 #include "edit/set_node_content.h"
 #include "xml/xml_ptr.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 

@@ -28,6 +28,8 @@
 #include "xml/xml_ptr.h"
 #include "xophost/host.h"
 
+using namespace vardex;
+
 namespace {
 
 using xophost::Value;

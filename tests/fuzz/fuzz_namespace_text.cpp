@@ -14,6 +14,8 @@
 #include "xpath/execute_xpath_expression.h"
 #include "xpath/namespace_text.h"
 
+using namespace vardex;
+
 namespace {
 
 struct Binding {

@@ -22,6 +22,8 @@
 #include "xml/node_path.h"
 #include "xml/xml_ptr.h"
 
+using namespace vardex;
+
 namespace {
 
 using Path = std::optional<std::string>;

@@ -16,6 +16,8 @@
 #include "entry/function_table.h"
 #include "support/pe_resources.h"
 
+using namespace vardex;
+
 namespace {
 
 constexpr uint16_t kResourceNumber = 1100;

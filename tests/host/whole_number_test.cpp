@@ -8,6 +8,8 @@
 #include "entry/result_rule.h"
 #include "host/whole_number.h"
 
+using namespace vardex;
+
 namespace {
 
 TEST(WholeNumber, RoundsInSinglePrecisionHalvesAwayFromZero) {

@@ -15,6 +15,8 @@
 #include "support/module_test.h"
 #include "xml/xml_ptr.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include "xml/xml_ptr.h"
 
+using namespace vardex;
+
 namespace {
 
 std::vector<std::string> names_walked(const xmlNode* first, size_t stopAfter = 0) {

@@ -15,6 +15,8 @@
 #include "xml/node_path.h"
 #include "support/xml_text.h"
 
+using namespace vardex;
+
 namespace {
 
 using vardex_test::parse_xml;

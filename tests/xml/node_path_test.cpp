@@ -9,6 +9,8 @@
 #include "support/failing_xml_allocation.h"
 #include "support/xml_text.h"
 
+using namespace vardex;
+
 namespace {
 
 using vardex_test::parse_xml;

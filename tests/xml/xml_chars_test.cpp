@@ -3,6 +3,8 @@
 
 #include "xml/xml_chars.h"
 
+using namespace vardex;
+
 namespace {
 
 TEST(XmlCharacterData, AcceptsUtf8XmlTextAndRefusesTheRest) {

@@ -10,6 +10,8 @@
 #include "support/xml_text.h"
 #include "xophost/host.h"
 
+using namespace vardex;
+
 namespace {
 
 const char* const failure_line = "Vardex: Failure with XPath expression\r";

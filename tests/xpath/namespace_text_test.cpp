@@ -11,6 +11,8 @@
 #include "support/xml_text.h"
 #include "xpath/execute_xpath_expression.h"
 
+using namespace vardex;
+
 namespace {
 
 using Bindings = std::vector<std::pair<std::string, std::string>>;

@@ -8,6 +8,8 @@
 #include "xophost/host.h"
 #include "xpath/print_xpath_nodes.h"
 
+using namespace vardex;
+
 namespace {
 
 struct FreeNodeSet {

@@ -1,7 +1,7 @@
 #include "document/local_schema_resources.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 namespace vardex {
 

@@ -36,7 +36,7 @@ class ValidationUndo {
 
   xmlDoc* doc_;
   bool hadIds_;
-  std::vector<const void*> ids_;  // the entries there before, sorted
+  std::vector<const void*> ids_;                          // the entries there before, sorted
   std::unordered_map<xmlAttr*, xmlAttributeType> types_;  // the types other than 0
   // Room for the entries validation adds, one at most per attribute, made
   // beforehand: they are collected inside a libxml2 callback, where nothing

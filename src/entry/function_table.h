@@ -6,12 +6,13 @@
 
 #include <vector>
 
-#include "host/XOP.h"
 #include "entry/result_rule.h"
+#include "host/XOP.h"
 
 namespace vardex {
 
-enum class Kind { number, string };
+enum class Kind { number,
+                  string };
 
 // What the host calls: a function of one parameter block.
 using ExternalFunction = int (*)(void* parameterBlock);
@@ -21,7 +22,7 @@ struct FunctionEntry {
   const char* name;
   std::vector<Kind> parameters;  // in Igor's order; the block holds them reversed
   Kind result;
-  ExternalFunction function;     // external<...>: the function and its result rule
+  ExternalFunction function;  // external<...>: the function and its result rule
 };
 
 const std::vector<FunctionEntry>& function_table();

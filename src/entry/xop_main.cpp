@@ -1,9 +1,9 @@
 // The module's entry point and message handler.
 #include <libxml/parser.h>
 
+#include "entry/function_table.h"
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "entry/function_table.h"
 #include "store/close_document.h"
 
 namespace vardex {

@@ -17,7 +17,11 @@ namespace vardex {
 
 namespace {
 
-enum Column { path_column, namespace_column, attributes_column, name_column, column_count };
+enum Column { path_column,
+              namespace_column,
+              attributes_column,
+              name_column,
+              column_count };
 
 int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& paths) {
   const auto path = paths.path(element);

@@ -17,7 +17,10 @@ namespace vardex {
 
 namespace {
 
-enum Column { path_column, name_column, value_column, column_count };
+enum Column { path_column,
+              name_column,
+              value_column,
+              column_count };
 
 // Makes M_listAttr anew and fills it: the path of the element (as libxml2's
 // xmlGetNodePath gives it), the attribute's local name and its value, for

@@ -13,7 +13,10 @@ namespace vardex {
 
 namespace {
 
-enum Column { path_column, namespace_column, name_column, column_count };
+enum Column { path_column,
+              namespace_column,
+              name_column,
+              column_count };
 
 // The kinds whose record has a node's namespace link. The others share only
 // the leading fields of a node: a namespace node is an xmlNs (its "name" would

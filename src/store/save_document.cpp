@@ -15,7 +15,11 @@ namespace vardex {
 
 namespace {
 
-enum class Outcome { saved, failed, no_root, unreadable, new_file_loses };
+enum class Outcome { saved,
+                     failed,
+                     no_root,
+                     unreadable,
+                     new_file_loses };
 
 // Writes the document to a new file beside `target`, reads it back through
 // the same descriptor and moves it over the target. `former` is the file it

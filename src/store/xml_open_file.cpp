@@ -3,10 +3,10 @@
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
-#include "xml/parse_document.h"
 #include "store/path_resolution.h"
 #include "store/readable_file.h"
 #include "store/registry.h"
+#include "xml/parse_document.h"
 
 using namespace vardex;
 

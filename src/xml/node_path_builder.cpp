@@ -31,7 +31,10 @@ constexpr size_t shortest_step_that_may_be_cut = room_per_step;
 // comments and (for an element in a default namespace) all elements have a
 // class of their own; elements and processing instructions are classed by
 // name and namespace prefix.
-enum FixedClass : int { texts, comments, all_elements, first_named_class };
+enum FixedClass : int { texts,
+                        comments,
+                        all_elements,
+                        first_named_class };
 
 struct ClassKey {
   xmlElementType kind;
@@ -163,7 +166,8 @@ void NodePathBuilder::State::count_positions(const xmlNode* parent) {
 
   positions.reserve(positions.size() + counted.size());
   for (const Counted& entry : counted) {
-    const int position = entry.before > 0 ? entry.before + 1 : classSizes[entry.likeClass] > 1 ? 1 : 0;
+    const int position = entry.before > 0 ? entry.before + 1 : classSizes[entry.likeClass] > 1 ? 1
+                                                                                               : 0;
     positions.insert(entry.node, position);
   }
   countedParents.insert(parent, true);

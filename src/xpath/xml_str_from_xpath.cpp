@@ -2,8 +2,8 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
-#include "xpath/select_in_document.h"
 #include "xpath/print_xpath_nodes.h"
+#include "xpath/select_in_document.h"
 
 namespace vardex {
 

@@ -13,8 +13,8 @@
 #include "host/text_wave.h"
 #include "xml/node_path.h"
 #include "xpath/content_tokens.h"
-#include "xpath/select_in_document.h"
 #include "xpath/node_content.h"
+#include "xpath/select_in_document.h"
 #include "xpath/tokenize.h"
 
 namespace vardex {

@@ -172,8 +172,9 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
 }
 
 TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
-  const std::string tooDeep = ": error: expression nested more than 256 levels deep (parentheses, "
-                              "signs and calls)";
+  const std::string tooDeep =
+      ": error: expression nested more than 256 levels deep (parentheses, "
+      "signs and calls)";
   const struct {
     std::string script;
     const char* out;

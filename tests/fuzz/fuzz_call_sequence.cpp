@@ -36,8 +36,21 @@ using xophost::Value;
 
 // What each parameter of a function stands for, in Igor's order.
 enum class Role {
-  file_id, xpath, namespaces, options, delimiter, content, attribute, node_name, node_type,
-  to_save, file_name, schema_name, root_name, namespace_uri, prefix,
+  file_id,
+  xpath,
+  namespaces,
+  options,
+  delimiter,
+  content,
+  attribute,
+  node_name,
+  node_type,
+  to_save,
+  file_name,
+  schema_name,
+  root_name,
+  namespace_uri,
+  prefix,
 };
 
 struct Function {
@@ -66,13 +79,20 @@ const std::vector<Function> kFunctions = {
 
 // Host operations that can be made to fail, each with the code it fails with.
 const std::vector<std::pair<const char*, int>> kHostFaults = {
-    {"NewHandle", NOMEM},          {"SetHandleSize", NOMEM},
-    {"PtrAndHand", NOMEM},         {"GetCStringFromHandle", STR_TOO_LONG},
-    {"PutCStringInHandle", NOMEM}, {"MDMakeWave", NOMEM},
-    {"MDGetWaveDimensions", NOMEM}, {"MDChangeWave", NOMEM},
-    {"MDSetTextWavePointValue", NOMEM}, {"GetTextWaveData", NOMEM},
-    {"SetTextWaveData", NOMEM},    {"GetNativePath", PATH_TOO_LONG},
-    {"HFSToPosixPath", FILE_OPEN_ERROR}, {"XOPOpenFile", FILE_OPEN_ERROR},
+    {"NewHandle", NOMEM},
+    {"SetHandleSize", NOMEM},
+    {"PtrAndHand", NOMEM},
+    {"GetCStringFromHandle", STR_TOO_LONG},
+    {"PutCStringInHandle", NOMEM},
+    {"MDMakeWave", NOMEM},
+    {"MDGetWaveDimensions", NOMEM},
+    {"MDChangeWave", NOMEM},
+    {"MDSetTextWavePointValue", NOMEM},
+    {"GetTextWaveData", NOMEM},
+    {"SetTextWaveData", NOMEM},
+    {"GetNativePath", PATH_TOO_LONG},
+    {"HFSToPosixPath", FILE_OPEN_ERROR},
+    {"XOPOpenFile", FILE_OPEN_ERROR},
     {"XOPCloseFile", FILE_CLOSE_ERROR},
 };
 

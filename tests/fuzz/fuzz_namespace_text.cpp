@@ -35,7 +35,9 @@ struct Reading {
 // skipped; a prefix runs to the first "=", spaces included; a URI runs to the
 // next space, "=" included. A text that ends inside a prefix is invalid.
 Reading reference_reading(const std::string& text) {
-  enum { between, prefix, uri } state = between;
+  enum { between,
+         prefix,
+         uri } state = between;
   Reading reading;
   Binding current;
   for (const char byte : text) {

@@ -6,8 +6,8 @@
 // document are as the function's table says, and no file on disk is damaged.
 #include <libxml/parser.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -78,7 +78,7 @@ struct Row {
   const char* function;
   std::function<std::vector<Value>(const Opened&)> arguments;
   Effect effect;
-  double failure;          // `result` after a failure (not checked for a string result)
+  double failure;  // `result` after a failure (not checked for a string result)
   bool secondDocument = false;
   // Whether a failure may leave files written: close-with-saving saves the
   // documents before the one that fails.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/error_codes.h"
 #include "entry/function_table.h"
+#include "host/error_codes.h"
 #include "support/pe_resources.h"
 
 using namespace vardex;

@@ -16,9 +16,21 @@ using LoaderTest = ModuleTest;
 // module's table fails this test.
 TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
   const char* const functions[] = {
-      "XMLelemlist",  "XMLstrFmXPath", "XMLWaveFmXPath", "XMLsetNodeStr", "XMLlistAttr",
-      "XMLsetAttr",   "XMLopenFile",   "XMLcloseFile",   "XMLSAVEFILE",   "XMLcreateFile",
-      "XMLaddNode",   "XMLdelNode",    "XMLlistXPath",   "XMLdocDump",    "XMLschemaValidate",
+      "XMLelemlist",
+      "XMLstrFmXPath",
+      "XMLWaveFmXPath",
+      "XMLsetNodeStr",
+      "XMLlistAttr",
+      "XMLsetAttr",
+      "XMLopenFile",
+      "XMLcloseFile",
+      "XMLSAVEFILE",
+      "XMLcreateFile",
+      "XMLaddNode",
+      "XMLdelNode",
+      "XMLlistXPath",
+      "XMLdocDump",
+      "XMLschemaValidate",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
@@ -91,7 +103,7 @@ TEST_F(LoaderTest, ErrorTextsComeFromTheModuleAndTheHost) {
   ASSERT_EQ(errors.count(10010), 1u);
   EXPECT_EQ(module().error_text(10010), errors.at(10010).text);
   for (const int code : {NOMEM, USING_NULL_STRVAR, FILE_NOT_FOUND, PATH_TOO_LONG, FILE_OPEN_ERROR,
-                          FILE_CLOSE_ERROR, STR_TOO_LONG}) {
+                         FILE_CLOSE_ERROR, STR_TOO_LONG}) {
     SCOPED_TRACE(code);
     EXPECT_EQ(module().error_text(code), xophost::host_error_text(code));
   }

@@ -167,7 +167,8 @@ TEST_F(WavesTest, CellsComeOutInIgorsColumnMajorOrder) {
     for (IndexInt column = 0; column < 2; ++column)
       for (IndexInt layer = 0; layer < 2; ++layer)
         ASSERT_EQ(set(wave, {row, column, layer, 0},
-                      std::to_string(row) + std::to_string(column) + std::to_string(layer)), 0);
+                      std::to_string(row) + std::to_string(column) + std::to_string(layer)),
+                  0);
   const std::vector<std::string> expected = {"000", "100", "010", "110", "001", "101", "011", "111"};
   EXPECT_EQ(xophost::find_wave("m")->cells_column_major(), expected);
 }

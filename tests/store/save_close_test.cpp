@@ -101,8 +101,7 @@ TEST_F(SaveCloseTest, ToSaveZeroClosesWithoutWritingAnythingElseSaves) {
     double toSave;
     bool writes;
   };
-  const std::vector<Case> cases = {{0.0, false}, {-0.0, false}, {1.0, true},
-                                   {-1.0, true}, {0.5, true},   {NAN, true}};
+  const std::vector<Case> cases = {{0.0, false}, {-0.0, false}, {1.0, true}, {-1.0, true}, {0.5, true}, {NAN, true}};
   for (const Case& c : cases) {
     const std::string name = "doc.xml";
     const double fileID = open_copy(name);

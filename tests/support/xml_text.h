@@ -17,7 +17,7 @@ namespace vardex_test {
 // tree as nodes. Null when the text is not well-formed.
 inline vardex::xml::Doc parse_xml(const std::string& text) {
   return vardex::xml::Doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "inline.xml", nullptr,
-                                XML_PARSE_NONET));
+                                        XML_PARSE_NONET));
 }
 
 // The nodes `expression` selects in `doc` (prefixes bound as given). The

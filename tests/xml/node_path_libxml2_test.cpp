@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "xml/node_path.h"
 #include "support/xml_text.h"
+#include "xml/node_path.h"
 
 using namespace vardex;
 
@@ -178,9 +178,9 @@ TEST(NodePathLikeLibxml2, ManySiblings) {
   std::mt19937 random(7);
   std::ostringstream xml;
   xml << "<!DOCTYPE r [<!ENTITY e 'ent'>]><r xmlns:p='urn:p' xmlns:q='urn:p'>";
-  const char* const kinds[] = {"<a/>",     "<b k='1'/>",  "<p:a/>",       "<q:a p:k='2'/>",
-                               "<a xmlns='urn:d'/>",     "text",        "<![CDATA[cd]]>",
-                               "<!--c-->", "<?t1 x?>",    "<?t2?>",       "&e;"};
+  const char* const kinds[] = {"<a/>", "<b k='1'/>", "<p:a/>", "<q:a p:k='2'/>",
+                               "<a xmlns='urn:d'/>", "text", "<![CDATA[cd]]>",
+                               "<!--c-->", "<?t1 x?>", "<?t2?>", "&e;"};
   for (int i = 0; i < 3000; ++i) xml << kinds[random() % std::size(kinds)];
   xml << "</r>";
   expect_all_paths_like_libxml2(corpus_of(parse_xml(xml.str())));

@@ -24,8 +24,8 @@ struct XPathCase {
   const char* label;
   std::optional<std::string> namespaces;  // nullopt: none given
   std::string expression;
-  int error;       // what the error slot holds afterwards
-  int nodeCount;   // -1: no object; -2: an object without node set
+  int error;      // what the error slot holds afterwards
+  int nodeCount;  // -1: no object; -2: an object without node set
 };
 // gtest would print the bytes of the case, padding included.
 void PrintTo(const XPathCase& c, std::ostream* out) { *out << c.label; }

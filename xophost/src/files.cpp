@@ -11,7 +11,8 @@ using namespace xophost::detail;
 
 namespace {
 
-enum OpenMode { READ = 0, WRITE = 1 };
+enum OpenMode { READ = 0,
+                WRITE = 1 };
 
 // A path that does not begin with "/" and holds a colon is a colon path; a
 // plain relative path is taken as it is, from the working directory.

@@ -25,6 +25,7 @@ const std::vector<FunctionEntry>& function_table() {
       {13, "XMLdocDump", {N}, N, external<XMLdocDumpStruct, XMLdocDump>},
       {14, "XMLschemaValidate", {N, S}, N,
        external<XMLschemaValidateStruct, XMLschemaValidate>},
+      {15, "XMLlastErrors", {}, N, external<XMLlastErrorsStruct, XMLlastErrors>},
   };
   return table;
 }

@@ -1,8 +1,11 @@
 #include "host/result_rule.h"
 
+#include "host/call_errors.h"
 #include "host/error_codes.h"
 
-int code_for_host(int code, Withheld withheld) {
+namespace {
+
+bool withholds(int code, Withheld withheld) {
   switch (withheld) {
     case Withheld::xpath_failures:
       switch (code) {
@@ -11,14 +14,22 @@ int code_for_host(int code, Withheld withheld) {
         case XPATH_EVAL_FAILED:
         case XPATH_COMPILE_FAILED:
         case FILEID_NOT_VALID:
-          return 0;
+          return true;
         default:
-          return code;
+          return false;
       }
     case Withheld::fileid_only:
-      return code == FILEID_NOT_VALID ? 0 : code;
+      return code == FILEID_NOT_VALID;
     case Withheld::nothing:
       break;
   }
-  return code;
+  return false;
+}
+
+}  // namespace
+
+int code_for_host(int code, Withheld withheld) {
+  if (!withholds(code, withheld)) return code;
+  CallErrors::withheld_failure();
+  return 0;
 }

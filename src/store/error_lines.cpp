@@ -24,7 +24,11 @@ std::string error_line(const ReportedError& error) {
     place += std::to_string(error.line);
     if (error.column > 0) place += ':' + std::to_string(error.column);
   }
-  return place.empty() ? error.message : place + ": " + error.message;
+  std::string line = place.empty() ? error.message : place + ": " + error.message;
+  // A few messages run over two lines ("Input is not proper UTF-8, ...\nBytes:
+  // ..."); in the history each is one.
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return line;
 }
 
 void print_reasons(const std::vector<ReportedError>& errors) {

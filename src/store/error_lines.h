@@ -7,8 +7,8 @@
 
 #include "store/error_collector.h"
 
-// FILE:LINE:COLUMN: MESSAGE, without a line end; a part libxml2 does not give
-// is left out with its colon (a column alone is never shown).
+// FILE:LINE:COLUMN: MESSAGE on one line, without a line end; a part libxml2
+// does not give is left out with its colon (a column alone is never shown).
 std::string error_line(const ReportedError& error);
 
 // The reasons among `errors` are its errors and fatal errors; where it holds

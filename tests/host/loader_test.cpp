@@ -16,14 +16,16 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutEveryBuiltAddress) {
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
   const auto& functions = module().resources().functions;
-  ASSERT_EQ(functions.size(), 15u);
+  ASSERT_EQ(functions.size(), 16u);
   for (const auto& function : functions) {
     SCOPED_TRACE(function.name);
     EXPECT_EQ(module().function_address(function.index),
               reinterpret_cast<void*>(module().send_message(FUNCTION_ADDRESS, {function.index})));
   }
   EXPECT_NE(module().function_address(module().resources().find("XMLopenFile")->index), nullptr);
-  EXPECT_EQ(module().send_message(FUNCTION_ADDRESS, {15}), 0);
+  EXPECT_EQ(module().resources().find("XMLlastErrors")->index, 15);
+  EXPECT_NE(module().function_address(15), nullptr);
+  EXPECT_EQ(module().send_message(FUNCTION_ADDRESS, {16}), 0);
   EXPECT_EQ(module().send_message(FUNCTION_ADDRESS, {-1}), 0);
   EXPECT_EQ(module().send_message(7), 0);
 }

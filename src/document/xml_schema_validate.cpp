@@ -53,6 +53,10 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   if (!schema || localOnly.refused_any()) return failed(SCHEMA_PARSE_FAILED);
   const xml::SchemaValidCtxt validator(xmlSchemaNewValidCtxt(schema.get()));
   if (!validator) return failed(SCHEMA_VALID_CONTEXT_FAILED);
+  // Named here, the document's file comes with each report. Without it
+  // libxml2 looks for the file by walking back over every node before the one
+  // that failed, for every report: quadratic in a document with many.
+  xmlSchemaValidateSetFilename(validator.get(), record->fullPath);
   const ErrorCollector documentReasons(record->fullPath);
 
   // Any non-zero answer, an invalid document or a validation that could not

@@ -1,6 +1,7 @@
 #include "store/error_collector.h"
 
 #include <libxml/globals.h>
+#include <libxml/tree.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -31,6 +32,16 @@ std::string formatted(const char* format, va_list arguments) {
   text.resize(static_cast<size_t>(length));
   std::vsnprintf(text.data(), text.size() + 1, format, arguments);
   return text;
+}
+
+// Where a report names its file, libxml2 leaves the line of its node for the
+// handler to find, as libxml2 finds it otherwise: that of the nearest element
+// at or above the node.
+int line_of(const xmlNode* node) {
+  for (int up = 0; up < 10 && node != nullptr && node->type != XML_ELEMENT_NODE; ++up)
+    node = node->parent;
+  if (node == nullptr || node->type != XML_ELEMENT_NODE) return 0;
+  return static_cast<int>(xmlGetLineNo(node));
 }
 
 void drop_trailing_newlines(std::string& text) {
@@ -72,7 +83,7 @@ void ErrorCollector::structured(void* collector, xmlError* error) {
   try {
     ReportedError kept;
     if (error->file != nullptr) kept.file = last_component(error->file);
-    kept.line = error->line;
+    kept.line = error->line != 0 ? error->line : line_of(static_cast<const xmlNode*>(error->node));
     kept.column = error->int2;  // libxml2 keeps the column there
     kept.level = error->level;
     kept.code = error->code;

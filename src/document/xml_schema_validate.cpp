@@ -57,7 +57,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // libxml2 looks for the file by walking back over every node before the one
   // that failed, for every report: quadratic in a document with many.
   xmlSchemaValidateSetFilename(validator.get(), record->fullPath);
-  const ErrorCollector documentReasons(record->fullPath);
+  const ErrorCollector documentReasons;
 
   // Any non-zero answer, an invalid document or a validation that could not
   // run, leaves the result at 0.

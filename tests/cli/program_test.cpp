@@ -195,6 +195,7 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
        "s.txt:1:27: error: XMLopenFile: parameter 1 must be a string, not a number"},
       {"XMLcloseFile(1)", "",
        "s.txt:1:1: error: XMLcloseFile takes 2 parameters (number, number), not 1"},
+      {"Print XMLlastErrors(1)", "", "s.txt:1:7: error: XMLlastErrors takes no parameters, not 1"},
       {"Print 1\nXMLSAVEFILE(12345)\nPrint 2", "1\nXMLsavefile: fileID doesn't exist\n",
        "s.txt:2: error: XMLSAVEFILE failed with code 10010: " + error_text(10010)},
       {"Variable f = XMLcreateFile(\"new.xml\", \"1st\", \"\", \"\")", "",

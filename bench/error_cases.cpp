@@ -1,7 +1,6 @@
 // Rows for a document that fails its schema at every element: the validation
 // that collects a reason for each (and prints ten), and XMLlastErrors writing
 // all of them into W_xmlerrors. Both must stay linear in the number of reasons.
-#include <chrono>
 #include <fstream>
 
 #include "bench.h"
@@ -40,20 +39,16 @@ constexpr const char* kRefusingSchema = R"(<xs:schema xmlns:xs="http://www.w3.or
 </xs:schema>
 )";
 
-// Validates the document untimed or timed, and checks that it failed with a
-// reason for every element.
+// Validates the document, timed, and checks that it failed with more reasons
+// than are printed: ten lines and a count.
 Measurement validate_invalid(Context& context, double fileID) {
   const std::string schema = context.scratchFolder + "/refusing.xsd";
   std::ofstream(schema, std::ios::binary | std::ios::trunc) << kRefusingSchema;
-  const auto start = std::chrono::steady_clock::now();
-  const xophost::CallOutcome outcome = context.module.call("XMLschemaValidate", {fileID, schema});
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  const double* result = std::get_if<double>(&outcome.result);
-  if (outcome.code != 0 || result == nullptr || *result != 0) {
-    return Measurement::failed("the document was not found invalid");
+  Measurement measurement = context.timed_call("XMLschemaValidate", {fileID, schema});
+  if (measurement.status == Measurement::Status::ok && xophost::history().size() != 11) {
+    return Measurement::failed("not ten reasons and a count");
   }
-  if (xophost::history().size() != 11) return Measurement::failed("not ten reasons and a count");
-  return Measurement::took(took.count());
+  return measurement;
 }
 
 Measurement validation(Context& context) {

@@ -25,3 +25,5 @@ void CallErrors::withheld_failure() noexcept {
 }
 
 const std::vector<ReportedError>& last_errors() { return kept(); }
+
+void forget_last_errors() { kept() = {}; }

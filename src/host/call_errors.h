@@ -36,3 +36,5 @@ class CallErrors {
 
 // The reports of the most recent call that ended in failure.
 const std::vector<ReportedError>& last_errors();
+// A new experiment starts with none kept, as with no document open.
+void forget_last_errors();

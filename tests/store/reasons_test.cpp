@@ -153,6 +153,26 @@ TEST_F(ReasonsTest, TheKeptReasonsAreThoseOfTheMostRecentFailingCall) {
     EXPECT_EQ(last_errors(), 0);
     EXPECT_EQ(table_of(kErrorsWave), table(5, {}));
   }
+
+  // A new experiment starts with none.
+  ASSERT_EQ(number_of(call("XMLschemaValidate", {run, schema})), 0);
+  module().new_experiment();
+  EXPECT_EQ(last_errors(), 0);
+}
+
+// The save's read-back prints only the save's own line; what libxml2 said of
+// the text is kept, about no file, since the text was never written.
+TEST_F(ReasonsTest, ASaveThatWouldNotReadBackKeepsTheReadsReasons) {
+  const double doc = open_xml("<!DOCTYPE doc [<!ATTLIST doc At NMTOKEN \"$$$\">]>\n<doc/>\n");
+  xophost::clear_history();
+  EXPECT_EQ(call("XMLSAVEFILE", {doc}).code, SAVE_FAILED);
+  EXPECT_EQ(history(), std::vector<std::string>{
+                           "XMLsavefile: The text written for the document would not read back, "
+                           "so it was not saved; the file was left as it was\r"});
+  EXPECT_EQ(last_errors(), 1);
+  // libxml2 writes the attribute's declaration without the default it refuses.
+  EXPECT_EQ(table_of(kErrorsWave),
+            table(5, {{"", "3", "25", "fatal", "Space required after the attribute type"}}));
 }
 
 // The history gets ten lines and a count; the wave all of them. The time it

@@ -34,9 +34,9 @@ std::string formatted(const char* format, va_list arguments) {
   return text;
 }
 
-// Where a report names its file, libxml2 leaves the line of its node for the
-// handler to find, as libxml2 finds it otherwise: that of the nearest element
-// at or above the node.
+// A report about a node that already names its file (as a validation told the
+// document's file gives) comes without the node's line; it is found as libxml2
+// finds it otherwise: the line of the nearest element at or above the node.
 int line_of(const xmlNode* node) {
   for (int up = 0; up < 10 && node != nullptr && node->type != XML_ELEMENT_NODE; ++up)
     node = node->parent;

@@ -6,14 +6,15 @@
 // terminal (inside Igor that stream goes nowhere at all).
 //
 // Where the reports go in libxml2 2.9.14: the parser, the text reader and the
-// XPath engine raise theirs through the process-wide structured handler (the
-// module sets no handler of their own). The schema parser and the validator
-// use their context's structured handler when one is set and the process-wide
-// one otherwise; the module sets none, so both arrive here, as do the parse
-// errors of an included schema, which libxml2 reads with a parser context of
-// its own. A few messages bypass the structured handler and are written
-// straight to the generic one (an XPath function that does not exist, for
-// one): the collector takes those too, as errors without a place.
+// XPath engine raise theirs through the process-wide structured handler, since
+// the module gives their contexts no handler of their own. The schema parser
+// and the validator use their context's structured handler where one is set
+// (xmlSchemaSetParserStructuredErrors, xmlSchemaSetValidStructuredErrors) and
+// the process-wide one otherwise; the module sets none, so theirs arrive here
+// too, as do the parse errors of an included schema, which libxml2 reads with
+// a plain parser context of its own. A few messages bypass the structured
+// handler and go straight to the generic one (an XPath function that does not
+// exist, for one): the collector takes those too, as errors without a place.
 //
 // Collectors nest: the innermost one receives. When it ends, what it kept
 // passes to the one around it, so the outermost (one per external call) ends

@@ -62,6 +62,6 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // Any non-zero answer, an invalid document or a validation that could not
   // run, leaves the result at 0.
   if (xmlSchemaValidateDoc(validator.get(), record->doc.get()) == 0) p->result = 1;
-  else print_reasons(documentReasons.errors());
+  if (p->result == 0) print_reasons(documentReasons.errors());
   return 0;
 }

@@ -26,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One report: libxml2's, or the module's own where it refuses what libxml2
@@ -53,7 +54,7 @@ class ErrorCollector {
 
   const std::vector<ReportedError>& errors() const { return errors_; }
   // Hands over what was kept; the collector goes on with none.
-  std::vector<ReportedError> take() { return std::move(errors_); }
+  std::vector<ReportedError> take() { return std::exchange(errors_, {}); }
 
  private:
   static void structured(void* collector, xmlError* error);

@@ -27,7 +27,8 @@ std::string error_line(const ReportedError& error) {
   std::string line = place.empty() ? error.message : place + ": " + error.message;
   // A few messages run over two lines ("Input is not proper UTF-8, ...\nBytes:
   // ..."); in the history each is one.
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return line;
 }
 

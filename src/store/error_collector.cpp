@@ -1,6 +1,7 @@
 #include "store/error_collector.h"
 
 #include <libxml/globals.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cstdarg>
@@ -51,12 +52,15 @@ void drop_trailing_newlines(std::string& text) {
 }  // namespace
 
 ErrorCollector::ErrorCollector(std::string_view subject)
-    : subject_(last_component(subject)),
-      outer_(active),
-      previousStructured_(xmlStructuredError),
-      previousStructuredContext_(xmlStructuredErrorContext),
-      previousGeneric_(xmlGenericError),
-      previousGenericContext_(xmlGenericErrorContext) {
+    : subject_(last_component(subject)), outer_(active) {
+  // The first touch of libxml2's globals sets up what holds them, which only
+  // xmlCleanupParser (on unload) takes down, and only after xmlInitParser: a
+  // call that never reaches the parser (an unknown file ID) would leave it.
+  xmlInitParser();
+  previousStructured_ = xmlStructuredError;
+  previousStructuredContext_ = xmlStructuredErrorContext;
+  previousGeneric_ = xmlGenericError;
+  previousGenericContext_ = xmlGenericErrorContext;
   active = this;
   xmlSetStructuredErrorFunc(this, &ErrorCollector::structured);
   xmlSetGenericErrorFunc(this, &ErrorCollector::generic);

@@ -67,8 +67,8 @@ class ErrorCollector {
   std::string subject_;
   std::vector<ReportedError> errors_;
   ErrorCollector* outer_;
-  xmlStructuredErrorFunc previousStructured_;
-  void* previousStructuredContext_;
-  xmlGenericErrorFunc previousGeneric_;
-  void* previousGenericContext_;
+  xmlStructuredErrorFunc previousStructured_ = nullptr;
+  void* previousStructuredContext_ = nullptr;
+  xmlGenericErrorFunc previousGeneric_ = nullptr;
+  void* previousGenericContext_ = nullptr;
 };

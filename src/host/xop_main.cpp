@@ -2,6 +2,7 @@
 #include <libxml/parser.h>
 
 #include "host/XOP.h"
+#include "host/call_errors.h"
 #include "host/error_codes.h"
 #include "host/function_table.h"
 #include "store/registry.h"
@@ -16,6 +17,7 @@ int64_t answer(int message) {
       return reinterpret_cast<int64_t>(function_of(GetXOPItem(0)));
     case NEW:
       xmlInitParser();
+      forget_last_errors();
       return close_all_without_saving();
     case CLEANUP: {
       const int code = close_all_without_saving();

@@ -3,6 +3,8 @@
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
+#include "store/error_collector.h"
+#include "store/error_lines.h"
 #include "store/parse_document.h"
 #include "store/path_resolution.h"
 #include "store/readable_file.h"
@@ -20,10 +22,12 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
     return 0;
   }
 
+  const ErrorCollector reasons(path);
   xml::Doc doc = parse_document(path);
   if (!doc) {
     p->result = -1;
     XOPNotice("XMLopenfile: XML file was not parseable\r");
+    print_reasons(reasons.errors());
     return 0;
   }
 

@@ -11,6 +11,8 @@
 #include "store/path_resolution.h"
 #include "store/readable_file.h"
 #include "store/registry.h"
+#include "xml/error_collector.h"
+#include "xml/error_lines.h"
 
 using namespace vardex;
 
@@ -33,18 +35,29 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // context, compiled schema, parser context, schema document; the loader is
   // restored after them and the Handle disposed of last.
   const LocalSchemaResources localOnly;
+  const ErrorCollector schemaReasons(path);
+  const auto failed = [&schemaReasons](int code) {
+    print_reasons(schemaReasons.errors());
+    return code;
+  };
   const xml::Doc schemaDoc(xmlReadFile(path, nullptr, XML_PARSE_NONET));
-  if (!schemaDoc) return SCHEMA_NOT_PARSEABLE;
+  if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
   const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
-  if (!parser) return SCHEMA_PARSER_CONTEXT_FAILED;
+  if (!parser) return failed(SCHEMA_PARSER_CONTEXT_FAILED);
   const xml::Schema schema(xmlSchemaParse(parser.get()));
-  if (!schema || localOnly.refused_any()) return SCHEMA_PARSE_FAILED;
+  if (!schema || localOnly.refused_any()) return failed(SCHEMA_PARSE_FAILED);
   const xml::SchemaValidCtxt validator(xmlSchemaNewValidCtxt(schema.get()));
-  if (!validator) return SCHEMA_VALID_CONTEXT_FAILED;
+  if (!validator) return failed(SCHEMA_VALID_CONTEXT_FAILED);
+  // Named here, the document's file comes with each report. Without it
+  // libxml2 looks for the file by walking back over every node before the one
+  // that failed, for every report: quadratic in a document with many.
+  xmlSchemaValidateSetFilename(validator.get(), document->path().c_str());
+  const ErrorCollector documentReasons;
 
   // Any non-zero answer, an invalid document or a validation that could not
   // run, leaves the result at 0. The document is left as it was.
   const ValidationUndo undo(document->doc());
   if (xmlSchemaValidateDoc(validator.get(), document->doc()) == 0) p->result = 1;
+  if (p->result == 0) print_reasons(documentReasons.errors());
   return 0;
 }

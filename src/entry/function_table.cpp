@@ -26,6 +26,7 @@ const std::vector<FunctionEntry>& function_table() {
       {12, "XMLlistXPath", {N, S, S}, N, external<XMLlistXPath, Withheld::xpath_failures>},
       {13, "XMLdocDump", {N}, N, external<XMLdocDump, Withheld::fileid_only>},
       {14, "XMLschemaValidate", {N, S}, N, external<XMLschemaValidate, Withheld::nothing>},
+      {15, "XMLlastErrors", {}, N, external<XMLlastErrors, Withheld::nothing>},
   };
   return table;
 }

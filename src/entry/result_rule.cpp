@@ -4,7 +4,9 @@
 
 namespace vardex {
 
-int code_for_host(int code, Withheld withheld) {
+namespace {
+
+bool withholds(int code, Withheld withheld) {
   switch (withheld) {
     case Withheld::xpath_failures:
       switch (code) {
@@ -13,16 +15,20 @@ int code_for_host(int code, Withheld withheld) {
         case XPATH_EVAL_FAILED:
         case XPATH_COMPILE_FAILED:
         case FILEID_NOT_VALID:
-          return 0;
+          return true;
         default:
-          return code;
+          return false;
       }
     case Withheld::fileid_only:
-      return code == FILEID_NOT_VALID ? 0 : code;
+      return code == FILEID_NOT_VALID;
     case Withheld::nothing:
       break;
   }
-  return code;
+  return false;
 }
+
+}  // namespace
+
+int code_for_host(int code, Withheld withheld) { return withholds(code, withheld) ? 0 : code; }
 
 }  // namespace vardex

@@ -4,6 +4,7 @@
 #include "entry/function_table.h"
 #include "host/XOP.h"
 #include "host/error_codes.h"
+#include "store/call_errors.h"
 #include "store/close_document.h"
 
 namespace vardex {
@@ -18,6 +19,7 @@ int64_t answer(int message) {
       return reinterpret_cast<int64_t>(function_of(GetXOPItem(0)));
     case NEW:
       xmlInitParser();
+      forget_last_errors();
       return close_all_without_saving();
     case CLEANUP: {
       const int code = close_all_without_saving();

@@ -1,4 +1,4 @@
-// The parameter blocks of the fifteen external functions. The host lays each
+// The parameter blocks of the sixteen external functions. The host lays each
 // out with the parameters in the reverse of Igor's order (the last one first),
 // then the result; every field is 8 bytes, a double or a Handle.
 #pragma once
@@ -111,6 +111,10 @@ struct XMLschemaValidateStruct {
   double result;
 };
 
+struct XMLlastErrorsStruct {
+  double result;
+};
+
 int XMLelemlist(XMLelemlistStruct* p);
 int XMLstrFmXPath(XMLstrFmXpathStruct* p);
 int XMLWaveFmXPath(XMLWaveXPathStruct* p);
@@ -126,6 +130,7 @@ int XMLdelNode(XMLdelNodeStruct* p);
 int XMLlistXPath(XMLlistXpathStruct* p);
 int XMLdocDump(XMLdocDumpStruct* p);
 int XMLschemaValidate(XMLschemaValidateStruct* p);
+int XMLlastErrors(XMLlastErrorsStruct* p);
 
 }  // extern "C"
 

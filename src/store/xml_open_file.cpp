@@ -6,6 +6,8 @@
 #include "store/path_resolution.h"
 #include "store/readable_file.h"
 #include "store/registry.h"
+#include "xml/error_collector.h"
+#include "xml/error_lines.h"
 #include "xml/parse_document.h"
 
 using namespace vardex;
@@ -22,10 +24,12 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
     return 0;
   }
 
+  const ErrorCollector reasons(path);
   xml::Doc doc = parse_document(path);
   if (!doc) {
     p->result = -1;
     XOPNotice("XMLopenfile: XML file was not parseable\r");
+    print_reasons(reasons.errors());
     return 0;
   }
 

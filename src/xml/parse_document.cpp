@@ -5,10 +5,12 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
 #include "xml/entity_loader_guard.h"
+#include "xml/error_collector.h"
 
 namespace vardex {
 
@@ -18,44 +20,48 @@ constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET;
 
 // Holds for the length of one read. Every request for an outside resource is
 // refused, except, where libxml2 loads the document itself that way, the
-// first one. Every error libxml2 reports passes here (and so none reaches the
-// standard error stream); an entity reference without a declaration marks the
-// read as failed, since libxml2 lets it pass where an external subset or an
-// external parameter entity might have declared it, and leaves a hole in the
-// text.
+// first one; libxml2 says nothing of a refusal, so the rule reports it. Every
+// report libxml2 makes is collected (and so none reaches the standard error
+// stream); an entity reference without a declaration marks the read as
+// failed, since libxml2 lets it pass where an external subset or an external
+// parameter entity might have declared it, and leaves a hole in the text.
 class ReadingRule {
  public:
   explicit ReadingRule(bool documentThroughLoader)
-      : documentExpected_(documentThroughLoader),
-        loader_([this](const char*) {
+      : documentExpected_(documentThroughLoader), loader_([this](const char* url) {
           if (documentExpected_) {
             documentExpected_ = false;
             return true;
           }
-          failed_ = true;
+          refusedAny_ = true;
+          report_refusal(url);
           return false;
-        }),
-        previousHandler_(xmlStructuredError),
-        previousContext_(xmlStructuredErrorContext) {
-    xmlSetStructuredErrorFunc(this, &ReadingRule::watch);
-  }
-  ~ReadingRule() { xmlSetStructuredErrorFunc(previousContext_, previousHandler_); }
-  ReadingRule(const ReadingRule&) = delete;
-  ReadingRule& operator=(const ReadingRule&) = delete;
+        }) {}
 
-  bool failed() const { return failed_; }
+  bool failed() const {
+    return refusedAny_ || std::any_of(reports_.errors().begin(), reports_.errors().end(),
+                                      [](const ReportedError& error) {
+                                        return error.code == XML_WAR_UNDECLARED_ENTITY;
+                                      });
+  }
 
  private:
-  static void watch(void* rule, xmlError* error) {
-    if (error != nullptr && error->code == XML_WAR_UNDECLARED_ENTITY)
-      static_cast<ReadingRule*>(rule)->failed_ = true;
+  // Called from inside libxml2, so nothing may escape: without memory for the
+  // report the read still fails, unexplained.
+  void report_refusal(const char* url) noexcept {
+    try {
+      ReportedError refusal;
+      refusal.message = std::string("External entity \"") + url +
+                        "\" was not loaded: documents are read without outside files";
+      reports_.add(std::move(refusal));
+    } catch (...) {
+    }
   }
 
   bool documentExpected_;
-  bool failed_ = false;
+  bool refusedAny_ = false;
   EntityLoaderGuard loader_;
-  xmlStructuredErrorFunc previousHandler_;
-  void* previousContext_;
+  ErrorCollector reports_;
 };
 
 struct FreeTextReader {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/handle_ptr.h"
+
 namespace vardex {
 
 namespace {
@@ -38,6 +40,21 @@ void ContentTokens::write_block(char* block) const {
       write_offset(block, ++point, offset);
     }
   }
+}
+
+int ContentTokens::fill(waveHndl wave) const {
+  Handle received = nullptr;
+  const int got = GetTextWaveData(wave, 2, &received);
+  const HandlePtr textData(received);
+  if (got != 0) return got;
+  SetHandleSize(textData.get(), static_cast<BCInt>(block_size()));
+  if (const int code = MemError()) return code;
+  // The block's first offset is written, not taken from what the host gave:
+  // for a fresh wave both are the start of the text area.
+  write_block(*textData);
+  if (const int code = SetTextWaveData(wave, 2, textData.get())) return code;
+  WaveHandleModified(wave);
+  return 0;
 }
 
 }  // namespace vardex

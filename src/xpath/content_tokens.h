@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/XOP.h"
+
 namespace vardex {
 
 class ContentTokens {
@@ -22,6 +24,10 @@ class ContentTokens {
   // Writes the block into `block`, which holds block_size() bytes. Points go
   // column by column; a node with fewer tokens than rows leaves the rest empty.
   void write_block(char* block) const;
+  // Gives `wave`, a new text wave of rows() rows and columns() columns, its
+  // text in one piece through its text block, sized once to exactly what it
+  // holds. Returns 0 or the host's code.
+  int fill(waveHndl wave) const;
 
  private:
   std::string text_;              // every token back to back

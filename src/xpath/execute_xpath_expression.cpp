@@ -6,6 +6,8 @@
 
 #include "host/XOP.h"
 #include "host/error_codes.h"
+#include "xml/error_collector.h"
+#include "xml/error_lines.h"
 #include "xpath/namespace_text.h"
 
 namespace vardex {
@@ -35,9 +37,12 @@ int register_namespaces(xmlXPathContext* context, const xmlChar* namespaces) {
 
 xml::XPathObject execute_xpath_expression(xmlDoc* doc, const xmlChar* expression,
                                           const xmlChar* namespaces, int* errorSlot) {
-  const auto fail = [errorSlot](int code) {
+  // What libxml2 says of the expression follows the failure line.
+  const ErrorCollector reasons;
+  const auto fail = [errorSlot, &reasons](int code) {
     *errorSlot = code;
     XOPNotice("Vardex: Failure with XPath expression\r");
+    print_reasons(reasons.errors());
     return xml::XPathObject();
   };
 

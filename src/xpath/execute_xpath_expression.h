@@ -10,8 +10,9 @@ namespace vardex {
 
 // Evaluates `expression` against `doc` with the prefixes of `namespaces` bound
 // (none bound when `namespaces` is null). On failure returns null, prints
-// "Vardex: Failure with XPath expression\r" once and sets *errorSlot to 10003,
-// 10004, 10005 or 10007; on success leaves *errorSlot untouched.
+// "Vardex: Failure with XPath expression\r" once, then what libxml2 said of the
+// expression, and sets *errorSlot to 10003, 10004, 10005 or 10007; on success
+// leaves *errorSlot untouched.
 xml::XPathObject execute_xpath_expression(xmlDoc* doc, const xmlChar* expression,
                                           const xmlChar* namespaces, int* errorSlot);
 

@@ -69,18 +69,7 @@ int write_contents(const ContentTokens& all) {
                                       static_cast<CountInt>(all.columns()))) {
     return code;
   }
-  Handle received = nullptr;
-  const int got = GetTextWaveData(wave, 2, &received);
-  const HandlePtr textData(received);
-  if (got != 0) return got;
-  SetHandleSize(textData.get(), static_cast<BCInt>(all.block_size()));
-  if (const int code = MemError()) return code;
-  // The block's first offset is written, not taken from what the host gave:
-  // for a fresh wave both are the start of the text area.
-  all.write_block(*textData);
-  if (const int code = SetTextWaveData(wave, 2, textData.get())) return code;
-  WaveHandleModified(wave);
-  return 0;
+  return all.fill(wave);
 }
 
 int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,

@@ -133,21 +133,31 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
       fs::copy(entry.path(), dir_ / entry.path().filename());
   const ProgramRun r = run("--transcript transcript.jsonl tour.txt");
   ASSERT_EQ(r.status, 0) << r.err;
-  // Standard error holds nothing but libxml2's reasons for the invalid runs.
-  std::istringstream err(r.err);
-  for (std::string line; std::getline(err, line);)
-    EXPECT_NE(line.find(": Schemas validity error : "), std::string::npos) << line;
+  // libxml2's reasons reach the history, never standard error.
+  EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("uvvis_run.xml is open as file ID "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\n"
                        "Opening a missing file gives -2\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find('\r'), std::string::npos);
-  // The sample run passes its schema; edited, or in its saturated copy, it does not.
+  // The sample run passes its schema; edited, or in its saturated copy, it
+  // does not, and the history says why.
   EXPECT_NE(r.out.find("uvvis_run.xml against uvvis_run.xsd gives 1\n"
+                       "uvvis_run.xml:20: Element '{urn:vardex:example:spectroscopy}spectrum', "
+                       "attribute 'points': 'eight' is not a valid value of the atomic type "
+                       "'xs:positiveInteger'.\n"
                        "After an unsaved edit it gives 0\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("uvvis_run_saturated.xml:19: Element "
+                       "'{urn:vardex:example:spectroscopy}absorbance': 'OVER' is not a valid value "
+                       "of the atomic type 'xs:double'.\n"),
             std::string::npos);
-  EXPECT_NE(r.out.find("uvvis_run_saturated.xml against uvvis_run.xsd gives 0\n"),
+  EXPECT_NE(r.out.find("uvvis_run_saturated.xml against uvvis_run.xsd gives 0\n"
+                       "XMLlastErrors finds 2 reasons\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("Vardex: Failure with XPath expression\nInvalid expression\n"),
             std::string::npos);
 
   const xophost::Resources resources = module_resources();
@@ -186,6 +196,7 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
        "s.txt:1:27: error: XMLopenFile: parameter 1 must be a string, not a number"},
       {"XMLcloseFile(1)", "",
        "s.txt:1:1: error: XMLcloseFile takes 2 parameters (number, number), not 1"},
+      {"Print XMLlastErrors(1)", "", "s.txt:1:7: error: XMLlastErrors takes no parameters, not 1"},
       {"Print 1\nXMLSAVEFILE(12345)\nPrint 2", "1\nXMLsavefile: fileID doesn't exist\n",
        "s.txt:2: error: XMLSAVEFILE failed with code 10010: " + error_text(10010)},
       {"Variable f = XMLcreateFile(\"new.xml\", \"1st\", \"\", \"\")", "",

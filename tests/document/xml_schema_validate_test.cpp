@@ -66,16 +66,19 @@ class XMLschemaValidateTest : public ModuleTest {
   }
 };
 
-TEST_F(XMLschemaValidateTest, AnswersOneForAValidDocumentAndZeroForAnInvalidOne) {
+TEST_F(XMLschemaValidateTest, AnswersOneForAValidDocumentAndZeroWithItsReasonsForAnInvalidOne) {
   const std::string schema = write_schema(kCatalogSchema);
   const struct {
     const char* document;
     double result;
+    std::vector<std::string> history;
   } cases[] = {
-      {R"(<catalog><book id="1"><title>A</title></book><book id="2"><title/></book></catalog>)", 1},
-      {R"(<catalog><book id="0"><title>A</title></book></catalog>)", 0},
-      {R"(<catalog><book id="1"/></catalog>)", 0},
-      {R"(<shelf/>)", 0},
+      {R"(<catalog><book id="1"><title>A</title></book><book id="2"><title/></book></catalog>)", 1, {}},
+      {R"(<catalog><book id="0"><title>A</title></book></catalog>)", 0, {"doc.xml:1: Element 'book', attribute 'id': '0' is not a valid value of the atomic type "
+                                                                         "'xs:positiveInteger'.\r"}},
+      {R"(<catalog><book id="1"/></catalog>)", 0, {"doc.xml:1: Element 'book': Missing child element(s). Expected is ( title ).\r"}},
+      {R"(<shelf/>)", 0, {"doc.xml:1: Element 'shelf': No matching global declaration available for the "
+                          "validation root.\r"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
@@ -86,7 +89,7 @@ TEST_F(XMLschemaValidateTest, AnswersOneForAValidDocumentAndZeroForAnInvalidOne)
 
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(number_of(outcome), c.result);
-    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(history(), c.history);
   }
 }
 
@@ -99,24 +102,33 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
     Value schemaPath;
     const char* failingCall;  // host operation made to fail, if any
     int code;
-    const char* line;  // the one history line, if any
+    std::vector<std::string> history;
   } cases[] = {
-      {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE,
-       nullptr},
-      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr,
-       SCHEMA_PARSE_FAILED, nullptr},
+      {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE, {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
+      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + temp_path("plain.xsd") + "' is not a schema document.\r"}},
       {"schema naming an undefined type",
        write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
                          <xs:element name="catalog" type="undefinedType"/></xs:schema>)",
                     "broken.xsd"),
-       nullptr, SCHEMA_PARSE_FAILED, nullptr},
-      {"missing file", temp_path("absent.xsd"), nullptr, FILE_NOT_FOUND, missingLine.c_str()},
-      {"a folder", temp_path("folder.xsd"), nullptr, FILE_NOT_FOUND, missingLine.c_str()},
-      {"null string", null_string, nullptr, USING_NULL_STRVAR, nullptr},
-      {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, nullptr},
-      {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, nullptr},
-      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_ERROR,
-       nullptr},
+       nullptr,
+       SCHEMA_PARSE_FAILED,
+       {"broken.xsd:2: element decl. 'catalog', attribute 'type': The QName value 'undefinedType' "
+        "does not resolve to a(n) type definition.\r"}},
+      {"schema including a missing file",
+       write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+                         <xs:include schemaLocation="missing.xsd"/></xs:schema>)",
+                    "including.xsd"),
+       nullptr,
+       SCHEMA_PARSE_FAILED,
+       {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
+        "document '" +
+        temp_path("missing.xsd") + "' for inclusion.\r"}},
+      {"missing file", temp_path("absent.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
+      {"a folder", temp_path("folder.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
+      {"null string", null_string, nullptr, USING_NULL_STRVAR, {}},
+      {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, {}},
+      {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, {}},
+      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_ERROR, {}},
   };
   const double fileID = open_xml(kValidCatalog);
   for (const auto& c : cases) {
@@ -129,7 +141,7 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
 
     EXPECT_EQ(outcome.code, c.code);
     EXPECT_EQ(number_of(outcome), 0);
-    EXPECT_EQ(history(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_EQ(history(), c.history);
   }
   // The document is still there and unchanged.
   xophost::clear_faults();
@@ -340,19 +352,31 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   const CatalogRewrite toTheServer(unreachable, server.url(""));
   const std::string head = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";
   const std::string element = R"(<xs:element name="catalog"/></xs:schema>)";
+  const auto not_included = [](const std::string& location) {
+    return "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
+           "document '" +
+           location + "' for inclusion.";
+  };
   const struct {
     const char* what;
     std::string schema;
+    std::string reason;  // the one line printed
   } cases[] = {
-      {"include of a URL", head + "<xs:include schemaLocation=\"" + server.url("a.xsd") + "\"/>" + element},
-      // libxml2 itself only warns about an import it cannot load.
-      {"import of a URL", head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" +
-                              server.url("b.xsd") + "\"/>" + element},
+      {"include of a URL", head + "<xs:include schemaLocation=\"" + server.url("a.xsd") + "\"/>" + element,
+       not_included(server.url("a.xsd"))},
+      // libxml2 itself only warns about an import it cannot load; that
+      // warning is the reason then.
+      {"import of a URL", head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" + server.url("b.xsd") + "\"/>" + element,
+       "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}import': Failed to locate a schema at "
+       "location '" +
+           server.url("b.xsd") + "'. Skipping the import."},
       {"local location that a catalog rewrites to a URL",
-       head + "<xs:include schemaLocation=\"" + unreachable + "c.xsd\"/>" + element},
+       head + "<xs:include schemaLocation=\"" + unreachable + "c.xsd\"/>" + element,
+       not_included(unreachable + "c.xsd")},
       {"relative location under a network base",
        R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xml:base=")" + server.url("") +
-           R"("><xs:include schemaLocation="d.xsd"/>)" + element},
+           R"("><xs:include schemaLocation="d.xsd"/>)" + element,
+       not_included(server.url("d.xsd"))},
   };
   const double fileID = open_xml("<catalog/>");
   for (const auto& c : cases) {
@@ -360,9 +384,11 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
     // libxml2 takes an import that did not load for a missing file, and only
     // warns, when the last error raised anywhere came from I/O.
     xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
+    xophost::clear_history();
     const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
     EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), 0);
+    EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
   }
   EXPECT_EQ(server.connections(), 0);
 }

@@ -80,16 +80,17 @@ TEST_F(EditFailuresTest, FailingExpressionIsWithheldFromTheHost) {
   struct Case {
     const char* xPath;
     const char* namespaces;
+    std::vector<std::string> lines;  // the failure line, then libxml2's reasons
   };
   const std::vector<Case> cases = {
-      {"//[", ""},           // does not compile
-      {"//q:b", ""},         // a prefix that is not bound
-      {"//b", "p=urn:p q"},  // a namespace text with a binding that lacks "="
+      {"//[", "", {kXPathFailureLine, "Invalid expression\r"}},
+      {"//q:b", "", {kXPathFailureLine, "Undefined namespace prefix\r"}},
+      // A binding that lacks "=" is refused before libxml2 sees the expression.
+      {"//b", "p=urn:p q", {kXPathFailureLine}},
   };
   for (const EditFunction& f : kFunctions)
     for (const Case& c : cases)
-      expect_refused(f, f.arguments(fileID_, c.xPath, c.namespaces), 0, {kXPathFailureLine},
-                     c.xPath);
+      expect_refused(f, f.arguments(fileID_, c.xPath, c.namespaces), 0, c.lines, c.xPath);
 }
 
 TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {

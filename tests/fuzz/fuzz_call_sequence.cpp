@@ -1,5 +1,5 @@
 // Fuzz target that drives the loaded module through the stand-in host, the
-// way Igor would: random sequences of the fifteen functions (and of new
+// way Igor would: random sequences of the sixteen functions (and of new
 // experiments) on small documents, with expressions, namespace texts, names,
 // contents, node kinds and file IDs drawn from the input, and now and then a
 // host operation made to fail during the next call.
@@ -9,7 +9,8 @@
 // to text that libxml2 parses again, and that reads back as the document in
 // memory: the same elements and attributes with the same namespaces, the
 // same comment and processing-instruction text, and id() finding the same
-// elements.
+// elements. XMLlastErrors answers the rows of the wave it makes, each with a
+// level libxml2 knows.
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
@@ -75,6 +76,7 @@ const std::vector<Function> kFunctions = {
     {"XMLlistXPath", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLdocDump", {Role::file_id}},
     {"XMLschemaValidate", {Role::file_id, Role::schema_name}},
+    {"XMLlastErrors", {}},
 };
 
 // Host operations that can be made to fail, each with the code it fails with.
@@ -240,7 +242,17 @@ class Sequencer {
       const double id = std::get<double>(outcome.result);
       if (id >= 0) fileIDs_.insert(id);
     }
+    if (index == 15 && code == 0) check_errors_wave(std::get<double>(outcome.result));
     check_documents();
+  }
+
+  void check_errors_wave(double rows) {
+    const xophost::Wave* wave = xophost::find_wave("W_xmlerrors");
+    if (wave == nullptr || wave->dimensions()[0] != rows || wave->dimensions()[1] != 5)
+      fuzz::broken("XMLlastErrors answered other than the rows of W_xmlerrors");
+    static const std::set<std::string> levels = {"warning", "error", "fatal"};
+    for (CountInt row = 0; row < wave->dimensions()[0]; ++row)
+      if (!levels.count(wave->cell(row, 3))) fuzz::broken("a reason of no known level");
   }
 
   // Every open document serialises to text that parses again. A document

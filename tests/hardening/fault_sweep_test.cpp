@@ -4,7 +4,9 @@
 // one the host operation failed with (or one the function's own rules allow),
 // `result` says failure, no argument Handle is left, the registry and the
 // document are as the function's table says, and no file on disk is damaged.
+// Nothing any call does, failing or not, is written to standard error.
 #include <libxml/parser.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +25,8 @@ const char kCatalog[] =
     "<book id=\"1\"><title>One</title></book>"
     "<book id=\"2\" bk:lang=\"en\"><title>Two <bk:em>2</bk:em> more</title></book>"
     "<bk:note>n</bk:note></catalog>\n";
-const char kOther[] = "<other a=\"1\">1 2 3</other>\n";
+const char kOther[] = "<other a=\"1\">1 2 3</other>\n";  // which the schema does not allow
+const char kBroken[] = "<catalog><book></catalog>\n";
 const char kSchema[] =
     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
     "<xs:element name=\"catalog\"><xs:complexType><xs:sequence>"
@@ -206,6 +209,20 @@ const std::vector<Row>& rows() {
       {"SchemaValidateByColonPath", "XMLschemaValidate",
        [](const Opened& s) { return std::vector<Value>{s.catalog, s.colon_path("catalog.xsd")}; },
        Effect::reads, 0, false, false, nullptr},
+      // Failures that print libxml2's reasons, and the function that lists them.
+      {"OpenFileNotParseable", "XMLopenFile",
+       [](const Opened& s) { return std::vector<Value>{s.path("broken.xml")}; }, Effect::reads, -2,
+       false, false, nullptr},
+      {"SchemaValidateInvalid", "XMLschemaValidate",
+       [](const Opened& s) { return std::vector<Value>{s.other, s.path("catalog.xsd")}; },
+       Effect::reads, 0, true, false, nullptr},
+      {"StrFromXPathNotCompiling", "XMLstrFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//["), std::string(""), std::string("")};
+       },
+       Effect::reads, 0, false, false, nullptr},
+      {"LastErrors", "XMLlastErrors", [](const Opened&) { return std::vector<Value>{}; },
+       Effect::reads, -1, false, false, nullptr},
   };
   return table;
 }
@@ -224,6 +241,7 @@ class FaultSweepTest : public ModuleTest, public ::testing::WithParamInterface<R
     write_file(temp_path("catalog.xml"), kCatalog);
     write_file(temp_path("other.xml"), kOther);
     write_file(temp_path("catalog.xsd"), kSchema);
+    write_file(temp_path("broken.xml"), kBroken);
     Opened setup;
     setup.folder = tempDir_;
     setup.catalog = open_document(temp_path("catalog.xml"));
@@ -265,6 +283,35 @@ class FaultSweepTest : public ModuleTest, public ::testing::WithParamInterface<R
   }
 };
 
+// While alive, what is written to standard error goes to a file instead.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~StandardErrorCapture() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    std::fclose(file_);
+  }
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+  std::string text() const {
+    std::fflush(stderr);
+    std::string written;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) written += static_cast<char>(c);
+    return written;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_;
+};
+
 bool parses(const std::string& text) {
   xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "file.xml", nullptr,
                               XML_PARSE_NONET);
@@ -274,6 +321,7 @@ bool parses(const std::string& text) {
 
 TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
   const Row& row = GetParam();
+  const StandardErrorCapture standardError;
 
   // The clean run: it must succeed, and says how often each operation is called.
   Opened setup = prepare(row);
@@ -338,6 +386,7 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
       }
     }
   }
+  EXPECT_EQ(standardError.text(), "") << "written to standard error";
   std::printf("[  SWEPT   ] %s: %d fault combinations\n", row.name, combinations);
 }
 

@@ -31,6 +31,7 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
       "XMLlistXPath",
       "XMLdocDump",
       "XMLschemaValidate",
+      "XMLlastErrors",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
@@ -44,7 +45,7 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
     EXPECT_EQ(module().function_address(index),
               reinterpret_cast<void*>(module().send_message(FUNCADDRS, {index})));
   }
-  EXPECT_EQ(module().send_message(FUNCADDRS, {15}), 0);
+  EXPECT_EQ(module().send_message(FUNCADDRS, {16}), 0);
   EXPECT_EQ(module().send_message(FUNCADDRS, {-1}), 0);
   EXPECT_EQ(module().send_message(7), 0);
 }

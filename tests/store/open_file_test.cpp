@@ -17,6 +17,14 @@ namespace {
 const char kMissing[] = "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r";
 const char kNotParseable[] = "XMLopenfile: XML file was not parseable\r";
 
+// The history of a document refused as not parseable: the line, then the
+// reasons, each a line.
+std::vector<std::string> not_parseable(const std::vector<std::string>& reasons) {
+  std::vector<std::string> lines = {kNotParseable};
+  for (const std::string& reason : reasons) lines.push_back(reason + "\r");
+  return lines;
+}
+
 class OpenFileTest : public ModuleTest {};
 
 TEST_F(OpenFileTest, OpensDocumentUnderItsStreamDescriptor) {
@@ -49,12 +57,18 @@ struct FailureCase {
 TEST_F(OpenFileTest, OutcomeTable) {
   const std::string tooLong(512, 'a');
   const std::string longest = "/" + std::string(510, 'b');
+  // libxml2 says it of each level of references it unwinds.
+  std::vector<std::string> loops(8, "billion_laughs.xml:1:7: Detected an entity reference loop");
+  loops.push_back("billion_laughs.xml:14:13: Detected an entity reference loop");
+  const std::vector<std::string> billionLaughs = not_parseable(loops);
   const std::vector<FailureCase> cases = {
       {"missing file", temp_path("missing.xml"), -2, 0, {kMissing}},
       {"a directory", tempDir_, -2, 0, {kMissing}},
-      {"not XML", data_path("not_xml.txt"), -1, 0, {kNotParseable}},
-      {"empty file", data_path("empty.xml"), -1, 0, {kNotParseable}},
-      {"entity expansion bomb", data_path("billion_laughs.xml"), -1, 0, {kNotParseable}},
+      {"not XML", data_path("not_xml.txt"), -1, 0,
+       not_parseable({"not_xml.txt:1:1: Start tag expected, '<' not found"})},
+      {"empty file", data_path("empty.xml"), -1, 0,
+       not_parseable({"empty.xml:1:1: Document is empty"})},
+      {"entity expansion bomb", data_path("billion_laughs.xml"), -1, 0, billionLaughs},
       {"path of 511 bytes", longest, -2, 0, {kMissing}},
       {"path of 512 bytes", tooLong, -2, STR_TOO_LONG, {}},
   };
@@ -150,26 +164,39 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
   const std::string secret = temp_path("secret.txt");
   write_file(secret, "TOP-SECRET");
   write_file(temp_path("secret.dtd"), "<!ENTITY leak \"TOP-SECRET\">");
-  const std::vector<std::pair<const char*, std::string>> documents = {
-      {"general entity, local file",
-       "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>"},
-      {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>"},
-      {"parameter entity, local file",
-       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>"},
-      {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>"},
-      // The external subset is not loaded, and libxml2 lets an entity it might
-      // have declared pass with a hole where its text would be.
-      {"entity of the external subset, in an attribute",
-       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r by=\"&leak;\"/>"},
-      {"entity of the external subset, in content",
-       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r>&leak;</r>"},
+  // libxml2 says nothing of a resource the module refuses; the module does.
+  const auto refused = [](const std::string& url) {
+    return "hostile.xml: External entity \"" + url +
+           "\" was not loaded: documents are read without outside files";
   };
-  for (const auto& [what, xml] : documents) {
+  const struct {
+    const char* what;
+    std::string xml;
+    std::vector<std::string> reasons;
+  } documents[] = {
+      {"general entity, local file",
+       "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>",
+       {refused(secret)}},
+      {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>", {refused(url_)}},
+      {"parameter entity, local file",
+       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>",
+       {refused(temp_path("secret.dtd")), "hostile.xml:1:86: Entity 'leak' not defined"}},
+      {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>", {refused(url_)}},
+      // The external subset is not loaded, and libxml2 lets an entity it might
+      // have declared pass with a hole where its text would be, warning only.
+      {"entity of the external subset, in an attribute",
+       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r by=\"&leak;\"/>",
+       {"hostile.xml:1:70: Entity 'leak' not defined"}},
+      {"entity of the external subset, in content",
+       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r>&leak;</r>",
+       {"hostile.xml:1:66: Entity 'leak' not defined"}},
+  };
+  for (const auto& [what, xml, reasons] : documents) {
     xophost::clear_history();
     write_file(temp_path("hostile.xml"), xml);
     const CallOutcome outcome = call("XMLopenFile", {temp_path("hostile.xml")});
     EXPECT_EQ(number_of(outcome), -1) << what;
-    EXPECT_EQ(history(), std::vector<std::string>{kNotParseable}) << what;
+    EXPECT_EQ(history(), not_parseable(reasons)) << what;
   }
   EXPECT_FALSE(connection_attempted());
 }

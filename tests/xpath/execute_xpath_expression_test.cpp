@@ -24,8 +24,9 @@ struct XPathCase {
   const char* label;
   std::optional<std::string> namespaces;  // nullopt: none given
   std::string expression;
-  int error;      // what the error slot holds afterwards
-  int nodeCount;  // -1: no object; -2: an object without node set
+  int error;                              // what the error slot holds afterwards
+  int nodeCount;                          // -1: no object; -2: an object without node set
+  std::vector<std::string> reasons = {};  // the lines after the failure line
 };
 // gtest would print the bytes of the case, padding included.
 void PrintTo(const XPathCase& c, std::ostream* out) { *out << c.label; }
@@ -43,7 +44,7 @@ class ExecuteXPathExpression : public ::testing::Test {
 class ExecuteXPathCases : public ExecuteXPathExpression,
                           public ::testing::WithParamInterface<XPathCase> {};
 
-TEST_P(ExecuteXPathCases, ReportsThroughTheErrorSlotAndOneLine) {
+TEST_P(ExecuteXPathCases, ReportsThroughTheErrorSlotAndTheFailureLineWithItsReasons) {
   const XPathCase& c = GetParam();
   // The slot is written only on failure: a success must leave even a
   // non-zero value alone.
@@ -65,7 +66,9 @@ TEST_P(ExecuteXPathCases, ReportsThroughTheErrorSlotAndOneLine) {
   } else {
     EXPECT_EQ(errorSlot, c.error);
     EXPECT_FALSE(result);
-    EXPECT_EQ(xophost::history(), std::vector<std::string>{failure_line});
+    std::vector<std::string> lines = {failure_line};
+    lines.insert(lines.end(), c.reasons.begin(), c.reasons.end());
+    EXPECT_EQ(xophost::history(), lines);
   }
 }
 
@@ -85,9 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                   NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"bare_word", "abc", "//book", NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"refused_prefix", "=urn:a", "//book", NAMESPACE_BINDING_FAILED, -1},
-        XPathCase{"does_not_compile", "", "//book[", XPATH_COMPILE_FAILED, -1},
-        XPathCase{"unbound_prefix_fails_in_evaluation", "", "//x:note", XPATH_EVAL_FAILED, -1},
-        XPathCase{"unknown_function_fails_in_evaluation", "", "nosuch(1)", XPATH_EVAL_FAILED, -1}),
+        XPathCase{"does_not_compile", "", "//book[", XPATH_COMPILE_FAILED, -1, {"Invalid expression\r"}},
+        XPathCase{"unbound_prefix_fails_in_evaluation", "", "//x:note", XPATH_EVAL_FAILED, -1, {"Undefined namespace prefix\r"}},
+        // libxml2 writes the first of these to its generic handler alone.
+        XPathCase{"unknown_function_fails_in_evaluation", "", "nosuch(1)", XPATH_EVAL_FAILED, -1, {"xmlXPathCompOpEval: function nosuch not found\r", "Unregistered function\r"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ExecuteXPathExpression, NoContextFailsBeforeAnythingElse) {
@@ -99,7 +103,8 @@ TEST_F(ExecuteXPathExpression, NoContextFailsBeforeAnythingElse) {
   }
   EXPECT_FALSE(result);
   EXPECT_EQ(errorSlot, XPATH_CONTEXT_FAILED);
-  EXPECT_EQ(xophost::history(), std::vector<std::string>{failure_line});
+  EXPECT_EQ(xophost::history(), (std::vector<std::string>{
+                                    failure_line, "Memory allocation failed : creating context\r"}));
 }
 
 TEST_F(ExecuteXPathExpression, NamespaceNodesOutliveTheContext) {

@@ -92,14 +92,14 @@ TEST_F(StrFromXPathTest, FailuresGiveAnEmptyStringAndALine) {
     double fileID;
     const char* xPath;
     const char* namespaces;
-    const char* line;
+    std::vector<std::string> lines;
   } cases[] = {
-      {999, "/r/a", "", "XMLstrfmXPath: fileID isn't valid\r"},
-      {999, "/r/[", "", "XMLstrfmXPath: fileID isn't valid\r"},  // never evaluated
-      {-1, "/r/[", "", kFailureLine},                            // does not compile
-      {-1, "nosuchfunction()", "", kFailureLine},                // cannot be evaluated
-      {-1, "/r/a", "abc", kFailureLine},                         // binding without "="
-      {-1, "//q:n", "", kFailureLine},                           // unbound prefix
+      {999, "/r/a", "", {"XMLstrfmXPath: fileID isn't valid\r"}},
+      {999, "/r/[", "", {"XMLstrfmXPath: fileID isn't valid\r"}},  // never evaluated
+      {-1, "/r/[", "", {kFailureLine, "Invalid expression\r"}},
+      {-1, "nosuchfunction()", "", {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r", "Unregistered function\r"}},
+      {-1, "/r/a", "abc", {kFailureLine}},  // binding without "="
+      {-1, "//q:n", "", {kFailureLine, "Undefined namespace prefix\r"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xPath);
@@ -108,7 +108,7 @@ TEST_F(StrFromXPathTest, FailuresGiveAnEmptyStringAndALine) {
     const CallOutcome outcome = str(fileID, std::string(c.xPath), std::string(c.namespaces));
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(string_of(outcome), "");
-    EXPECT_EQ(history(), std::vector<std::string>{c.line});
+    EXPECT_EQ(history(), c.lines);
   }
 }
 

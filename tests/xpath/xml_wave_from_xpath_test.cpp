@@ -147,6 +147,7 @@ TEST_F(WaveFromXPathTest, EachCallReplacesBothWaves) {
 // Failures before any wave is made leave both waves of the last call alone.
 TEST_F(WaveFromXPathTest, FailuresThatLeaveTheWavesAsTheyWere) {
   const Value text = std::string("/r/v");
+  const Value none = std::string();
   struct Case {
     const char* what;
     double fileID;  // -1: the open document
@@ -158,8 +159,8 @@ TEST_F(WaveFromXPathTest, FailuresThatLeaveTheWavesAsTheyWere) {
       {"null namespaces", -1, text, null_string, text, NULL_STRING_ARG, {}},
       {"null delimiter", 999, text, text, null_string, NULL_STRING_ARG, {}},
       {"unknown file ID", 999, text, text, text, 0, {"XMLwavefmXPath: fileID isn't valid\r"}},
-      {"no compile", -1, std::string("/r/["), text, text, 0, {kFailureLine}},
-      {"no evaluation", -1, std::string("nosuchfunction()"), text, text, 0, {kFailureLine}},
+      {"no compile", -1, std::string("/r/["), none, text, 0, {kFailureLine, "Invalid expression\r"}},
+      {"no evaluation", -1, std::string("nosuchfunction()"), none, text, 0, {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r", "Unregistered function\r"}},
       {"namespace text", -1, text, std::string("abc"), text, 0, {kFailureLine}},
   };
   ASSERT_EQ(wave_of("/r/t").code, 0);

@@ -185,9 +185,11 @@ Value Interpreter::call(const Expression& e) {
   }
   if (e.parts.size() != function->parameters.size())
     throw ScriptError(e.at, function->name + " takes " +
-                                count_of(function->parameters.size(), "parameter") + " (" +
-                                parameter_list(*function) + "), not " +
-                                std::to_string(e.parts.size()));
+                                (function->parameters.empty()
+                                     ? std::string("no parameters")
+                                     : count_of(function->parameters.size(), "parameter") + " (" +
+                                           parameter_list(*function) + ")") +
+                                ", not " + std::to_string(e.parts.size()));
   std::vector<Value> args;
   for (size_t i = 0; i < e.parts.size(); ++i) {
     Value arg = evaluate(*e.parts[i]);

@@ -35,9 +35,9 @@ class OpenDocument {
   // The retry rule. After a close with saving fails, at the stream's close or
   // at the save, the document stays registered with its file ID so that the
   // save can be tried again, but its stream is closed for good (a failed
-  // close closes it too). Called once the stream is closed, this makes a placeholder
-  // hold the file ID's descriptor number, so that no later stream, and so no
-  // other document, is given the same file ID.
+  // close closes it too). Called once the stream is closed, this has a
+  // placeholder hold the file ID's descriptor number, so that no later
+  // stream, and so no other document, is given the same file ID.
   void keep_for_retry();
 
   // A save needs one descriptor. While a placeholder holds the file ID, `use`

@@ -1,7 +1,8 @@
 # The project's front door:
 #   make run    builds the module and the command-line host and runs the example tour
-#   make test   builds and runs the whole suite, plainly (and once more under valgrind's
-#               memcheck) and under ASan + UBSan; CTest replays every fuzz corpus too
+#   make test   checks the formatting (format-check below), then builds and runs the whole
+#               suite, plainly (and once more under valgrind's memcheck) and under
+#               ASan + UBSan; CTest replays every fuzz corpus too
 #   make fuzz   builds the fuzz targets with clang's libFuzzer and runs each one for
 #               FUZZ_SECONDS (default 60), growing its corpus in $(FUZZ_BUILD)/corpora
 #   make windows-deps
@@ -48,7 +49,7 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
-test: test-plain test-sanitize
+test: format-check test-plain test-sanitize
 
 format-check:
 	@command -v $(CLANG_FORMAT) >/dev/null || bash scripts/install-deps.sh clang-format-14

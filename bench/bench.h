@@ -23,7 +23,8 @@
 
 namespace bench {
 
-enum class Shape { flat, deep };
+enum class Shape { flat,
+                   deep };
 const char* shape_name(Shape shape);
 
 // A generated document: `elements` elements besides the root, each selected by
@@ -42,7 +43,10 @@ struct Document {
 Document generate_document(Shape shape, size_t elements, const std::string& folder);
 
 struct Measurement {
-  enum class Status { ok, skipped, over_a_minute, failed };
+  enum class Status { ok,
+                      skipped,
+                      over_a_minute,
+                      failed };
   Status status = Status::skipped;
   double seconds = 0;
   std::string note;  // why it was skipped or failed
@@ -69,7 +73,9 @@ struct Context {
 };
 
 // Rows come in sections, printed in this order.
-enum class Section { module, combined, peer };
+enum class Section { module,
+                     combined,
+                     peer };
 
 struct Case {
   std::string label;   // what is measured

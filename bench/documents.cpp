@@ -69,8 +69,7 @@ void write_deep(Writer& out, size_t elements) {
 }  // namespace
 
 Document generate_document(Shape shape, size_t elements, const std::string& folder) {
-  Document document{shape, elements, folder + "/" + shape_name(shape) + "-" +
-                                         std::to_string(elements) + ".xml",
+  Document document{shape, elements, folder + "/" + shape_name(shape) + "-" + std::to_string(elements) + ".xml",
                     "", ""};
   {
     Writer out(document.path);

@@ -58,7 +58,6 @@ Measurement validation(Context& context) {
 }
 
 Measurement last_errors(Context& context) {
-  if (!context.has_function(kLastErrors)) return Measurement::skipped("XMLlastErrors not built yet");
   const std::optional<double> fileID = context.open();
   if (!fileID) return Measurement::failed("XMLopenFile failed");
   const Measurement invalid = validate_invalid(context, *fileID);

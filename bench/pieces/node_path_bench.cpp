@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "listing/node_path.h"
+#include "xml/node_path.h"
+
+using namespace vardex;
 
 namespace {
 

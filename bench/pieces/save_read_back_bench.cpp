@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "store/parse_document.h"
-#include "store/serialise_document.h"
+#include "xml/parse_document.h"
+#include "xml/serialise_document.h"
+
+using namespace vardex;
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+using namespace vardex;
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "document/local_schema_resources.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
+
+namespace vardex {
 
 namespace {
 
@@ -29,3 +31,5 @@ LocalSchemaResources::LocalSchemaResources()
 }
 
 LocalSchemaResources::~LocalSchemaResources() { xmlCatalogSetDefaults(previousCatalogs_); }
+
+}  // namespace vardex

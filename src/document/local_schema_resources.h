@@ -8,7 +8,9 @@
 
 #include <libxml/catalog.h>
 
-#include "store/entity_loader_guard.h"
+#include "xml/entity_loader_guard.h"
+
+namespace vardex {
 
 class LocalSchemaResources {
  public:
@@ -27,3 +29,5 @@ class LocalSchemaResources {
   xmlCatalogAllow previousCatalogs_;
   EntityLoaderGuard loader_;
 };
+
+}  // namespace vardex

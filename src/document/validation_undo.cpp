@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-#include "listing/element_walk.h"
+#include "xml/element_walk.h"
+
+namespace vardex {
 
 namespace {
 
@@ -84,3 +86,5 @@ void ValidationUndo::restore_types() {
     attr->atype = before == types_.end() ? static_cast<xmlAttributeType>(0) : before->second;
   });
 }
+
+}  // namespace vardex

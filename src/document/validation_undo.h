@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace vardex {
+
 class ValidationUndo {
  public:
   // Notes the ID entries and the attribute types, and sets the references
@@ -34,7 +36,7 @@ class ValidationUndo {
 
   xmlDoc* doc_;
   bool hadIds_;
-  std::vector<const void*> ids_;  // the entries there before, sorted
+  std::vector<const void*> ids_;                          // the entries there before, sorted
   std::unordered_map<xmlAttr*, xmlAttributeType> types_;  // the types other than 0
   // Room for the entries validation adds, one at most per attribute, made
   // beforehand: they are collected inside a libxml2 callback, where nothing
@@ -42,3 +44,5 @@ class ValidationUndo {
   std::vector<std::pair<const xmlChar*, void*>> added_;
   void* refs_;  // the references there before
 };
+
+}  // namespace vardex

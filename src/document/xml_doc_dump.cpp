@@ -5,9 +5,10 @@
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/whole_number.h"
 #include "store/registry.h"
-#include "store/serialise_document.h"
+#include "xml/serialise_document.h"
+
+namespace vardex {
 
 namespace {
 
@@ -28,13 +29,16 @@ void print_in_pieces(const char* text, size_t length) {
 
 }  // namespace
 
+}  // namespace vardex
+
+using namespace vardex;
+
 extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
-  const igorXMLfile* record = find_document(file_key(p->fileID));
-  if (record == nullptr) {
-    // Deliberately without the "\r" that ends the module's other lines: the
-    // classic XMLdocDump prints this line so, and the history keeps its bytes
-    // (the next entry goes on the same line). Not a slip to mend.
-    XOPNotice("XMLdocdump: fileID isn't valid");
+  // The line deliberately lacks the "\r" that ends the module's other lines:
+  // the classic XMLdocDump prints it so, and the history keeps its bytes (the
+  // next entry goes on the same line). Not a slip to mend.
+  const OpenDocument* document = document_or_notice(p->fileID, "XMLdocdump: fileID isn't valid");
+  if (document == nullptr) {
     p->result = -1;
     return FILEID_NOT_VALID;
   }
@@ -42,7 +46,7 @@ extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
   // The history holds UTF-8 text, whatever the document's own encoding; the
   // text is printed once it is whole, so a failure prints nothing.
   std::string text;
-  const bool whole = serialise_document(record->doc.get(), TextEncoding::utf8,
+  const bool whole = serialise_document(document->doc(), TextEncoding::utf8,
                                         [&](const char* bytes, size_t count) {
                                           text.append(bytes, count);
                                           return true;

@@ -8,22 +8,21 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
-#include "host/whole_number.h"
-#include "store/error_collector.h"
-#include "store/error_lines.h"
 #include "store/path_resolution.h"
 #include "store/readable_file.h"
 #include "store/registry.h"
+#include "xml/error_collector.h"
+#include "xml/error_lines.h"
+
+using namespace vardex;
 
 extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const StringArg schemaFileName(p->schemaFileName);
   p->result = 0;
 
-  const igorXMLfile* record = find_document(file_key(p->fileID));
-  if (record == nullptr) {
-    XOPNotice("XMLschemaValidate: fileID isn't valid\r");
-    return FILEID_NOT_VALID;
-  }
+  const OpenDocument* document =
+      document_or_notice(p->fileID, "XMLschemaValidate: fileID isn't valid\r");
+  if (document == nullptr) return FILEID_NOT_VALID;
 
   char path[MAX_PATH_LEN + 1];
   if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
@@ -52,13 +51,13 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // Named here, the document's file comes with each report. Without it
   // libxml2 looks for the file by walking back over every node before the one
   // that failed, for every report: quadratic in a document with many.
-  xmlSchemaValidateSetFilename(validator.get(), record->fullPath);
+  xmlSchemaValidateSetFilename(validator.get(), document->path().c_str());
   const ErrorCollector documentReasons;
 
   // Any non-zero answer, an invalid document or a validation that could not
   // run, leaves the result at 0. The document is left as it was.
-  const ValidationUndo undo(record->doc.get());
-  if (xmlSchemaValidateDoc(validator.get(), record->doc.get()) == 0) p->result = 1;
+  const ValidationUndo undo(document->doc());
+  if (xmlSchemaValidateDoc(validator.get(), document->doc()) == 0) p->result = 1;
   if (p->result == 0) print_reasons(documentReasons.errors());
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace vardex {
+
 namespace {
 
 // A climb of at most 257 levels: no deeper document opens, and XMLaddNode
@@ -31,3 +33,5 @@ std::vector<xmlNode*> deepest_first(const xmlNodeSet* nodes) {
   for (const auto& entry : ranked) order.push_back(entry.second);
   return order;
 }
+
+}  // namespace vardex

@@ -9,9 +9,13 @@
 
 #include <vector>
 
+namespace vardex {
+
 // The selected nodes other than namespace nodes, each after every selected
 // node inside it: deeper nodes first (an attribute lies one level below its
 // element), and among nodes of one depth the later entry first. For a
 // selection in document order that is the order of a walk from its last
 // entry. Entries are left as they are.
 std::vector<xmlNode*> deepest_first(const xmlNodeSet* nodes);
+
+}  // namespace vardex

@@ -2,6 +2,8 @@
 
 #include "edit/namespace_copies.h"
 
+namespace vardex {
+
 int delete_nodes(xmlNodeSet* nodes) {
   if (nodes == nullptr || nodes->nodeNr == 0) return 0;
   release_namespace_copies(nodes);
@@ -25,3 +27,5 @@ int delete_nodes(xmlNodeSet* nodes) {
   }
   return 0;
 }
+
+}  // namespace vardex

@@ -3,8 +3,12 @@
 
 #include <libxml/xpath.h>
 
+namespace vardex {
+
 // Removes every selected node with all it holds, and clears every entry of
 // `nodes`. The document node itself is passed over (the registry keeps its
 // document), and so is the declaration behind a namespace node: only the
 // selection's copy of it is released. Returns 0.
 int delete_nodes(xmlNodeSet* nodes);
+
+}  // namespace vardex

@@ -4,6 +4,8 @@
 #include "host/error_codes.h"
 #include "xpath/select_in_document.h"
 
+namespace vardex {
+
 namespace {
 
 int edit_outcome(double fileID, const StringArg& xPath, const StringArg& namespaces,
@@ -35,3 +37,5 @@ int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
   if (code == 0) result = 0;
   return code;
 }
+
+}  // namespace vardex

@@ -10,6 +10,8 @@
 
 #include "host/string_arg.h"
 
+namespace vardex {
+
 struct EditSteps {
   // The function's name, as its refusal lines begin.
   const char* function;
@@ -31,3 +33,5 @@ struct EditSteps {
 int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
              std::initializer_list<const StringArg*> ownStrings, const EditSteps& steps,
              double& result);
+
+}  // namespace vardex

@@ -3,7 +3,9 @@
 #include <libxml/valid.h>
 
 #include "host/XOP.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
 
 namespace {
 
@@ -78,3 +80,5 @@ bool NewIds::clash() const {
   }
   return false;
 }
+
+}  // namespace vardex

@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vardex {
+
 // Whether `attr` is an ID: registered as one, or an xml:id, or declared ID by
 // the document's DTD (what a parser reading the saved file registers).
 bool is_id_attribute(xmlAttr* attr);
@@ -58,3 +60,5 @@ class NewIds {
   std::vector<std::string> values_;
   std::unordered_set<const xmlAttr*> changing_;
 };
+
+}  // namespace vardex

@@ -2,6 +2,8 @@
 
 #include <libxml/xpathInternals.h>
 
+namespace vardex {
+
 void release_namespace_copies(xmlNodeSet* nodes) {
   if (nodes == nullptr) return;
   for (int i = 0; i < nodes->nodeNr; ++i) {
@@ -13,3 +15,5 @@ void release_namespace_copies(xmlNodeSet* nodes) {
     }
   }
 }
+
+}  // namespace vardex

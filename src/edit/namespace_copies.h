@@ -6,4 +6,8 @@
 
 #include <libxml/xpath.h>
 
+namespace vardex {
+
 void release_namespace_copies(xmlNodeSet* nodes);
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 #include "host/XOP.h"
 #include "host/error_codes.h"
 
+namespace vardex {
+
 namespace {
 
 struct RefusalLine {
@@ -32,3 +34,5 @@ int report_refusal(const char* function, int code) {
   }
   return code;
 }
+
+}  // namespace vardex

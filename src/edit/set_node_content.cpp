@@ -8,7 +8,9 @@
 #include "edit/text_rules.h"
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
 
 int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
   if (nodes == nullptr || nodes->nodeNr == 0) return 0;
@@ -61,3 +63,5 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
   }
   return 0;
 }
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vardex {
+
 // Replaces the content of every selected node so that it holds `content` as
 // given (comments, processing instructions and CDATA sections as a parser
 // reads them back: with XML's line ends, an instruction without leading white
@@ -13,3 +15,5 @@
 // hold the same ID; NOMEM when the text could not be escaped (nothing is
 // changed then) or memory ran out part way.
 int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content);
+
+}  // namespace vardex

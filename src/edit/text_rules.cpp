@@ -2,8 +2,10 @@
 
 #include <libxml/encoding.h>
 
-#include "xml_names.h"
-#include "xml_ptr.h"
+#include "xml/xml_names.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
 
 namespace {
 
@@ -72,3 +74,5 @@ bool is_comment_text(const std::string& text) {
 bool is_processing_instruction_text(const std::string& text) {
   return text.find("?>") == std::string::npos;
 }
+
+}  // namespace vardex

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace vardex {
+
 // A name for XMLsetAttr: a local name or prefix:local that is neither xmlns
 // nor prefixed xmlns. Such an attribute would be written out as a namespace
 // declaration, and one that clashes with a declaration already on the element
@@ -35,3 +37,5 @@ std::string processing_instruction_data(const std::string& text);
 bool is_comment_text(const std::string& text);
 // No "?>" anywhere, for the same reason.
 bool is_processing_instruction_text(const std::string& text);
+
+}  // namespace vardex

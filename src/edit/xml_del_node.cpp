@@ -3,6 +3,8 @@
 #include "edit/edit_call.h"
 #include "host/parameter_blocks.h"
 
+using namespace vardex;
+
 int XMLdelNode(XMLdelNodeStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);

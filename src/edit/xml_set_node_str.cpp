@@ -4,7 +4,9 @@
 #include "edit/text_rules.h"
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "xml_chars.h"
+#include "xml/xml_chars.h"
+
+namespace vardex {
 
 namespace {
 
@@ -20,6 +22,10 @@ bool selects_any(xmlNodeSet* nodes, std::initializer_list<xmlElementType> types)
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLsetNodeStr(XMLsetNodeStrStruct* p) {
   const StringArg xPath(p->xPath);

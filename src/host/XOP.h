@@ -35,13 +35,13 @@ enum {
 
 // Codes of the host's own numbering that the module relies on.
 enum HostCode {
-  NOMEM = 1,                 // memory ran out
-  NULL_STRING_HANDLE = 185,  // a string argument is Igor's null string
-  FILE_NOT_FOUND = 242,      // a file that is missing or cannot be read
-  PATH_TOO_LONG = 248,       // a path of MAX_PATH_LEN + 1 bytes or more
-  FILE_OPEN_FAILED = 606,
-  FILE_CLOSE_FAILED = 607,
-  STRING_TOO_LONG = 2006,    // a string longer than the caller's buffer
+  NOMEM = 1,                // memory ran out
+  USING_NULL_STRVAR = 185,  // a string argument is Igor's null string
+  FILE_NOT_FOUND = 242,     // a file that is missing or cannot be read
+  PATH_TOO_LONG = 248,      // a path of MAX_PATH_LEN + 1 bytes or more
+  FILE_OPEN_ERROR = 606,
+  FILE_CLOSE_ERROR = 607,
+  STR_TOO_LONG = 2006,  // a string longer than the caller's buffer
 };
 
 // The record through which the host talks to the module: the host's version

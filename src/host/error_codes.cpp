@@ -1,5 +1,7 @@
 #include "host/error_codes.h"
 
+namespace vardex {
+
 const std::vector<ErrorInfo>& error_table() {
   static const std::vector<ErrorInfo> table = {
       {HOST_TOO_OLD, "HOST_TOO_OLD", "Vardex requires Igor Pro 7.00 or later."},
@@ -38,3 +40,5 @@ const std::vector<ErrorInfo>& error_table() {
   };
   return table;
 }
+
+}  // namespace vardex

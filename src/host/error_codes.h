@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vardex {
+
 enum ErrorCode : int {
   HOST_TOO_OLD = 10001,
   SCHEMA_NOT_PARSEABLE = 10002,
@@ -46,3 +48,5 @@ struct ErrorInfo {
 
 // Every code above, once, in ascending order.
 const std::vector<ErrorInfo>& error_table();
+
+}  // namespace vardex

@@ -1,5 +1,7 @@
 #include "host/handle_ptr.h"
 
+namespace vardex {
+
 int new_scratch_handle(HandlePtr& scratch, NoScratchHandle report) {
   scratch.reset(NewHandle(0));
   if (report == NoScratchHandle::memory_error) {
@@ -7,3 +9,5 @@ int new_scratch_handle(HandlePtr& scratch, NoScratchHandle report) {
   }
   return scratch ? 0 : NOMEM;
 }
+
+}  // namespace vardex

@@ -6,6 +6,8 @@
 
 #include "host/XOP.h"
 
+namespace vardex {
+
 struct DisposeHandleDeleter {
   void operator()(Handle handle) const { DisposeHandle(handle); }
 };
@@ -18,8 +20,11 @@ using HandlePtr = std::unique_ptr<char*, DisposeHandleDeleter>;
 // says (XMLWaveFmXPath, XMLlistAttr). Igor's memory error after a failed
 // NewHandle is out of memory, so the two differ only where a host fails the
 // call with another code, as the stand-in's fault injection can.
-enum class NoScratchHandle { memory_error, out_of_memory };
+enum class NoScratchHandle { memory_error,
+                             out_of_memory };
 
 // Makes `scratch` a new empty Handle, through which text goes into wave cells.
 // Returns 0, or the code `report` gives when the host made none.
 int new_scratch_handle(HandlePtr& scratch, NoScratchHandle report);
+
+}  // namespace vardex

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vardex {
+
 std::string StringArg::text() const {
   if (handle_ == nullptr) return {};
   const BCInt size = GetHandleSize(handle_);
@@ -11,3 +13,5 @@ std::string StringArg::text() const {
                             : static_cast<size_t>(size);
   return std::string(bytes, length);
 }
+
+}  // namespace vardex

@@ -6,6 +6,8 @@
 
 #include "host/XOP.h"
 
+namespace vardex {
+
 class StringArg {
  public:
   explicit StringArg(Handle handle) : handle_(handle) {}
@@ -23,3 +25,5 @@ class StringArg {
  private:
   Handle handle_;
 };
+
+}  // namespace vardex

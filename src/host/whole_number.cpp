@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vardex {
+
 namespace {
 
 template <typename Int>
@@ -23,3 +25,5 @@ Int whole_number(double value) {
 
 int64_t whole_number_64(double value) { return whole_number<int64_t>(value); }
 int32_t whole_number_32(double value) { return whole_number<int32_t>(value); }
+
+}  // namespace vardex

@@ -6,8 +6,12 @@
 
 #include <cstdint>
 
+namespace vardex {
+
 int64_t whole_number_64(double value);
 int32_t whole_number_32(double value);
 
 // The registry key named by a fileID argument.
 inline int64_t file_key(double fileID) { return whole_number_64(fileID); }
+
+}  // namespace vardex

@@ -1,5 +1,7 @@
 #include "listing/attribute_value.h"
 
+namespace vardex {
+
 namespace {
 
 constexpr int kScannedAttributes = 8;
@@ -36,3 +38,5 @@ xml::String AttributeValues::of(const xmlAttr* attribute) {
   const xmlAttr* shown = first_with_name_of(attribute);
   return xml::String(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(shown)));
 }
+
+}  // namespace vardex

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
 
 class AttributeValues {
  public:
@@ -28,3 +30,5 @@ class AttributeValues {
   bool indexed_ = false;
   std::unordered_map<std::string_view, const xmlAttr*> firstByName_;
 };
+
+}  // namespace vardex

@@ -1,5 +1,7 @@
 #include "listing/listing_rows.h"
 
+namespace vardex {
+
 int ListingRows::keep(int code) {
   if (code_ == 0) code_ = code;
   return code_;
@@ -39,3 +41,5 @@ int ListingRows::put_namespace(int column, const xmlNs* ns) {
   append(ns->href);
   return put_composed(column);
 }
+
+}  // namespace vardex

@@ -11,6 +11,8 @@
 
 #include "host/XOP.h"
 
+namespace vardex {
+
 class ListingRows {
  public:
   // Rows of `columns` cells in `wave`, written through `scratch`, which the
@@ -54,3 +56,5 @@ class ListingRows {
   int code_ = 0;
   std::string composed_;
 };
+
+}  // namespace vardex

@@ -2,28 +2,74 @@
 // order, in W_ElementList.
 #include <libxml/tree.h>
 
+#include "host/XOP.h"
 #include "host/error_codes.h"
+#include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
-#include "host/whole_number.h"
-#include "listing/fill_element_names.h"
+#include "listing/attribute_value.h"
+#include "listing/listing_rows.h"
 #include "store/registry.h"
+#include "xml/element_walk.h"
+#include "xml/node_path.h"
+
+namespace vardex {
 
 namespace {
 
-int list_elements(double fileID) {
-  igorXMLfile* record = find_document(file_key(fileID));
-  if (record == nullptr) {
-    XOPNotice("XMLelemlist: fileID isn't valid\r");
-    return FILEID_NOT_VALID;
+enum Column { path_column,
+              namespace_column,
+              attributes_column,
+              name_column,
+              column_count };
+
+int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& paths) {
+  const auto path = paths.path(element);
+  rows.add_row();
+  rows.put(path_column, path ? path->data() : "");
+  rows.put(name_column, element->name);
+  rows.put_namespace(namespace_column, element->ns);
+
+  rows.start();
+  AttributeValues values(element);
+  for (const xmlAttr* attribute = element->properties; attribute != nullptr;
+       attribute = attribute->next) {
+    rows.append(attribute->name);
+    rows.append(':');
+    rows.append(values.of(attribute).get());
+    rows.append(';');
   }
-  const xmlNode* root = xmlDocGetRootElement(record->doc.get());
+  return rows.put_composed(attributes_column);
+}
+
+// Adds a row to `wave` for `first`, for each element sibling after it and for
+// all their element descendants, in document order: node path, namespace
+// ("prefix=URI" or the URI alone), attributes ("name:value;" each) and local
+// name. Returns 0, or the code of the first host operation that failed, which
+// ends the whole walk; the rows written before it stay.
+int fill_element_names(const xmlNode* first, waveHndl wave) {
+  HandlePtr scratch;
+  if (const int code = new_scratch_handle(scratch, NoScratchHandle::memory_error)) return code;
+  ListingRows rows(wave, column_count, scratch.get());
+  NodePathBuilder paths(NodePathMode::listing);
+  return walk_elements(first,
+                       [&](const xmlNode* element) { return list_element(element, rows, paths); });
+}
+
+int list_elements(double fileID) {
+  const OpenDocument* document = document_or_notice(fileID, "XMLelemlist: fileID isn't valid\r");
+  if (document == nullptr) return FILEID_NOT_VALID;
+  const xmlNode* root = xmlDocGetRootElement(document->doc());
   waveHndl wave = nullptr;
   if (const int code = make_text_wave(&wave, "W_ElementList", 0, 0)) return code;
   return fill_element_names(root, wave);
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLelemlist(XMLelemlistStruct* p) {
   p->result = -1;

@@ -6,12 +6,17 @@
 #include "host/string_arg.h"
 #include "host/text_wave.h"
 #include "listing/listing_rows.h"
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 #include "xpath/select_in_document.h"
+
+namespace vardex {
 
 namespace {
 
-enum Column { path_column, namespace_column, name_column, column_count };
+enum Column { path_column,
+              namespace_column,
+              name_column,
+              column_count };
 
 // The kinds whose record has a node's namespace link. The others share only
 // the leading fields of a node: a namespace node is an xmlNs (its "name" would
@@ -71,6 +76,10 @@ int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespace
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLlistXPath(XMLlistXpathStruct* p) {
   const StringArg xPath(p->xPath);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace vardex {
+
 namespace platform {
 
 // An open file, closed when it goes.
@@ -60,7 +62,7 @@ struct FileFacts {
   bool regular = false;  // a plain file, not a device, a pipe or a folder
   uint64_t links = 0;    // names the file has in the file system
   uint64_t size = 0;
-  uint32_t mode = 0;     // permission bits with set-ID and sticky bits
+  uint32_t mode = 0;  // permission bits with set-ID and sticky bits
   uint32_t owner = 0;
   uint32_t group = 0;
 };
@@ -100,3 +102,5 @@ int hold_number(int number);
 void release_number(int number);
 
 }  // namespace platform
+
+}  // namespace vardex

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace vardex {
+
 namespace platform {
 
 File::~File() {
@@ -244,3 +246,5 @@ void release_number(int number) {
 }
 
 }  // namespace platform
+
+}  // namespace vardex

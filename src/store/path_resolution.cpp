@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vardex {
+
 int resolve_path(Handle fileName, char fullPath[MAX_PATH_LEN + 1]) {
   char text[MAX_PATH_LEN + 1];
   if (const int code = GetCStringFromHandle(fileName, text, MAX_PATH_LEN)) return code;
@@ -13,3 +15,5 @@ int resolve_path(Handle fileName, char fullPath[MAX_PATH_LEN + 1]) {
   }
   return HFSToPosixPath(native, fullPath, 0);
 }
+
+}  // namespace vardex

@@ -5,6 +5,11 @@
 
 #include "host/XOP.h"
 
-// Returns 0, or the host's code: 185 for a null Handle, 2006 for a text over
-// 511 bytes, 248, 1 or 606 when the host cannot convert it.
+namespace vardex {
+
+// Returns 0, or the host's code: USING_NULL_STRVAR for a null Handle, STR_TOO_LONG for
+// a text over 511 bytes, PATH_TOO_LONG, NOMEM or FILE_OPEN_ERROR when the host cannot
+// convert it.
 int resolve_path(Handle fileName, char fullPath[MAX_PATH_LEN + 1]);
+
+}  // namespace vardex

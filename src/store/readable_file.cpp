@@ -2,4 +2,8 @@
 
 #include "platform/files.h"
 
+namespace vardex {
+
 bool can_read_file(const char* path) { return platform::can_read_file(path); }
+
+}  // namespace vardex

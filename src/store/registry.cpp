@@ -1,57 +1,44 @@
 #include "store/registry.h"
 
-#include <cstdio>
+#include <map>
+#include <memory>
 
-#include "platform/files.h"
+#include "host/whole_number.h"
 
-Registry& allXMLfiles() {
-  static Registry registry;
+namespace vardex {
+
+namespace {
+
+// Ordered, so that closing every document goes by ascending file ID.
+std::map<int64_t, std::unique_ptr<OpenDocument>>& documents() {
+  static std::map<int64_t, std::unique_ptr<OpenDocument>> registry;
   return registry;
 }
 
-igorXMLfile* find_document(int64_t key) {
-  Registry& registry = allXMLfiles();
-  const auto found = registry.find(key);
-  return found == registry.end() ? nullptr : &found->second;
+}  // namespace
+
+OpenDocument* find_document(int64_t fileID) {
+  const auto found = documents().find(fileID);
+  return found == documents().end() ? nullptr : found->second.get();
 }
 
-int64_t store_document(XOP_FILE_REF stream, const char* path, xml::Doc doc) {
-  igorXMLfile record;
-  record.fileRef = stream;
-  std::snprintf(record.fullPath, sizeof record.fullPath, "%s", path);
-  record.doc = std::move(doc);
-  const int64_t key = fileno(stream);
-  allXMLfiles().insert_or_assign(key, std::move(record));
-  return key;
+OpenDocument* document_or_notice(double fileID, const char* unknownFileLine) {
+  OpenDocument* document = find_document(file_key(fileID));
+  if (document == nullptr) XOPNotice(unknownFileLine);
+  return document;
 }
 
-void remove_document(int64_t key) { allXMLfiles().erase(key); }
-
-int close_document_stream(igorXMLfile& record) {
-  release_file_id(record);
-  if (record.fileRef == nullptr) return 0;
-  const int code = XOPCloseFile(record.fileRef);
-  record.fileRef = nullptr;
-  return code;
+OpenDocument* first_document() {
+  return documents().empty() ? nullptr : documents().begin()->second.get();
 }
 
-int close_all_without_saving() {
-  int code = 0;
-  for (auto& [key, record] : allXMLfiles()) {
-    record.doc.reset();
-    code = close_document_stream(record);
-  }
-  allXMLfiles().clear();
-  return code;
+int64_t add_document(XOP_FILE_REF stream, const char* path, xml::Doc doc) {
+  auto document = std::make_unique<OpenDocument>(stream, path, std::move(doc));
+  const int64_t fileID = document->file_id();
+  documents()[fileID] = std::move(document);
+  return fileID;
 }
 
-void reserve_file_id(igorXMLfile& record, int64_t key) {
-  record.fileRef = nullptr;
-  if (record.reservedDescriptor < 0)
-    record.reservedDescriptor = platform::hold_number(static_cast<int>(key));
-}
+void remove_document(int64_t fileID) { documents().erase(fileID); }
 
-void release_file_id(igorXMLfile& record) {
-  platform::release_number(record.reservedDescriptor);
-  record.reservedDescriptor = -1;
-}
+}  // namespace vardex

@@ -8,12 +8,18 @@
 
 #include "host/error_codes.h"
 #include "platform/files.h"
-#include "store/parse_document.h"
-#include "store/serialise_document.h"
+#include "xml/parse_document.h"
+#include "xml/serialise_document.h"
+
+namespace vardex {
 
 namespace {
 
-enum class Outcome { saved, failed, no_root, unreadable, new_file_loses };
+enum class Outcome { saved,
+                     failed,
+                     no_root,
+                     unreadable,
+                     new_file_loses };
 
 // Writes the document to a new file beside `target`, reads it back through
 // the same descriptor and moves it over the target. `former` is the file it
@@ -102,11 +108,9 @@ void print_refusal(const char* function, const char* why) {
 
 }  // namespace
 
-int save_document(int64_t key, igorXMLfile& record, const char* function) {
-  const bool borrowed = record.reservedDescriptor >= 0;
-  release_file_id(record);
-  const Outcome outcome = save(record.doc.get(), record.fullPath);
-  if (borrowed) reserve_file_id(record, key);
+int save_document(OpenDocument& document, const char* function) {
+  const Outcome outcome =
+      document.with_descriptor_free([&] { return save(document.doc(), document.path().c_str()); });
 
   switch (outcome) {
     case Outcome::saved:
@@ -124,3 +128,5 @@ int save_document(int64_t key, igorXMLfile& record, const char* function) {
   }
   return SAVE_FAILED;
 }
+
+}  // namespace vardex

@@ -1,11 +1,11 @@
 // Writes a registered document, whole and indented, to its file.
 #pragma once
 
-#include <cstdint>
+#include "store/open_document.h"
 
-#include "store/registry.h"
+namespace vardex {
 
-// Writes `record.doc` to `record.fullPath` (a symbolic link is followed to the
+// Writes the document to its path (a symbolic link is followed to the
 // file it names) and returns 0 or SAVE_FAILED. What is written is checked
 // first: a document without a root element, or text that would not read back
 // by the rule of opening, is refused with a history line beginning with
@@ -20,7 +20,8 @@
 // target is written in place instead, once the text has been checked and room
 // for it reserved.
 //
-// A save needs one descriptor. When the record's stream is closed and its file
-// ID held by a placeholder, the save borrows that descriptor and holds the
-// number again afterwards.
-int save_document(int64_t key, igorXMLfile& record, const char* function);
+// A save needs one descriptor: it borrows the placeholder's when the document
+// keeps its file ID for a retry.
+int save_document(OpenDocument& document, const char* function);
+
+}  // namespace vardex

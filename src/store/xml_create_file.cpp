@@ -7,8 +7,10 @@
 #include "host/string_arg.h"
 #include "store/path_resolution.h"
 #include "store/registry.h"
-#include "xml_chars.h"
-#include "xml_names.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_names.h"
+
+namespace vardex {
 
 namespace {
 
@@ -52,6 +54,10 @@ int make_root(xmlDoc* doc, const std::string& name, const std::string& uri,
 
 }  // namespace
 
+}  // namespace vardex
+
+using namespace vardex;
+
 extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   const StringArg fileName(p->fileName);
   const StringArg rootElement(p->rootElement);
@@ -84,6 +90,6 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   XOP_FILE_REF stream = nullptr;
   if (const int code = XOPOpenFile(path, 1, &stream)) return code;
 
-  p->result = static_cast<double>(store_document(stream, path, std::move(doc)));
+  p->result = static_cast<double>(add_document(stream, path, std::move(doc)));
   return 0;
 }

@@ -3,12 +3,14 @@
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
-#include "store/error_collector.h"
-#include "store/error_lines.h"
-#include "store/parse_document.h"
 #include "store/path_resolution.h"
 #include "store/readable_file.h"
 #include "store/registry.h"
+#include "xml/error_collector.h"
+#include "xml/error_lines.h"
+#include "xml/parse_document.h"
+
+using namespace vardex;
 
 extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   const StringArg fileName(p->fileName);
@@ -37,6 +39,6 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
     return code;
   }
 
-  p->result = static_cast<double>(store_document(stream, path, std::move(doc)));
+  p->result = static_cast<double>(add_document(stream, path, std::move(doc)));
   return 0;
 }

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "entry/function_table.h"
 #include "host/error_codes.h"
-#include "host/function_table.h"
+
+namespace vardex {
 
 namespace {
 
@@ -163,7 +165,8 @@ void write_windows_rc(std::ostream& out, const Options&) {
       out << "    " << hex(type_code(entry.parameters[i])) << ",  // parameter " << i + 1 << "\n";
     out << "    0,  // end of the parameters\n";
   }
-  out << "  0  // end of the functions\nEND\n\n" << kResourceNumber << " \"STR#\"\nBEGIN\n";
+  out << "  0  // end of the functions\nEND\n\n"
+      << kResourceNumber << " \"STR#\"\nBEGIN\n";
   for (const ErrorItem& item : error_items())
     out << "  " << literal(item.text, kWindresString) << ",  // " << item.code << ' ' << item.name << "\n";
   out << "  0  // end of the texts\nEND\n";
@@ -254,6 +257,10 @@ const Format kFormats[] = {
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int main(int argc, char** argv) {
   Options options;

@@ -4,6 +4,8 @@
 
 #include "host/handle_ptr.h"
 
+namespace vardex {
+
 namespace {
 
 void write_offset(char* block, size_t point, int64_t offset) {
@@ -54,3 +56,5 @@ int ContentTokens::fill(waveHndl wave) const {
   WaveHandleModified(wave);
   return 0;
 }
+
+}  // namespace vardex

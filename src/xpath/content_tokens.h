@@ -10,6 +10,8 @@
 
 #include "host/XOP.h"
 
+namespace vardex {
+
 class ContentTokens {
  public:
   // Appends one node's tokens as the next column.
@@ -33,3 +35,5 @@ class ContentTokens {
   std::vector<size_t> perNode_;   // how many tokens each node gave
   size_t rows_ = 0;
 };
+
+}  // namespace vardex

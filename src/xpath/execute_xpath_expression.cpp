@@ -6,9 +6,11 @@
 
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "store/error_collector.h"
-#include "store/error_lines.h"
+#include "xml/error_collector.h"
+#include "xml/error_lines.h"
 #include "xpath/namespace_text.h"
+
+namespace vardex {
 
 int register_namespaces(xmlXPathContext* context, const xmlChar* namespaces) {
   // libxml2 wants each prefix and URI zero-terminated: they are cut out of a
@@ -55,3 +57,5 @@ xml::XPathObject execute_xpath_expression(xmlDoc* doc, const xmlChar* expression
   if (!result) return fail(XPATH_EVAL_FAILED);
   return result;
 }
+
+}  // namespace vardex

@@ -4,7 +4,9 @@
 
 #include <libxml/xpath.h>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
 
 // Evaluates `expression` against `doc` with the prefixes of `namespaces` bound
 // (none bound when `namespaces` is null). On failure returns null, prints
@@ -18,3 +20,5 @@ xml::XPathObject execute_xpath_expression(xmlDoc* doc, const xmlChar* expression
 // or 10004 when the text is invalid or a binding was refused (later bindings
 // are still registered).
 int register_namespaces(xmlXPathContext* context, const xmlChar* namespaces);
+
+}  // namespace vardex

@@ -1,5 +1,7 @@
 #include "xpath/namespace_text.h"
 
+namespace vardex {
+
 NamespaceText read_namespace_text(std::string_view text) {
   NamespaceText reading;
   size_t cursor = 0;
@@ -20,3 +22,5 @@ NamespaceText read_namespace_text(std::string_view text) {
     cursor = space + 1;
   }
 }
+
+}  // namespace vardex

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vardex {
+
 struct NamespaceBinding {
   std::string_view prefix;
   std::string_view uri;
@@ -23,3 +25,5 @@ struct NamespaceText {
 // to the next space or the end, and may hold "=" or be empty. The views point
 // into `text`.
 NamespaceText read_namespace_text(std::string_view text);
+
+}  // namespace vardex

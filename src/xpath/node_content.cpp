@@ -1,5 +1,7 @@
 #include "xpath/node_content.h"
 
+namespace vardex {
+
 namespace {
 
 bool holds_text_itself(const xmlNode* node) {
@@ -41,3 +43,5 @@ void NodeContent::copy_of(const xmlNode* node) {
   present_ = true;
   text_ = xml::chars(copy_.get());
 }
+
+}  // namespace vardex

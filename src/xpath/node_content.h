@@ -5,7 +5,9 @@
 
 #include <string_view>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
 
 // An attribute gives the content of its first child, which holds its value
 // (none when it has no child); every other node gives libxml2's content of
@@ -32,3 +34,5 @@ class NodeContent {
   std::string_view text_;
   xml::String copy_;
 };
+
+}  // namespace vardex

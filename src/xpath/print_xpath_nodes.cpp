@@ -5,6 +5,8 @@
 
 #include "xpath/node_content.h"
 
+namespace vardex {
+
 int print_xpath_nodes(const xmlNodeSet* nodes, Handle result) {
   std::string joined;
   try {
@@ -20,3 +22,5 @@ int print_xpath_nodes(const xmlNodeSet* nodes, Handle result) {
   }
   return PutCStringInHandle(joined.c_str(), result);
 }
+
+}  // namespace vardex

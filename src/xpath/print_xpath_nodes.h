@@ -5,9 +5,13 @@
 
 #include "host/XOP.h"
 
+namespace vardex {
+
 // Stores in `result` the contents of the nodes of `nodes` (which may be null),
 // in node-set order. Every node after position 0 is preceded by one space when
 // it gives content at all, whether or not anything stands before it; a node
 // that gives no content adds nothing. Returns 0, or the host's code (1 when
 // memory runs out).
 int print_xpath_nodes(const xmlNodeSet* nodes, Handle result);
+
+}  // namespace vardex

@@ -3,22 +3,22 @@
 #include <string>
 
 #include "host/error_codes.h"
-#include "host/whole_number.h"
 #include "store/registry.h"
 #include "xpath/execute_xpath_expression.h"
 
+namespace vardex {
+
 int select_in_document(double fileID, const char* unknownFileLine, const StringArg& xPath,
                        const StringArg& namespaces, xml::XPathObject& selected, xmlDoc** doc) {
-  igorXMLfile* record = find_document(file_key(fileID));
-  if (record == nullptr) {
-    XOPNotice(unknownFileLine);
-    return FILEID_NOT_VALID;
-  }
-  if (doc != nullptr) *doc = record->doc.get();
+  const OpenDocument* document = document_or_notice(fileID, unknownFileLine);
+  if (document == nullptr) return FILEID_NOT_VALID;
+  if (doc != nullptr) *doc = document->doc();
   const std::string expression = xPath.text();
   const std::string namespaceText = namespaces.text();
   int code = 0;
-  selected = execute_xpath_expression(record->doc.get(), xml::bytes(expression),
+  selected = execute_xpath_expression(document->doc(), xml::bytes(expression),
                                       xml::bytes(namespaceText), &code);
   return code;
 }
+
+}  // namespace vardex

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "host/string_arg.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
 
 // Returns 10010 after printing `unknownFileLine` when no document has the file
 // ID (the expression is then not evaluated); the evaluation's code when it
@@ -17,3 +19,5 @@ int select_in_document(double fileID, const char* unknownFileLine, const StringA
 inline xmlNodeSet* selected_nodes(const xml::XPathObject& selected) {
   return selected ? selected->nodesetval : nullptr;
 }
+
+}  // namespace vardex

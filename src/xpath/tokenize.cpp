@@ -1,5 +1,7 @@
 #include "xpath/tokenize.h"
 
+namespace vardex {
+
 DelimiterSet::DelimiterSet(const char* bytes, int32_t length) {
   for (int32_t i = 0; bytes != nullptr && i < length; ++i) {
     isDelimiter_[static_cast<unsigned char>(bytes[i])] = true;
@@ -34,3 +36,5 @@ void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& 
   Tokenize(text, length, tokens, tokenLengths, totalLength,
            DelimiterSet(delimiters, delimiterLength));
 }
+
+}  // namespace vardex

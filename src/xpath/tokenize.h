@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vardex {
+
 // Each byte of the set is a delimiter on its own; order and repetition do not
 // matter. Built once per call of the caller and reused for every node.
 class DelimiterSet {
@@ -33,3 +35,5 @@ void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& 
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
               std::vector<int64_t>& tokenLengths, uint64_t& totalLength,
               const char* delimiters, int32_t delimiterLength);
+
+}  // namespace vardex

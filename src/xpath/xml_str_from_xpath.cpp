@@ -2,8 +2,10 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
-#include "xpath/select_in_document.h"
 #include "xpath/print_xpath_nodes.h"
+#include "xpath/select_in_document.h"
+
+namespace vardex {
 
 namespace {
 
@@ -25,6 +27,10 @@ int string_from_xpath(XMLstrFmXpathStruct* p, const StringArg& xPath, const Stri
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLstrFmXPath(XMLstrFmXpathStruct* p) {
   StringArg xPath(p->xPath);

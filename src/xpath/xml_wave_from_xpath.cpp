@@ -11,11 +11,13 @@
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "host/text_wave.h"
-#include "listing/node_path.h"
+#include "xml/node_path.h"
 #include "xpath/content_tokens.h"
-#include "xpath/select_in_document.h"
 #include "xpath/node_content.h"
+#include "xpath/select_in_document.h"
 #include "xpath/tokenize.h"
+
+namespace vardex {
 
 namespace {
 
@@ -92,6 +94,10 @@ int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
 }
 
 }  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
 
 int XMLWaveFmXPath(XMLWaveXPathStruct* p) {
   StringArg xPath(p->xPath);

@@ -103,7 +103,8 @@ TEST_F(InterpreterTest, ScriptsPrintWhatIgorWould) {
   };
   for (const Case& c : cases) {
     const Outcome r = run(c.script);
-    EXPECT_EQ(r.status, 0) << c.script << "\n" << r.err;
+    EXPECT_EQ(r.status, 0) << c.script << "\n"
+                           << r.err;
     EXPECT_EQ(r.out, c.out) << c.script;
   }
 }
@@ -116,10 +117,12 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Print \"open", "script:1:7: error: string without its closing quote"},
       {"Variable = 3", "script:1:10: error: expected a name to declare, found '='"},
       {"Print 1 2", "script:1:9: error: expected the end of the statement, found the number 2"},
-      {"3 + 4", "script:1:1: error: expected a command, a declaration, an assignment or a call, "
-                "found the number 3"},
-      {"Frobnicate x", "script:1:1: error: 'Frobnicate' is not a command; expected a declaration, "
-                       "an assignment (name = value) or a call (name(...))"},
+      {"3 + 4",
+       "script:1:1: error: expected a command, a declaration, an assignment or a call, "
+       "found the number 3"},
+      {"Frobnicate x",
+       "script:1:1: error: 'Frobnicate' is not a command; expected a declaration, "
+       "an assignment (name = value) or a call (name(...))"},
       {"Print 1e+", "script:1:8: error: malformed exponent in a number"},
       {"Print 1 # 2", "script:1:9: error: unexpected character '#'"},
       // characters quoted whole, bytes that are not UTF-8 (or not visible) escaped
@@ -127,7 +130,7 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Print 1, \xF0\x9F\x98\x80", "script:1:10: error: unexpected character '\xF0\x9F\x98\x80'"},
       {"Print \"\\\xC3\xA9\"", "script:1:8: error: unknown escape \\\xC3\xA9 (write \\\\ for a backslash)"},
       {"Print \xFF", "script:1:7: error: unexpected character '\\xff'"},
-      {"Print \xC3", "script:1:7: error: unexpected character '\\xc3'"},  // cut off by the line end
+      {"Print \xC3", "script:1:7: error: unexpected character '\\xc3'"},          // cut off by the line end
       {"Print \xE0\x80\x80", "script:1:7: error: unexpected character '\\xe0'"},  // overlong
       {"Print \x01", "script:1:7: error: unexpected character '\\x01'"},
       // calls checked against the declared kinds
@@ -154,8 +157,9 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Edit M_none", "script:1:6: error: no wave named 'M_none'"},
       {"KillWaves W_a", "script:1:11: error: no wave named 'W_a'"},
       {"KillWaves /Q W_a", "script:1:12: error: KillWaves knows only the flag /Z"},
-      {"Table()\nPrint M_grid, 1", "script:2:7: error: 'M_grid' is a wave: show it on its own "
-                                   "with Print M_grid or Edit M_grid"},
+      {"Table()\nPrint M_grid, 1",
+       "script:2:7: error: 'M_grid' is a wave: show it on its own "
+       "with Print M_grid or Edit M_grid"},
       // a failing call: the module's text, the code, the line
       {"Print 1\n\nFail(10013)\nPrint 2",
        "script:3: error: Fail failed with code 10013: The name is not a valid XML name"},
@@ -262,8 +266,9 @@ TEST_F(InterpreterTest, SyntaxErrorRunsNothingAndFailureStopsTheScript) {
 
 // Wave names are matched without regard to case, as the real host matches them.
 TEST_F(InterpreterTest, WavesPrintAsTables) {
-  const Outcome r = run("Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves w_NONE, M_grid\n"
-                    "KillWaves/Z M_grid\nEdit M_grid");
+  const Outcome r = run(
+      "Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves w_NONE, M_grid\n"
+      "KillWaves/Z M_grid\nEdit M_grid");
   const std::string table =
       "M_grid: text wave, 2 rows x 2 columns\n"
       "row | 0 | 1\n"
@@ -304,8 +309,9 @@ TEST_F(InterpreterTest, TranscriptRecordsCallsAndMessages) {
 TEST_F(InterpreterTest, TranscriptKeepsOddNumbersAndFailingCalls) {
   host.define("Echo", {Kind::number}, Kind::number,
               [](FakeHost&, const std::vector<Value>& a) { return CallOutcome{0, a[0]}; });
-  const Outcome r = run("Echo(-Inf); Echo(NaN); Echo(Inf); Echo(0.1); Echo(-1e300); Echo(-0)\n"
-                    "Fail(10008)\nPrint 2");
+  const Outcome r = run(
+      "Echo(-Inf); Echo(NaN); Echo(Inf); Echo(0.1); Echo(-1e300); Echo(-0)\n"
+      "Fail(10008)\nPrint 2");
   EXPECT_EQ(r.status, 1);
   std::string expected;
   for (const char* n : {"\"-Inf\"", "\"NaN\"", "\"Inf\"", "0.1", "-1e+300", "-0"})
@@ -320,7 +326,7 @@ TEST_F(InterpreterTest, TranscriptKeepsOddNumbersAndFailingCalls) {
 }
 
 TEST_F(InterpreterTest, NewExperimentAnswerIsShownWithoutStopping) {
-  host.newExperimentAnswer = 607;
+  host.newExperimentAnswer = FILE_CLOSE_ERROR;
   const Outcome r = run("NewExperiment\nPrint 1");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "1\n");

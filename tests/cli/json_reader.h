@@ -13,7 +13,12 @@
 namespace vardex_test::json {
 
 struct Value {
-  enum class Type { null, boolean, number, string, array, object } type = Type::null;
+  enum class Type { null,
+                    boolean,
+                    number,
+                    string,
+                    array,
+                    object } type = Type::null;
   bool boolean = false;
   double number = 0;
   std::string text;

@@ -21,13 +21,13 @@ TEST(JsonText, StringsKeepValidUtf8AndEscapeEveryOtherByte) {
       {std::string("\x01\x1f\x7f", 3) + std::string(1, '\0'), R"("\u0001\u001f\u007f\u0000")"},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
       {"\xFF\xFE", R"("\udcff\udcfe")"},
-      {"\xC0\x80", R"("\udcc0\udc80")"},          // overlong NUL
-      {"\xE0\x80\xAF", R"("\udce0\udc80\udcaf")"},  // overlong slash
-      {"\xED\xA0\x80", R"("\udced\udca0\udc80")"},  // a UTF-16 surrogate
+      {"\xC0\x80", R"("\udcc0\udc80")"},                      // overlong NUL
+      {"\xE0\x80\xAF", R"("\udce0\udc80\udcaf")"},            // overlong slash
+      {"\xED\xA0\x80", R"("\udced\udca0\udc80")"},            // a UTF-16 surrogate
       {"\xF4\x90\x80\x80", R"("\udcf4\udc90\udc80\udc80")"},  // beyond U+10FFFF
-      {"\xE2\x82", R"("\udce2\udc82")"},            // cut short at the end
-      {"\xE2\x82x\xC3\xA9", "\"\\udce2\\udc82x\xC3\xA9\""},  // cut short, then valid again
-      {"\x80", R"("\udc80")"},                       // a stray continuation byte
+      {"\xE2\x82", R"("\udce2\udc82")"},                      // cut short at the end
+      {"\xE2\x82x\xC3\xA9", "\"\\udce2\\udc82x\xC3\xA9\""},   // cut short, then valid again
+      {"\x80", R"("\udc80")"},                                // a stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(json_string(c.bytes), c.json) << c.json;
 }

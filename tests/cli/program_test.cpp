@@ -182,8 +182,9 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
 }
 
 TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
-  const std::string tooDeep = ": error: expression nested more than 256 levels deep (parentheses, "
-                              "signs and calls)";
+  const std::string tooDeep =
+      ": error: expression nested more than 256 levels deep (parentheses, "
+      "signs and calls)";
   const struct {
     std::string script;
     const char* out;
@@ -208,7 +209,7 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
       // A colon path above its volume is a path that cannot be opened.
       {"Variable f = XMLopenFile(\"sch::ns3.xml\")", "",
        "s.txt:1: error: XMLopenFile failed with code 606: " +
-           std::string(xophost::host_error_text(FILE_OPEN_FAILED))},
+           std::string(xophost::host_error_text(FILE_OPEN_ERROR))},
   };
   for (const auto& c : cases) {
     write("s.txt", c.script);

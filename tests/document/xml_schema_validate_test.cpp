@@ -14,7 +14,9 @@
 
 #include "host/error_codes.h"
 #include "support/module_test.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+using namespace vardex;
 
 namespace vardex_test {
 namespace {
@@ -71,16 +73,12 @@ TEST_F(XMLschemaValidateTest, AnswersOneForAValidDocumentAndZeroWithItsReasonsFo
     double result;
     std::vector<std::string> history;
   } cases[] = {
-      {R"(<catalog><book id="1"><title>A</title></book><book id="2"><title/></book></catalog>)", 1,
-       {}},
-      {R"(<catalog><book id="0"><title>A</title></book></catalog>)", 0,
-       {"doc.xml:1: Element 'book', attribute 'id': '0' is not a valid value of the atomic type "
-        "'xs:positiveInteger'.\r"}},
-      {R"(<catalog><book id="1"/></catalog>)", 0,
-       {"doc.xml:1: Element 'book': Missing child element(s). Expected is ( title ).\r"}},
-      {R"(<shelf/>)", 0,
-       {"doc.xml:1: Element 'shelf': No matching global declaration available for the "
-        "validation root.\r"}},
+      {R"(<catalog><book id="1"><title>A</title></book><book id="2"><title/></book></catalog>)", 1, {}},
+      {R"(<catalog><book id="0"><title>A</title></book></catalog>)", 0, {"doc.xml:1: Element 'book', attribute 'id': '0' is not a valid value of the atomic type "
+                                                                         "'xs:positiveInteger'.\r"}},
+      {R"(<catalog><book id="1"/></catalog>)", 0, {"doc.xml:1: Element 'book': Missing child element(s). Expected is ( title ).\r"}},
+      {R"(<shelf/>)", 0, {"doc.xml:1: Element 'shelf': No matching global declaration available for the "
+                          "validation root.\r"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
@@ -106,32 +104,31 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
     int code;
     std::vector<std::string> history;
   } cases[] = {
-      {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE,
-       {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
-      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr,
-       SCHEMA_PARSE_FAILED,
-       {"plain.xsd: The XML document '" + temp_path("plain.xsd") + "' is not a schema document.\r"}},
+      {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE, {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
+      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + temp_path("plain.xsd") + "' is not a schema document.\r"}},
       {"schema naming an undefined type",
        write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
                          <xs:element name="catalog" type="undefinedType"/></xs:schema>)",
                     "broken.xsd"),
-       nullptr, SCHEMA_PARSE_FAILED,
+       nullptr,
+       SCHEMA_PARSE_FAILED,
        {"broken.xsd:2: element decl. 'catalog', attribute 'type': The QName value 'undefinedType' "
         "does not resolve to a(n) type definition.\r"}},
       {"schema including a missing file",
        write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
                          <xs:include schemaLocation="missing.xsd"/></xs:schema>)",
                     "including.xsd"),
-       nullptr, SCHEMA_PARSE_FAILED,
+       nullptr,
+       SCHEMA_PARSE_FAILED,
        {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
-        "document '" + temp_path("missing.xsd") + "' for inclusion.\r"}},
-      {"missing file", temp_path("absent.xsd"), nullptr, 242, {missingLine}},
-      {"a folder", temp_path("folder.xsd"), nullptr, 242, {missingLine}},
-      {"null string", null_string, nullptr, NULL_STRING_HANDLE, {}},
-      {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STRING_TOO_LONG, {}},
+        "document '" +
+        temp_path("missing.xsd") + "' for inclusion.\r"}},
+      {"missing file", temp_path("absent.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
+      {"a folder", temp_path("folder.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
+      {"null string", null_string, nullptr, USING_NULL_STRVAR, {}},
+      {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, {}},
       {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, {}},
-      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_FAILED,
-       {}},
+      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_ERROR, {}},
   };
   const double fileID = open_xml(kValidCatalog);
   for (const auto& c : cases) {
@@ -152,7 +149,7 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
 }
 
 TEST_F(XMLschemaValidateTest, UnknownFileIDIsReportedBeforeTheSchemaPathIsRead) {
-  // A null schema path would give 185 if it were read.
+  // A null schema path would give USING_NULL_STRVAR if it were read.
   const CallOutcome outcome = validate(4242, null_string);
 
   EXPECT_EQ(outcome.code, FILEID_NOT_VALID);
@@ -357,7 +354,8 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   const std::string element = R"(<xs:element name="catalog"/></xs:schema>)";
   const auto not_included = [](const std::string& location) {
     return "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
-           "document '" + location + "' for inclusion.";
+           "document '" +
+           location + "' for inclusion.";
   };
   const struct {
     const char* what;
@@ -368,10 +366,10 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
        not_included(server.url("a.xsd"))},
       // libxml2 itself only warns about an import it cannot load; that
       // warning is the reason then.
-      {"import of a URL", head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" +
-                              server.url("b.xsd") + "\"/>" + element,
+      {"import of a URL", head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" + server.url("b.xsd") + "\"/>" + element,
        "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}import': Failed to locate a schema at "
-       "location '" + server.url("b.xsd") + "'. Skipping the import."},
+       "location '" +
+           server.url("b.xsd") + "'. Skipping the import."},
       {"local location that a catalog rewrites to a URL",
        head + "<xs:include schemaLocation=\"" + unreachable + "c.xsd\"/>" + element,
        not_included(unreachable + "c.xsd")},

@@ -4,6 +4,8 @@
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 

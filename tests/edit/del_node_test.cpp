@@ -3,6 +3,8 @@
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -31,13 +33,15 @@ TEST_F(DelNodeTest, WhatEachSelectionRemoves) {
       // one selection: no node is freed twice or read once freed.
       {"//a | //a//node() | //a//@* | //a//namespace::*",
        "<r xmlns:p=\"urn:p\" k=\"1\">\n  <d id=\"y\">u</d>\n</r>\n"},
-      {"//@id", "<r xmlns:p=\"urn:p\" k=\"1\">\n  <a>\n    <b xmlns:q=\"urn:q\" q:z=\"2\">t<c/></b>\n"
-                "    <!--m-->\n  </a>\n  <d>u</d>\n</r>\n"},
+      {"//@id",
+       "<r xmlns:p=\"urn:p\" k=\"1\">\n  <a>\n    <b xmlns:q=\"urn:q\" q:z=\"2\">t<c/></b>\n"
+       "    <!--m-->\n  </a>\n  <d>u</d>\n</r>\n"},
       // Declarations stay; the document node is passed over.
       {"//namespace::* | /", nullptr},
-      {"//comment() | //text()", "<r xmlns:p=\"urn:p\" k=\"1\">\n  <a id=\"x\">\n"
-                                 "    <b xmlns:q=\"urn:q\" q:z=\"2\">\n      <c/>\n    </b>\n"
-                                 "  </a>\n  <d id=\"y\"/>\n</r>\n"},
+      {"//comment() | //text()",
+       "<r xmlns:p=\"urn:p\" k=\"1\">\n  <a id=\"x\">\n"
+       "    <b xmlns:q=\"urn:q\" q:z=\"2\">\n      <c/>\n    </b>\n"
+       "  </a>\n  <d id=\"y\"/>\n</r>\n"},
   };
   const std::string unedited = saved();
   for (const Case& c : cases) {

@@ -6,6 +6,8 @@
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 

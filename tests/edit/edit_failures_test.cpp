@@ -5,6 +5,8 @@
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -95,7 +97,7 @@ TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {
   // libxml2's own check would take the bytes of "d\xff" and "\x91\x91" for
   // Latin-1 letters. A name with more than one colon, or a colon at an end,
   // is no prefixed name: a namespace-aware parser refuses it.
-  const std::vector<std::string> names = {"",        "a b", "1a",  "a>", "d\xff",
+  const std::vector<std::string> names = {"", "a b", "1a", "a>", "d\xff",
                                           "\x91\x91", "a:b:c", ":a", "a:", "1p:a"};
   for (const std::string& name : names) {
     for (const double fileID : {fileID_, fileID_ + 100}) {

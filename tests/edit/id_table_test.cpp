@@ -6,6 +6,8 @@
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -112,8 +114,9 @@ TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
          return std::vector<Value>{id, text("/r/*"), text(""), text("xml:id"), text("z")};
        }},
   };
-  open("<!DOCTYPE r [<!ATTLIST b key ID #IMPLIED>]>"
-       "<r><a xml:id=\"x\">A</a><b key=\"x1\">B</b><c>C</c></r>");
+  open(
+      "<!DOCTYPE r [<!ATTLIST b key ID #IMPLIED>]>"
+      "<r><a xml:id=\"x\">A</a><b key=\"x1\">B</b><c>C</c></r>");
   for (const Case& c : cases)
     expect_refused(c.function, c.arguments(fileID_), DUPLICATE_ID,
                    {std::string(c.function) + line}, c.what);

@@ -87,7 +87,8 @@ TEST_F(RoundTripTest, SameBytesInTheDocumentTheQueryAndTheSavedFile) {
     ASSERT_EQ(call("XMLcloseFile", {fileID_, 1.0}).code, 0) << edit.what;
     const double reopened = open_document(temp_path("doc.xml"));
     EXPECT_EQ(query_in(reopened, edit.readBack), expected)
-        << edit.what << "\n" << read_file(temp_path("doc.xml"));
+        << edit.what << "\n"
+        << read_file(temp_path("doc.xml"));
     ASSERT_EQ(call("XMLcloseFile", {reopened, 0.0}).code, 0);
   }
 }

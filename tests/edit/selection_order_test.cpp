@@ -13,7 +13,9 @@
 #include "edit/delete_nodes.h"
 #include "edit/edit_test.h"
 #include "edit/set_node_content.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+using namespace vardex;
 
 namespace vardex_test {
 namespace {
@@ -32,8 +34,7 @@ TEST_F(SelectionOrderTest, SelectionsMixingNamespaceNodes) {
     const char* rootAfter;         // how the saved file begins
   };
   const std::vector<Case> cases = {
-      {"XMLsetNodeStr", {text("//b | //b/namespace::* | //r"), text(""), replacement},
-       "<r>replacement"},
+      {"XMLsetNodeStr", {text("//b | //b/namespace::* | //r"), text(""), replacement}, "<r>replacement"},
       {"XMLsetNodeStr", {mixed, text(""), replacement}, "<r>replacement"},
       {"XMLsetAttr", {mixed, text(""), text("x"), replacement}, "<r x=\"replacement"},
       {"XMLaddNode", {mixed, text(""), text("n"), replacement, 3.0}, "<r><b><c x=\"i\">i<d/>treplacement"},

@@ -4,6 +4,8 @@
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -35,7 +37,8 @@ TEST_F(SetNodeStrTest, EachKindOfNodeHoldsTheTextAsGiven) {
     ASSERT_EQ(outcome.code, 0) << c.xPath;
     EXPECT_EQ(number_of(outcome), 0);
     EXPECT_EQ(query(c.xPath), given) << c.xPath;
-    EXPECT_NE(saved().find(c.savedAs), std::string::npos) << c.xPath << "\n" << saved();
+    EXPECT_NE(saved().find(c.savedAs), std::string::npos) << c.xPath << "\n"
+                                                          << saved();
     ASSERT_EQ(call("XMLcloseFile", {fileID_, 0.0}).code, 0);
   }
 }
@@ -43,8 +46,9 @@ TEST_F(SetNodeStrTest, EachKindOfNodeHoldsTheTextAsGiven) {
 TEST_F(SetNodeStrTest, ElementSelectedWithItsDescendantsHoldsTheNewTextAlone) {
   // Every node, attribute and namespace node: descendants are changed before
   // their ancestors free them, and freeing the selection reads none of them.
-  open("<r xmlns:p=\"urn:p\"><a k=\"1\"><b xmlns:q=\"urn:q\"><c>x</c><!--m--></b>y</a>"
-       "<d>z</d></r>");
+  open(
+      "<r xmlns:p=\"urn:p\"><a k=\"1\"><b xmlns:q=\"urn:q\"><c>x</c><!--m--></b>y</a>"
+      "<d>z</d></r>");
   const CallOutcome outcome = set("//node() | //@* | //namespace::*", text("N"));
   ASSERT_EQ(outcome.code, 0);
   EXPECT_EQ(number_of(outcome), 0);

@@ -62,8 +62,8 @@ Workspace::Workspace() {
     colonPath += ":" + part.string();
   fileNames_ = {at + "catalog.xml", at + "default.xml", at + "mixed.xml", at + "ids.xml",
                 at + "new.xml",
-                at + "other.xml",   at + "not-xml.txt", at + "missing/x.xml", folder_,
-                colonPath,          at + std::string(600, 'n')};
+                at + "other.xml", at + "not-xml.txt", at + "missing/x.xml", folder_,
+                colonPath, at + std::string(600, 'n')};
   schemaNames_ = {at + "catalog.xsd", at + "ids.xsd", at + "not-a-schema.xsd", at + "not-xml.txt",
                   at + "missing.xsd", at + "catalog.xml"};
 }
@@ -133,8 +133,24 @@ const std::vector<std::string> kNamespaceTexts = {
 };
 
 const std::vector<std::string> kNames = {
-    "a", "new", "x:y", "bk:n", "xmlns", "xmlns:p", "1bad", "", " a", "a b", "x:y:z",
-    std::string(300, 'n'), "xml:id", "key", "p:k", "xml", "xml:lang", "q:e",
+    "a",
+    "new",
+    "x:y",
+    "bk:n",
+    "xmlns",
+    "xmlns:p",
+    "1bad",
+    "",
+    " a",
+    "a b",
+    "x:y:z",
+    std::string(300, 'n'),
+    "xml:id",
+    "key",
+    "p:k",
+    "xml",
+    "xml:lang",
+    "q:e",
 };
 
 const std::vector<std::string> kContents = {

@@ -26,8 +26,10 @@
 
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 #include "xophost/host.h"
+
+using namespace vardex;
 
 namespace {
 
@@ -35,8 +37,21 @@ using xophost::Value;
 
 // What each parameter of a function stands for, in Igor's order.
 enum class Role {
-  file_id, xpath, namespaces, options, delimiter, content, attribute, node_name, node_type,
-  to_save, file_name, schema_name, root_name, namespace_uri, prefix,
+  file_id,
+  xpath,
+  namespaces,
+  options,
+  delimiter,
+  content,
+  attribute,
+  node_name,
+  node_type,
+  to_save,
+  file_name,
+  schema_name,
+  root_name,
+  namespace_uri,
+  prefix,
 };
 
 struct Function {
@@ -66,20 +81,27 @@ const std::vector<Function> kFunctions = {
 
 // Host operations that can be made to fail, each with the code it fails with.
 const std::vector<std::pair<const char*, int>> kHostFaults = {
-    {"NewHandle", NOMEM},          {"SetHandleSize", NOMEM},
-    {"PtrAndHand", NOMEM},         {"GetCStringFromHandle", STRING_TOO_LONG},
-    {"PutCStringInHandle", NOMEM}, {"MDMakeWave", NOMEM},
-    {"MDGetWaveDimensions", NOMEM}, {"MDChangeWave", NOMEM},
-    {"MDSetTextWavePointValue", NOMEM}, {"GetTextWaveData", NOMEM},
-    {"SetTextWaveData", NOMEM},    {"GetNativePath", PATH_TOO_LONG},
-    {"HFSToPosixPath", FILE_OPEN_FAILED}, {"XOPOpenFile", FILE_OPEN_FAILED},
-    {"XOPCloseFile", FILE_CLOSE_FAILED},
+    {"NewHandle", NOMEM},
+    {"SetHandleSize", NOMEM},
+    {"PtrAndHand", NOMEM},
+    {"GetCStringFromHandle", STR_TOO_LONG},
+    {"PutCStringInHandle", NOMEM},
+    {"MDMakeWave", NOMEM},
+    {"MDGetWaveDimensions", NOMEM},
+    {"MDChangeWave", NOMEM},
+    {"MDSetTextWavePointValue", NOMEM},
+    {"GetTextWaveData", NOMEM},
+    {"SetTextWaveData", NOMEM},
+    {"GetNativePath", PATH_TOO_LONG},
+    {"HFSToPosixPath", FILE_OPEN_ERROR},
+    {"XOPOpenFile", FILE_OPEN_ERROR},
+    {"XOPCloseFile", FILE_CLOSE_ERROR},
 };
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
-const std::set<int> kHostCodes = {NULL_STRING_HANDLE, STRING_TOO_LONG, PATH_TOO_LONG,
-                                  FILE_OPEN_FAILED, FILE_CLOSE_FAILED, 242};
+const std::set<int> kHostCodes = {USING_NULL_STRVAR, STR_TOO_LONG, PATH_TOO_LONG,
+                                  FILE_OPEN_ERROR, FILE_CLOSE_ERROR, FILE_NOT_FOUND};
 
 void quiet(void*, const char*, ...) {}
 

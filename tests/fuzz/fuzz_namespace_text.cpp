@@ -10,9 +10,11 @@
 
 #include "fuzz_input.h"
 #include "host/error_codes.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 #include "xpath/execute_xpath_expression.h"
 #include "xpath/namespace_text.h"
+
+using namespace vardex;
 
 namespace {
 
@@ -33,7 +35,9 @@ struct Reading {
 // skipped; a prefix runs to the first "=", spaces included; a URI runs to the
 // next space, "=" included. A text that ends inside a prefix is invalid.
 Reading reference_reading(const std::string& text) {
-  enum { between, prefix, uri } state = between;
+  enum { between,
+         prefix,
+         uri } state = between;
   Reading reading;
   Binding current;
   for (const char byte : text) {

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "listing/node_path.h"
-#include "xml_ptr.h"
+#include "xml/node_path.h"
+#include "xml/xml_ptr.h"
+
+using namespace vardex;
 
 namespace {
 

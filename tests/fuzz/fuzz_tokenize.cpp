@@ -10,6 +10,8 @@
 #include "fuzz_input.h"
 #include "xpath/tokenize.h"
 
+using namespace vardex;
+
 namespace {
 
 struct Tokens {

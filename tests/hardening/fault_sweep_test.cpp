@@ -8,8 +8,8 @@
 #include <libxml/parser.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -38,7 +38,7 @@ const std::vector<std::pair<std::string, int>> kOperations = {
     {"NewHandle", NOMEM},
     {"SetHandleSize", NOMEM},
     {"PtrAndHand", NOMEM},
-    {"GetCStringFromHandle", STRING_TOO_LONG},
+    {"GetCStringFromHandle", STR_TOO_LONG},
     {"PutCStringInHandle", NOMEM},
     {"MDMakeWave", NOMEM},
     {"MDGetWaveDimensions", NOMEM},
@@ -48,9 +48,9 @@ const std::vector<std::pair<std::string, int>> kOperations = {
     {"GetTextWaveData", NOMEM},
     {"SetTextWaveData", NOMEM},
     {"GetNativePath", PATH_TOO_LONG},
-    {"HFSToPosixPath", FILE_OPEN_FAILED},
-    {"XOPOpenFile", FILE_OPEN_FAILED},
-    {"XOPCloseFile", FILE_CLOSE_FAILED},
+    {"HFSToPosixPath", FILE_OPEN_ERROR},
+    {"XOPOpenFile", FILE_OPEN_ERROR},
+    {"XOPCloseFile", FILE_CLOSE_ERROR},
 };
 
 // What is open before the call, and the paths a row's arguments may use.
@@ -81,7 +81,7 @@ struct Row {
   const char* function;
   std::function<std::vector<Value>(const Opened&)> arguments;
   Effect effect;
-  double failure;          // `result` after a failure (not checked for a string result)
+  double failure;  // `result` after a failure (not checked for a string result)
   bool secondDocument = false;
   // Whether a failure may leave files written: close-with-saving saves the
   // documents before the one that fails.

@@ -25,28 +25,21 @@ TEST_F(HostileDocumentsTest, OutcomeTable) {
   struct Case {
     const char* file;
     bool opens;
-    const char* rootText;                 // checked when the document opens
+    const char* rootText;                   // checked when the document opens
     std::vector<std::string> history = {};  // when it does not
   };
   const std::vector<Case> cases = {
       // Ten levels of ten references each, declared through parameter entities.
-      {"parameter_entity_bomb.xml", false, nullptr,
-       {kNotParseable, "parameter_entity_bomb.xml:14:9: Detected an entity reference loop\r",
-        "parameter_entity_bomb.xml:16:13: Entity 'boom' not defined\r"}},
+      {"parameter_entity_bomb.xml", false, nullptr, {kNotParseable, "parameter_entity_bomb.xml:14:9: Detected an entity reference loop\r", "parameter_entity_bomb.xml:16:13: Entity 'boom' not defined\r"}},
       // One entity of 20 000 bytes referenced 5000 times: 100 MB of text.
-      {"quadratic_blowup.xml", false, nullptr,
-       {kNotParseable, "quadratic_blowup.xml:3:1504: Detected an entity reference loop\r"}},
+      {"quadratic_blowup.xml", false, nullptr, {kNotParseable, "quadratic_blowup.xml:3:1504: Detected an entity reference loop\r"}},
       // 300 elements deep; libxml2 stops at 256.
-      {"deep_nesting.xml", false, nullptr,
-       {kNotParseable,
-        "deep_nesting.xml:2:772: Excessive depth in document: 256 use XML_PARSE_HUGE option\r"}},
+      {"deep_nesting.xml", false, nullptr, {kNotParseable, "deep_nesting.xml:2:772: Excessive depth in document: 256 use XML_PARSE_HUGE option\r"}},
       // libxml2's message runs over two lines; the history shows it as one.
-      {"invalid_utf8.xml", false, nullptr,
-       {kNotParseable, "invalid_utf8.xml:2:7: Input is not proper UTF-8, indicate encoding ! "
-                       "Bytes: 0xE9 0x20 0xFF 0xFE\r"}},
-      {"nul_byte.xml", false, nullptr,
-       {kNotParseable, "nul_byte.xml:2:10: Char 0x0 out of allowed range\r",
-        "nul_byte.xml:2:10: Premature end of data in tag r line 2\r"}},
+      {"invalid_utf8.xml", false, nullptr, {kNotParseable,
+                                            "invalid_utf8.xml:2:7: Input is not proper UTF-8, indicate encoding ! "
+                                            "Bytes: 0xE9 0x20 0xFF 0xFE\r"}},
+      {"nul_byte.xml", false, nullptr, {kNotParseable, "nul_byte.xml:2:10: Char 0x0 out of allowed range\r", "nul_byte.xml:2:10: Premature end of data in tag r line 2\r"}},
       {"utf16.xml", true, "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97"},
   };
   for (const Case& c : cases) {

@@ -39,14 +39,14 @@ TEST_F(FaultsTest, ResizeAndAppendFailuresLeaveTheHandleAlone) {
 TEST_F(FaultsTest, CodeReturningOperationsAnswerTheInjectedCode) {
   char buffer[MAX_PATH_LEN + 1];
   OwnedHandle text(std::string("fine"));
-  xophost::fail_call("GetCStringFromHandle", 1, 2006);
-  EXPECT_EQ(GetCStringFromHandle(text.get(), buffer, MAX_PATH_LEN), 2006);
+  xophost::fail_call("GetCStringFromHandle", 1, STR_TOO_LONG);
+  EXPECT_EQ(GetCStringFromHandle(text.get(), buffer, MAX_PATH_LEN), STR_TOO_LONG);
   EXPECT_EQ(GetCStringFromHandle(text.get(), buffer, MAX_PATH_LEN), 0);
 
-  xophost::fail_call("GetNativePath", 1, 248);
-  xophost::fail_call("HFSToPosixPath", 1, 606);
-  EXPECT_EQ(GetNativePath("a.xml", buffer), 248);
-  EXPECT_EQ(HFSToPosixPath("Macintosh HD:a.xml", buffer, 0), 606);
+  xophost::fail_call("GetNativePath", 1, PATH_TOO_LONG);
+  xophost::fail_call("HFSToPosixPath", 1, FILE_OPEN_ERROR);
+  EXPECT_EQ(GetNativePath("a.xml", buffer), PATH_TOO_LONG);
+  EXPECT_EQ(HFSToPosixPath("Macintosh HD:a.xml", buffer, 0), FILE_OPEN_ERROR);
 
   waveHndl wave = nullptr;
   CountInt sizes[MAX_DIMENSIONS + 1] = {1, 0};

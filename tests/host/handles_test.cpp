@@ -68,13 +68,13 @@ TEST_F(HandlesTest, DisposingTwiceStopsTheHost) {
 
 TEST_F(HandlesTest, GetCStringFromHandleLimitsAndTerminates) {
   char buffer[MAX_PATH_LEN + 1];
-  EXPECT_EQ(GetCStringFromHandle(nullptr, buffer, MAX_PATH_LEN), NULL_STRING_HANDLE);
+  EXPECT_EQ(GetCStringFromHandle(nullptr, buffer, MAX_PATH_LEN), USING_NULL_STRVAR);
 
   struct Case {
     size_t length;
     int code;
   };
-  for (const Case& c : {Case{0, 0}, Case{511, 0}, Case{512, STRING_TOO_LONG}, Case{2000, STRING_TOO_LONG}}) {
+  for (const Case& c : {Case{0, 0}, Case{511, 0}, Case{512, STR_TOO_LONG}, Case{2000, STR_TOO_LONG}}) {
     SCOPED_TRACE(c.length);
     std::string text(c.length, 'p');
     if (!text.empty()) text[0] = 'q';
@@ -91,7 +91,7 @@ TEST_F(HandlesTest, PutCStringInHandleReplacesTheBytesWithoutTheNul) {
   EXPECT_EQ(handle.bytes(), "short");
   EXPECT_EQ(PutCStringInHandle("", handle.get()), 0);
   EXPECT_EQ(GetHandleSize(handle.get()), 0);
-  EXPECT_EQ(PutCStringInHandle("x", nullptr), NULL_STRING_HANDLE);
+  EXPECT_EQ(PutCStringInHandle("x", nullptr), USING_NULL_STRVAR);
 }
 
 TEST_F(HandlesTest, HostConversionsKeepEmbeddedNulBytes) {

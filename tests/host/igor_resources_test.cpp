@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "entry/function_table.h"
 #include "host/error_codes.h"
-#include "host/function_table.h"
 #include "support/pe_resources.h"
+
+using namespace vardex;
 
 namespace {
 

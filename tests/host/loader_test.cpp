@@ -16,9 +16,21 @@ using LoaderTest = ModuleTest;
 // module's table fails this test.
 TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
   const char* const functions[] = {
-      "XMLelemlist",  "XMLstrFmXPath", "XMLWaveFmXPath", "XMLsetNodeStr", "XMLlistAttr",
-      "XMLsetAttr",   "XMLopenFile",   "XMLcloseFile",   "XMLSAVEFILE",   "XMLcreateFile",
-      "XMLaddNode",   "XMLdelNode",    "XMLlistXPath",   "XMLdocDump",    "XMLschemaValidate",
+      "XMLelemlist",
+      "XMLstrFmXPath",
+      "XMLWaveFmXPath",
+      "XMLsetNodeStr",
+      "XMLlistAttr",
+      "XMLsetAttr",
+      "XMLopenFile",
+      "XMLcloseFile",
+      "XMLSAVEFILE",
+      "XMLcreateFile",
+      "XMLaddNode",
+      "XMLdelNode",
+      "XMLlistXPath",
+      "XMLdocDump",
+      "XMLschemaValidate",
       "XMLlastErrors",
   };
   EXPECT_EQ(module().main_return(), 0);
@@ -67,7 +79,7 @@ TEST_F(LoaderTest, LaysOutBlocksLastParameterFirst) {
 
 TEST_F(LoaderTest, NullStringsTravelAsNullHandles) {
   const CallOutcome outcome = call("XMLopenFile", {null_string});
-  EXPECT_EQ(outcome.code, NULL_STRING_HANDLE);
+  EXPECT_EQ(outcome.code, USING_NULL_STRVAR);
   EXPECT_EQ(number_of(outcome), -2);
 }
 
@@ -91,7 +103,8 @@ TEST_F(LoaderTest, ErrorTextsComeFromTheModuleAndTheHost) {
   const auto& errors = module().resources().errors;
   ASSERT_EQ(errors.count(10010), 1u);
   EXPECT_EQ(module().error_text(10010), errors.at(10010).text);
-  for (const int code : {1, 185, 242, 248, 606, 607, 2006}) {
+  for (const int code : {NOMEM, USING_NULL_STRVAR, FILE_NOT_FOUND, PATH_TOO_LONG, FILE_OPEN_ERROR,
+                         FILE_CLOSE_ERROR, STR_TOO_LONG}) {
     SCOPED_TRACE(code);
     EXPECT_EQ(module().error_text(code), xophost::host_error_text(code));
   }

@@ -34,45 +34,47 @@ using PathsTest = HostTest;
 
 TEST_F(PathsTest, NativePathTurnsWindowsPathsIntoColonForm) {
   expect_conversions({
-      {"C:\\a\\b.xml", 0, "C:a:b.xml"},
-      {"C:/a/b.xml", 0, "C:a:b.xml"},
-      {"d:\\", 0, "d:"},
-      {"sub\\file.xml", 0, ":sub:file.xml"},  // relative stays relative
-      {"\\\\server\\share\\f.xml", 0, "server:share:f.xml"},
-      {"/tmp/plain.xml", 0, "/tmp/plain.xml"},
-      {"/tmp/odd\\name.xml", 0, "/tmp/odd\\name.xml"},  // POSIX paths are left alone
-      {"Macintosh HD:Users:me:a.xml", 0, "Macintosh HD:Users:me:a.xml"},
-      {"relative.xml", 0, "relative.xml"},
-      {std::string(511, 'a'), 0, std::string(511, 'a')},
-      {std::string(512, 'a'), PATH_TOO_LONG, ""},
-      {std::string(511, '\\'), 0, ""},  // nothing but separators: the empty path
-  }, GetNativePath);
+                         {"C:\\a\\b.xml", 0, "C:a:b.xml"},
+                         {"C:/a/b.xml", 0, "C:a:b.xml"},
+                         {"d:\\", 0, "d:"},
+                         {"sub\\file.xml", 0, ":sub:file.xml"},  // relative stays relative
+                         {"\\\\server\\share\\f.xml", 0, "server:share:f.xml"},
+                         {"/tmp/plain.xml", 0, "/tmp/plain.xml"},
+                         {"/tmp/odd\\name.xml", 0, "/tmp/odd\\name.xml"},  // POSIX paths are left alone
+                         {"Macintosh HD:Users:me:a.xml", 0, "Macintosh HD:Users:me:a.xml"},
+                         {"relative.xml", 0, "relative.xml"},
+                         {std::string(511, 'a'), 0, std::string(511, 'a')},
+                         {std::string(512, 'a'), PATH_TOO_LONG, ""},
+                         {std::string(511, '\\'), 0, ""},  // nothing but separators: the empty path
+                     },
+                     GetNativePath);
 }
 
 TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
   const std::string longElement(250, 'e');
   expect_conversions({
-      {"Macintosh HD:Users:me:a.xml", 0, "/Users/me/a.xml"},
-      {"macintosh hd:tmp:a.xml", 0, "/tmp/a.xml"},  // volume names ignore case
-      {"Data:x.xml", 0, "/Volumes/Data/x.xml"},
-      {"Macintosh HD:", 0, "/"},
-      {"Data:folder:", 0, "/Volumes/Data/folder"},
-      {"Macintosh HD:a/b.xml", 0, "/a:b.xml"},  // "/" in a name is ":" in POSIX
-      {"/tmp/x:y.xml", 0, "/Volumes/:tmp:x/y.xml"},
-      {"Macintosh HD:a::b.xml", 0, "/b.xml"},    // "::" goes up a folder
-      {":sub:a.xml", 0, "sub/a.xml"},
-      {"::a.xml", 0, "../a.xml"},
-      {":", 0, "."},
-      {":x", 0, "x"},
-      {":Macintosh HD", 0, "Macintosh HD"},
-      {"Data:", 0, "/Volumes/Data/"},  // a lone volume names its folder
-      {"Data", 0, "/Volumes/Data/"},
-      {"Data:" + longElement + ":" + std::string(245, 'f'), 0,
-       "/Volumes/Data/" + longElement + "/" + std::string(245, 'f')},  // 510 bytes
-      {"Data:" + longElement + ":" + std::string(246, 'f'), PATH_TOO_LONG, ""},
-      {"V:" + std::string(509, 'v'), PATH_TOO_LONG, ""},  // fits as HFS, not under /Volumes
-      {std::string(512, 'a'), PATH_TOO_LONG, ""},
-  }, posix_file_path);
+                         {"Macintosh HD:Users:me:a.xml", 0, "/Users/me/a.xml"},
+                         {"macintosh hd:tmp:a.xml", 0, "/tmp/a.xml"},  // volume names ignore case
+                         {"Data:x.xml", 0, "/Volumes/Data/x.xml"},
+                         {"Macintosh HD:", 0, "/"},
+                         {"Data:folder:", 0, "/Volumes/Data/folder"},
+                         {"Macintosh HD:a/b.xml", 0, "/a:b.xml"},  // "/" in a name is ":" in POSIX
+                         {"/tmp/x:y.xml", 0, "/Volumes/:tmp:x/y.xml"},
+                         {"Macintosh HD:a::b.xml", 0, "/b.xml"},  // "::" goes up a folder
+                         {":sub:a.xml", 0, "sub/a.xml"},
+                         {"::a.xml", 0, "../a.xml"},
+                         {":", 0, "."},
+                         {":x", 0, "x"},
+                         {":Macintosh HD", 0, "Macintosh HD"},
+                         {"Data:", 0, "/Volumes/Data/"},  // a lone volume names its folder
+                         {"Data", 0, "/Volumes/Data/"},
+                         {"Data:" + longElement + ":" + std::string(245, 'f'), 0,
+                          "/Volumes/Data/" + longElement + "/" + std::string(245, 'f')},  // 510 bytes
+                         {"Data:" + longElement + ":" + std::string(246, 'f'), PATH_TOO_LONG, ""},
+                         {"V:" + std::string(509, 'v'), PATH_TOO_LONG, ""},  // fits as HFS, not under /Volumes
+                         {std::string(512, 'a'), PATH_TOO_LONG, ""},
+                     },
+                     posix_file_path);
 }
 
 // "." and ".." step as POSIX would step after the conversion, so a climb
@@ -80,24 +82,25 @@ TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
 // climb as far as it likes.
 TEST_F(PathsTest, ColonPathsThatClimbAboveTheirVolumeCannotBeOpened) {
   expect_conversions({
-      {"sch::ns3.xml", FILE_OPEN_FAILED, ""},
-      {"Macintosh HD::a.xml", FILE_OPEN_FAILED, ""},
-      {"Data:a:::b.xml", FILE_OPEN_FAILED, ""},
-      {"Data:::", FILE_OPEN_FAILED, ""},
-      {"Data:..:b.xml", FILE_OPEN_FAILED, ""},
-      {"Data:a:..:..:b.xml", FILE_OPEN_FAILED, ""},
-      {"Macintosh HD:..", FILE_OPEN_FAILED, ""},
-      {"..:etc:passwd", FILE_OPEN_FAILED, ""},  // no volume is called ".." or "."
-      {".:a.xml", FILE_OPEN_FAILED, ""},
-      {"", FILE_OPEN_FAILED, ""},
-      {"Data:a::", 0, "/Volumes/Data/"},  // up from a, to the volume itself
-      {"Data:a:..:b.xml", 0, "/Volumes/Data/b.xml"},
-      {"Data:.:a:.:b.xml", 0, "/Volumes/Data/a/b.xml"},
-      {"Data:...:a.xml", 0, "/Volumes/Data/.../a.xml"},  // not a step
-      {":..:a.xml", 0, "../a.xml"},
-      {":a:..:..:..:b.xml", 0, "../../b.xml"},
-      {":.", 0, "."},
-  }, posix_file_path);
+                         {"sch::ns3.xml", FILE_OPEN_ERROR, ""},
+                         {"Macintosh HD::a.xml", FILE_OPEN_ERROR, ""},
+                         {"Data:a:::b.xml", FILE_OPEN_ERROR, ""},
+                         {"Data:::", FILE_OPEN_ERROR, ""},
+                         {"Data:..:b.xml", FILE_OPEN_ERROR, ""},
+                         {"Data:a:..:..:b.xml", FILE_OPEN_ERROR, ""},
+                         {"Macintosh HD:..", FILE_OPEN_ERROR, ""},
+                         {"..:etc:passwd", FILE_OPEN_ERROR, ""},  // no volume is called ".." or "."
+                         {".:a.xml", FILE_OPEN_ERROR, ""},
+                         {"", FILE_OPEN_ERROR, ""},
+                         {"Data:a::", 0, "/Volumes/Data/"},  // up from a, to the volume itself
+                         {"Data:a:..:b.xml", 0, "/Volumes/Data/b.xml"},
+                         {"Data:.:a:.:b.xml", 0, "/Volumes/Data/a/b.xml"},
+                         {"Data:...:a.xml", 0, "/Volumes/Data/.../a.xml"},  // not a step
+                         {":..:a.xml", 0, "../a.xml"},
+                         {":a:..:..:..:b.xml", 0, "../../b.xml"},
+                         {":.", 0, "."},
+                     },
+                     posix_file_path);
 }
 
 TEST_F(PathsTest, TheBootVolumeIsAHostSettingAndFoldersMayEndInASlash) {
@@ -168,13 +171,13 @@ TEST_F(FilesTest, ColonPathsAreConvertedAndPlainRelativePathsUsedAsTheyAre) {
 
 TEST_F(FilesTest, FailuresAreReportedWithTheirCodes) {
   XOP_FILE_REF file = reinterpret_cast<XOP_FILE_REF>(1);
-  EXPECT_EQ(XOPOpenFile((dir_ + "/missing.xml").c_str(), 0, &file), FILE_OPEN_FAILED);
+  EXPECT_EQ(XOPOpenFile((dir_ + "/missing.xml").c_str(), 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
-  EXPECT_EQ(XOPOpenFile((dir_ + "/no/such/folder.xml").c_str(), 1, &file), FILE_OPEN_FAILED);
+  EXPECT_EQ(XOPOpenFile((dir_ + "/no/such/folder.xml").c_str(), 1, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(XOPOpenFile(("/" + std::string(511, 'a')).c_str(), 0, &file), PATH_TOO_LONG);
-  EXPECT_EQ(XOPOpenFile("Macintosh HD::x", 0, &file), FILE_OPEN_FAILED);
+  EXPECT_EQ(XOPOpenFile("Macintosh HD::x", 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
-  EXPECT_EQ(XOPCloseFile(nullptr), FILE_CLOSE_FAILED);
+  EXPECT_EQ(XOPCloseFile(nullptr), FILE_CLOSE_ERROR);
 }
 
 TEST_F(FilesTest, AnInjectedCloseFailureStillClosesTheStream) {
@@ -182,12 +185,12 @@ TEST_F(FilesTest, AnInjectedCloseFailureStillClosesTheStream) {
   XOP_FILE_REF file = nullptr;
   ASSERT_EQ(XOPOpenFile(path.c_str(), 1, &file), 0);
   const int descriptor = fileno(file);
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
-  EXPECT_EQ(XOPCloseFile(file), FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
+  EXPECT_EQ(XOPCloseFile(file), FILE_CLOSE_ERROR);
   EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
 
-  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_FAILED);
-  EXPECT_EQ(XOPOpenFile(path.c_str(), 0, &file), FILE_OPEN_FAILED);
+  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_ERROR);
+  EXPECT_EQ(XOPOpenFile(path.c_str(), 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(xophost::call_count("XOPOpenFile"), 2);
 }

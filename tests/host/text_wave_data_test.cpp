@@ -91,7 +91,7 @@ TEST_F(TextWaveDataTest, BlocksThatDoNotFitTheWaveAreRefusedAndChangeNothing) {
     EXPECT_EQ(SetTextWaveData(wave_, 2, block.get()), xophost::BAD_TEXT_DATA);
     EXPECT_EQ(xophost::find_wave("M_xmlcontent")->cells_column_major(), std::vector<std::string>(6));
   }
-  EXPECT_EQ(SetTextWaveData(wave_, 2, nullptr), NULL_STRING_HANDLE);
+  EXPECT_EQ(SetTextWaveData(wave_, 2, nullptr), USING_NULL_STRVAR);
   OwnedHandle block(good);
   EXPECT_EQ(SetTextWaveData(wave_, 1, block.get()), xophost::BAD_HOST_ARGUMENT);
 }

@@ -167,7 +167,8 @@ TEST_F(WavesTest, CellsComeOutInIgorsColumnMajorOrder) {
     for (IndexInt column = 0; column < 2; ++column)
       for (IndexInt layer = 0; layer < 2; ++layer)
         ASSERT_EQ(set(wave, {row, column, layer, 0},
-                      std::to_string(row) + std::to_string(column) + std::to_string(layer)), 0);
+                      std::to_string(row) + std::to_string(column) + std::to_string(layer)),
+                  0);
   const std::vector<std::string> expected = {"000", "100", "010", "110", "001", "101", "011", "111"};
   EXPECT_EQ(xophost::find_wave("m")->cells_column_major(), expected);
 }
@@ -188,7 +189,7 @@ TEST_F(WavesTest, PointValuesAreExactBytesAndIndicesAreChecked) {
     EXPECT_EQ(code, xophost::INDEX_OUT_OF_RANGE);
   }
   IndexInt first[MAX_DIMENSIONS] = {0, 0, 0, 0};
-  EXPECT_EQ(MDSetTextWavePointValue(wave, first, nullptr), NULL_STRING_HANDLE);
+  EXPECT_EQ(MDSetTextWavePointValue(wave, first, nullptr), USING_NULL_STRVAR);
 }
 
 TEST_F(WavesTest, TouchedWavesAreReportedOnceInFirstTouchedOrder) {

@@ -4,6 +4,8 @@
 #include "host/error_codes.h"
 #include "listing/listing_tables.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 

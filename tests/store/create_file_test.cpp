@@ -5,6 +5,8 @@
 #include "host/error_codes.h"
 #include "support/module_test.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -148,13 +150,13 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
 TEST_F(CreateFileTest, HostFailuresAreReturned) {
   const CallOutcome nullName =
       call("XMLcreateFile", {null_string, std::string("r"), std::string(""), std::string("")});
-  EXPECT_EQ(nullName.code, NULL_STRING_HANDLE);
+  EXPECT_EQ(nullName.code, USING_NULL_STRVAR);
   EXPECT_EQ(number_of(nullName), -1);
 
-  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_FAILED);
+  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_ERROR);
   const CallOutcome notOpened = create(temp_path("x.xml"), std::string("r"), std::string(""),
                                        std::string(""));
-  EXPECT_EQ(notOpened.code, FILE_OPEN_FAILED);
+  EXPECT_EQ(notOpened.code, FILE_OPEN_ERROR);
   EXPECT_EQ(number_of(notOpened), -1);
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 1.0}).code, 0) << "no record was stored";
 }

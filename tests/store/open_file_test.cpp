@@ -70,7 +70,7 @@ TEST_F(OpenFileTest, OutcomeTable) {
        not_parseable({"empty.xml:1:1: Document is empty"})},
       {"entity expansion bomb", data_path("billion_laughs.xml"), -1, 0, billionLaughs},
       {"path of 511 bytes", longest, -2, 0, {kMissing}},
-      {"path of 512 bytes", tooLong, -2, STRING_TOO_LONG, {}},
+      {"path of 512 bytes", tooLong, -2, STR_TOO_LONG, {}},
   };
   for (const FailureCase& c : cases) {
     xophost::clear_history();
@@ -84,7 +84,7 @@ TEST_F(OpenFileTest, OutcomeTable) {
 TEST_F(OpenFileTest, NullFileNameIsRefusedByTheHost) {
   const CallOutcome outcome = call("XMLopenFile", {null_string});
   EXPECT_EQ(number_of(outcome), -2);
-  EXPECT_EQ(outcome.code, NULL_STRING_HANDLE);
+  EXPECT_EQ(outcome.code, USING_NULL_STRVAR);
   EXPECT_TRUE(history().empty());
 }
 
@@ -106,7 +106,7 @@ TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {
   };
   const std::vector<HostFailure> failures = {
       {"GetNativePath", PATH_TOO_LONG, {}},
-      {"XOPOpenFile", FILE_OPEN_FAILED, {"XMLopenfile: Couldn't open file\r"}},
+      {"XOPOpenFile", FILE_OPEN_ERROR, {"XMLopenfile: Couldn't open file\r"}},
   };
   for (const HostFailure& f : failures) {
     xophost::clear_history();
@@ -175,14 +175,13 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
     std::vector<std::string> reasons;
   } documents[] = {
       {"general entity, local file",
-       "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>", {refused(secret)}},
-      {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>",
-       {refused(url_)}},
+       "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>",
+       {refused(secret)}},
+      {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>", {refused(url_)}},
       {"parameter entity, local file",
        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>",
        {refused(temp_path("secret.dtd")), "hostile.xml:1:86: Entity 'leak' not defined"}},
-      {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>",
-       {refused(url_)}},
+      {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>", {refused(url_)}},
       // The external subset is not loaded, and libxml2 lets an entity it might
       // have declared pass with a hole where its text would be, warning only.
       {"entity of the external subset, in an attribute",

@@ -6,6 +6,8 @@
 #include "host/error_codes.h"
 #include "listing/listing_tables.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -60,37 +62,22 @@ TEST_F(ReasonsTest, RealFailuresGiveTheirReasonsInTheHistoryAndTheWave) {
     std::vector<std::string> history;
     std::vector<Row> errors;
   } cases[] = {
-      {"file cut short", write("cut.xml", "<run>\n  <points>1 2"), "", "", 0,
-       {kNotParseable, "cut.xml:2:14: Premature end of data in tag points line 2\r"},
-       {{"cut.xml", "2", "14", "fatal", "Premature end of data in tag points line 2"}}},
-      {"mismatched end tag", write("mismatch.xml", "<run>\n  <points>8</point>\n</run>\n"), "", "",
-       0, {kNotParseable, "mismatch.xml:2:20: Opening and ending tag mismatch: points line 2 and point\r"},
-       {{"mismatch.xml", "2", "20", "fatal", "Opening and ending tag mismatch: points line 2 and point"}}},
-      {"undefined entity", write("undefined.xml", "<run>\n  <notes>25 &deg;C</notes>\n</run>\n"),
-       "", "", 0, {kNotParseable, "undefined.xml:2:18: Entity 'deg' not defined\r"},
-       {{"undefined.xml", "2", "18", "fatal", "Entity 'deg' not defined"}}},
-      {"element the schema does not allow", "", "<run>\n  <points>8</points>\n  <operator/>\n</run>",
-       schema, 0,
-       {"doc.xml:3: Element 'operator': This element is not expected. Expected is one of ( points, "
-        "notes ).\r"},
-       {{"doc.xml", "3", "", "error",
-         "Element 'operator': This element is not expected. Expected is one of ( points, notes )."}}},
-      {"value of the wrong type", "", "<run>\n  <points>eight</points>\n</run>", schema, 0,
-       {"doc.xml:2: Element 'points': 'eight' is not a valid value of the atomic type "
-        "'xs:positiveInteger'.\r"},
-       {{"doc.xml", "2", "", "error",
-         "Element 'points': 'eight' is not a valid value of the atomic type 'xs:positiveInteger'."}}},
+      {"file cut short", write("cut.xml", "<run>\n  <points>1 2"), "", "", 0, {kNotParseable, "cut.xml:2:14: Premature end of data in tag points line 2\r"}, {{"cut.xml", "2", "14", "fatal", "Premature end of data in tag points line 2"}}},
+      {"mismatched end tag", write("mismatch.xml", "<run>\n  <points>8</point>\n</run>\n"), "", "", 0, {kNotParseable, "mismatch.xml:2:20: Opening and ending tag mismatch: points line 2 and point\r"}, {{"mismatch.xml", "2", "20", "fatal", "Opening and ending tag mismatch: points line 2 and point"}}},
+      {"undefined entity", write("undefined.xml", "<run>\n  <notes>25 &deg;C</notes>\n</run>\n"), "", "", 0, {kNotParseable, "undefined.xml:2:18: Entity 'deg' not defined\r"}, {{"undefined.xml", "2", "18", "fatal", "Entity 'deg' not defined"}}},
+      {"element the schema does not allow", "", "<run>\n  <points>8</points>\n  <operator/>\n</run>", schema, 0, {"doc.xml:3: Element 'operator': This element is not expected. Expected is one of ( points, "
+                                                                                                                  "notes ).\r"},
+       {{"doc.xml", "3", "", "error", "Element 'operator': This element is not expected. Expected is one of ( points, notes )."}}},
+      {"value of the wrong type", "", "<run>\n  <points>eight</points>\n</run>", schema, 0, {"doc.xml:2: Element 'points': 'eight' is not a valid value of the atomic type "
+                                                                                             "'xs:positiveInteger'.\r"},
+       {{"doc.xml", "2", "", "error", "Element 'points': 'eight' is not a valid value of the atomic type 'xs:positiveInteger'."}}},
       // The warning that the file did not load is kept, but not printed: the
       // error says it all. libxml2 names no file for it, so it is taken to be
       // about the schema being read.
-      {"schema including a missing file", "", "", temp_path("including.xsd"), SCHEMA_PARSE_FAILED,
-       {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
-        "document '" + temp_path("common.xsd") + "' for inclusion.\r"},
-       {{"including.xsd", "", "", "warning",
-         "failed to load external entity \"" + temp_path("common.xsd") + "\""},
-        {"including.xsd", "2", "", "error",
-         "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" +
-             temp_path("common.xsd") + "' for inclusion."}}},
+      {"schema including a missing file", "", "", temp_path("including.xsd"), SCHEMA_PARSE_FAILED, {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
+                                                                                                    "document '" +
+                                                                                                    temp_path("common.xsd") + "' for inclusion.\r"},
+       {{"including.xsd", "", "", "warning", "failed to load external entity \"" + temp_path("common.xsd") + "\""}, {"including.xsd", "2", "", "error", "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" + temp_path("common.xsd") + "' for inclusion."}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,7 +214,7 @@ TEST_F(ReasonsTest, LibxmlsHandlersAreRestoredOnEveryPath) {
   call("XMLopenFile", {cut});
   call("XMLschemaValidate", {run, schema});
   call("XMLstrFmXPath", {run, std::string("nosuch()"), std::string(), std::string()});
-  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_FAILED);
+  xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_ERROR);
   call("XMLopenFile", {temp_path("doc.xml")});
   xophost::fail_call("MDMakeWave", 1, NOMEM);
   call("XMLlastErrors", {});

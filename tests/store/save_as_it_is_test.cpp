@@ -13,7 +13,9 @@
 
 #include "host/error_codes.h"
 #include "support/module_test.h"
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
+
+using namespace vardex;
 
 namespace vardex_test {
 namespace {

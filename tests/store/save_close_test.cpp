@@ -10,6 +10,8 @@
 #include "host/error_codes.h"
 #include "support/module_test.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -99,8 +101,7 @@ TEST_F(SaveCloseTest, ToSaveZeroClosesWithoutWritingAnythingElseSaves) {
     double toSave;
     bool writes;
   };
-  const std::vector<Case> cases = {{0.0, false}, {-0.0, false}, {1.0, true},
-                                   {-1.0, true}, {0.5, true},   {NAN, true}};
+  const std::vector<Case> cases = {{0.0, false}, {-0.0, false}, {1.0, true}, {-1.0, true}, {0.5, true}, {NAN, true}};
   for (const Case& c : cases) {
     const std::string name = "doc.xml";
     const double fileID = open_copy(name);
@@ -146,18 +147,18 @@ TEST_F(SaveCloseTest, CloseAllByMinusOneOrWhatRoundsToIt) {
 
 TEST_F(SaveCloseTest, CloseOneWithoutSavingWhenTheStreamCloseFails) {
   const double fileID = open_copy("a.xml");
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   const CallOutcome outcome = call("XMLcloseFile", {fileID, 0.0});
-  EXPECT_EQ(outcome.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(outcome.code, FILE_CLOSE_ERROR);
   EXPECT_EQ(number_of(outcome), -1);
   EXPECT_FALSE(is_open(fileID)) << "document freed and record removed";
 }
 
 TEST_F(SaveCloseTest, FailedCloseWithSavingKeepsTheDocumentForARetry) {
   const double fileID = open_copy("a.xml");
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   const CallOutcome failed = call("XMLcloseFile", {fileID, 1.0});
-  EXPECT_EQ(failed.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(failed.code, FILE_CLOSE_ERROR);
   EXPECT_EQ(number_of(failed), -1);
   EXPECT_EQ(read_file(temp_path("a.xml")), kDocument) << "not saved";
 
@@ -192,9 +193,9 @@ TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
   const double c = open_copy("c.xml");
   ASSERT_LT(a, b);
   ASSERT_LT(b, c);
-  xophost::fail_call("XOPCloseFile", 2, FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 2, FILE_CLOSE_ERROR);
   const CallOutcome outcome = call("XMLcloseFile", {-1.0, 1.0});
-  EXPECT_EQ(outcome.code, FILE_CLOSE_FAILED);
+  EXPECT_EQ(outcome.code, FILE_CLOSE_ERROR);
   EXPECT_EQ(number_of(outcome), -1);
   EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
   EXPECT_EQ(read_file(temp_path("b.xml")), kDocument);
@@ -205,11 +206,11 @@ TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
 }
 
 TEST_F(SaveCloseTest, CloseAllWithoutSavingReportsTheLastClose) {
-  for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, int{FILE_CLOSE_FAILED}}}) {
+  for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, int{FILE_CLOSE_ERROR}}}) {
     const double a = open_copy("a.xml");
     open_copy("b.xml");
     open_copy("c.xml");
-    xophost::fail_call("XOPCloseFile", failingClose, FILE_CLOSE_FAILED);
+    xophost::fail_call("XOPCloseFile", failingClose, FILE_CLOSE_ERROR);
     const CallOutcome outcome = call("XMLcloseFile", {-1.0, 0.0});
     xophost::clear_faults();
     EXPECT_EQ(outcome.code, code) << "an earlier failure is not reported";
@@ -232,8 +233,8 @@ TEST_F(SaveCloseTest, HostMessagesCloseEverythingWithoutSaving) {
 
 TEST_F(SaveCloseTest, NewExperimentAnswersTheLastCloseCode) {
   open_copy("a.xml");
-  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_FAILED);
-  EXPECT_EQ(module().new_experiment(), FILE_CLOSE_FAILED);
+  xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
+  EXPECT_EQ(module().new_experiment(), FILE_CLOSE_ERROR);
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 1.0}).code, 0) << "registry empty all the same";
 }
 

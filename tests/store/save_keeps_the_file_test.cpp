@@ -14,6 +14,8 @@
 #include "host/error_codes.h"
 #include "support/module_test.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 

@@ -14,7 +14,9 @@ namespace vardex_test {
 // allocator that was installed before. One lives at a time.
 class FailingXmlAllocation {
  public:
-  enum Which { malloc_call, atomic_call, every_call };
+  enum Which { malloc_call,
+               atomic_call,
+               every_call };
   explicit FailingXmlAllocation(Which which, int nth = 1) {
     xmlGcMemGet(&saved_.free, &saved_.malloc, &saved_.atomic, &saved_.realloc, &saved_.strdup);
     active() = {which, nth, saved_};

@@ -91,9 +91,9 @@ class Image {
 };
 
 struct Entry {
-  uint32_t id;       // with the top bit: named, by `name`
+  uint32_t id;  // with the top bit: named, by `name`
   std::string name;
-  uint32_t target;   // with the top bit: a subdirectory
+  uint32_t target;  // with the top bit: a subdirectory
   bool named() const { return id & kTopBit; }
 };
 

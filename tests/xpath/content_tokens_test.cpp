@@ -6,6 +6,8 @@
 
 #include "xpath/content_tokens.h"
 
+using namespace vardex;
+
 namespace {
 
 using Tokens = std::vector<std::string_view>;

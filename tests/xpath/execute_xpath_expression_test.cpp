@@ -10,6 +10,8 @@
 #include "support/xml_text.h"
 #include "xophost/host.h"
 
+using namespace vardex;
+
 namespace {
 
 const char* const failure_line = "Vardex: Failure with XPath expression\r";
@@ -22,8 +24,8 @@ struct XPathCase {
   const char* label;
   std::optional<std::string> namespaces;  // nullopt: none given
   std::string expression;
-  int error;       // what the error slot holds afterwards
-  int nodeCount;   // -1: no object; -2: an object without node set
+  int error;                              // what the error slot holds afterwards
+  int nodeCount;                          // -1: no object; -2: an object without node set
   std::vector<std::string> reasons = {};  // the lines after the failure line
 };
 // gtest would print the bytes of the case, padding included.
@@ -86,13 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                   NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"bare_word", "abc", "//book", NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"refused_prefix", "=urn:a", "//book", NAMESPACE_BINDING_FAILED, -1},
-        XPathCase{"does_not_compile", "", "//book[", XPATH_COMPILE_FAILED, -1,
-                  {"Invalid expression\r"}},
-        XPathCase{"unbound_prefix_fails_in_evaluation", "", "//x:note", XPATH_EVAL_FAILED, -1,
-                  {"Undefined namespace prefix\r"}},
+        XPathCase{"does_not_compile", "", "//book[", XPATH_COMPILE_FAILED, -1, {"Invalid expression\r"}},
+        XPathCase{"unbound_prefix_fails_in_evaluation", "", "//x:note", XPATH_EVAL_FAILED, -1, {"Undefined namespace prefix\r"}},
         // libxml2 writes the first of these to its generic handler alone.
-        XPathCase{"unknown_function_fails_in_evaluation", "", "nosuch(1)", XPATH_EVAL_FAILED, -1,
-                  {"xmlXPathCompOpEval: function nosuch not found\r", "Unregistered function\r"}}),
+        XPathCase{"unknown_function_fails_in_evaluation", "", "nosuch(1)", XPATH_EVAL_FAILED, -1, {"xmlXPathCompOpEval: function nosuch not found\r", "Unregistered function\r"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ExecuteXPathExpression, NoContextFailsBeforeAnythingElse) {

@@ -11,6 +11,8 @@
 #include "support/xml_text.h"
 #include "xpath/execute_xpath_expression.h"
 
+using namespace vardex;
+
 namespace {
 
 using Bindings = std::vector<std::pair<std::string, std::string>>;
@@ -43,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamespaceCase{"empty", "", {}, true},
         NamespaceCase{"spaces_only", "    ", {}, true},
         NamespaceCase{"one", "p=urn:a", {{"p", "urn:a"}}, true},
-        NamespaceCase{"spaced_around_and_between", "  p=urn:a  q=urn:b ",
-                      {{"p", "urn:a"}, {"q", "urn:b"}}, true},
+        NamespaceCase{"spaced_around_and_between", "  p=urn:a  q=urn:b ", {{"p", "urn:a"}, {"q", "urn:b"}}, true},
         NamespaceCase{"uri_holds_equals", "p=urn:a=1", {{"p", "urn:a=1"}}, true},
         NamespaceCase{"empty_uri", "p=", {{"p", ""}}, true},
         NamespaceCase{"empty_prefix", "=urn:a", {{"", "urn:a"}}, true},
@@ -52,10 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamespaceCase{"bare_word_alone", "abc", {}, false},
         NamespaceCase{"prefix_runs_over_a_space", "a b=urn:c", {{"a b", "urn:c"}}, true},
         NamespaceCase{"tab_does_not_separate", "p=urn:a\tq=urn:b", {{"p", "urn:a\tq=urn:b"}}, true},
-        NamespaceCase{"line_break_does_not_separate", "p=urn:a\r\nq=urn:b",
-                      {{"p", "urn:a\r\nq=urn:b"}}, true},
-        NamespaceCase{"bare_word_between_bindings", "p=urn:a b c=urn:d",
-                      {{"p", "urn:a"}, {"b c", "urn:d"}}, true}),
+        NamespaceCase{"line_break_does_not_separate", "p=urn:a\r\nq=urn:b", {{"p", "urn:a\r\nq=urn:b"}}, true},
+        NamespaceCase{"bare_word_between_bindings", "p=urn:a b c=urn:d", {{"p", "urn:a"}, {"b c", "urn:d"}}, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // What a context resolves a prefix to, or "(unbound)".

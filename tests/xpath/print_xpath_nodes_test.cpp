@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <libxml/xpathInternals.h>
 
-#include "xml_ptr.h"
+#include "xml/xml_ptr.h"
 #include "xophost/host.h"
 #include "xpath/print_xpath_nodes.h"
+
+using namespace vardex;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace vardex;
+
 namespace {
 
 struct TokenizeCase {
@@ -53,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         TokenizeCase{"each byte of the set on its own", "x;y,z", ",;", {"x", "y", "z"}},
         TokenizeCase{"tabs stay with a space set", "1\t2 3", " ", {"1\t2", "3"}},
         TokenizeCase{"no case folding", "aAbB", "a", {"AbB"}},
-        TokenizeCase{"counted bytes with NUL and high bytes", "a\0b\xff" "c\xff"s, "\xff"s,
+        TokenizeCase{"counted bytes with NUL and high bytes",
+                     "a\0b\xff"
+                     "c\xff"s,
+                     "\xff"s,
                      {"a\0b"s, "c"}},
         TokenizeCase{"NUL as delimiter", "a\0\0b"s, "\0"s, {"a", "b"}}),
     [](const auto& info) {

@@ -3,6 +3,8 @@
 #include "host/error_codes.h"
 #include "support/module_test.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -42,16 +44,16 @@ TEST_F(StrFromXPathTest, JoinsTheSelectedNodesText) {
     std::string joined;
   } cases[] = {
       {"/r/a", "", "one two three"},
-      {"/r/e", "", "one  three"},                   // empty content still gets its space
-      {"/r/x/@none | /r/y", "", " two"},            // position 0 empty: 1 is spaced all the same
-      {"/r/c/@k", "", "v1 v2"},                     // attribute values
-      {"/r/a/text()", "", "one two three"},         // text nodes
-      {"/r/m", "", "text in side"},                 // descendant text run together
-      {"/r/k | /r/w", "", "a<b x&y"},               // CDATA counts, comments do not
-      {"//q:n", "q=urn:p", "prefixed"},             // bound prefix
-      {"/r/u", "", "caf\xc3\xa9 \xe2\x82\xac"},     // bytes unchanged
-      {"/r/nothing", "", ""},                       // empty selection
-      {"count(/r/a)", "", ""},                      // not a node set
+      {"/r/e", "", "one  three"},                // empty content still gets its space
+      {"/r/x/@none | /r/y", "", " two"},         // position 0 empty: 1 is spaced all the same
+      {"/r/c/@k", "", "v1 v2"},                  // attribute values
+      {"/r/a/text()", "", "one two three"},      // text nodes
+      {"/r/m", "", "text in side"},              // descendant text run together
+      {"/r/k | /r/w", "", "a<b x&y"},            // CDATA counts, comments do not
+      {"//q:n", "q=urn:p", "prefixed"},          // bound prefix
+      {"/r/u", "", "caf\xc3\xa9 \xe2\x82\xac"},  // bytes unchanged
+      {"/r/nothing", "", ""},                    // empty selection
+      {"count(/r/a)", "", ""},                   // not a node set
       {"string(/r/a)", "", ""},
   };
   for (const Case& c : cases) {
@@ -95,9 +97,7 @@ TEST_F(StrFromXPathTest, FailuresGiveAnEmptyStringAndALine) {
       {999, "/r/a", "", {"XMLstrfmXPath: fileID isn't valid\r"}},
       {999, "/r/[", "", {"XMLstrfmXPath: fileID isn't valid\r"}},  // never evaluated
       {-1, "/r/[", "", {kFailureLine, "Invalid expression\r"}},
-      {-1, "nosuchfunction()", "",
-       {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r",
-        "Unregistered function\r"}},
+      {-1, "nosuchfunction()", "", {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r", "Unregistered function\r"}},
       {-1, "/r/a", "abc", {kFailureLine}},  // binding without "="
       {-1, "//q:n", "", {kFailureLine, "Undefined namespace prefix\r"}},
   };

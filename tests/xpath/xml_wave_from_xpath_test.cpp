@@ -8,6 +8,8 @@
 #include "host/error_codes.h"
 #include "support/module_test.h"
 
+using namespace vardex;
+
 namespace vardex_test {
 namespace {
 
@@ -157,11 +159,8 @@ TEST_F(WaveFromXPathTest, FailuresThatLeaveTheWavesAsTheyWere) {
       {"null namespaces", -1, text, null_string, text, NULL_STRING_ARG, {}},
       {"null delimiter", 999, text, text, null_string, NULL_STRING_ARG, {}},
       {"unknown file ID", 999, text, text, text, 0, {"XMLwavefmXPath: fileID isn't valid\r"}},
-      {"no compile", -1, std::string("/r/["), none, text, 0,
-       {kFailureLine, "Invalid expression\r"}},
-      {"no evaluation", -1, std::string("nosuchfunction()"), none, text, 0,
-       {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r",
-        "Unregistered function\r"}},
+      {"no compile", -1, std::string("/r/["), none, text, 0, {kFailureLine, "Invalid expression\r"}},
+      {"no evaluation", -1, std::string("nosuchfunction()"), none, text, 0, {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r", "Unregistered function\r"}},
       {"namespace text", -1, text, std::string("abc"), text, 0, {kFailureLine}},
   };
   ASSERT_EQ(wave_of("/r/t").code, 0);

@@ -12,7 +12,7 @@
 namespace xophost::cli {
 namespace {
 
-const char* const kReservedWords[] = {"Variable", "String",   "Print", "Edit",
+const char* const kReservedWords[] = {"Variable", "String", "Print", "Edit",
                                       "KillWaves", "NewExperiment", "NaN", "Inf"};
 
 bool is_string(const Value& value) { return kind_of(value) == Kind::string; }

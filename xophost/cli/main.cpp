@@ -40,7 +40,9 @@ struct Options {
 // --xop=PATH.
 std::optional<Options> parse_options(int argc, char** argv, bool& help) {
   // Below ' ', so that an option character in optopt tells a short option apart.
-  enum { kXop = 1, kTranscript, kHelp };
+  enum { kXop = 1,
+         kTranscript,
+         kHelp };
   const option longOptions[] = {
       {"xop", required_argument, nullptr, kXop},
       {"transcript", required_argument, nullptr, kTranscript},
@@ -62,17 +64,20 @@ std::optional<Options> parse_options(int argc, char** argv, bool& help) {
         help = true;
         return std::nullopt;
       case ':':
-        std::cerr << "xophost: " << argv[optind - 1] << " needs a value\n" << kUsage;
+        std::cerr << "xophost: " << argv[optind - 1] << " needs a value\n"
+                  << kUsage;
         return std::nullopt;
       default:
         std::cerr << "xophost: unknown option "
                   << (optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1])
-                  << "\n" << kUsage;
+                  << "\n"
+                  << kUsage;
         return std::nullopt;
     }
   }
   if (argc - optind > 1) {
-    std::cerr << "xophost: one script at a time\n" << kUsage;
+    std::cerr << "xophost: one script at a time\n"
+              << kUsage;
     return std::nullopt;
   }
   if (optind < argc) options.script = argv[optind];

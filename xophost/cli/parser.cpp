@@ -128,8 +128,9 @@ class Parser {
       s.kind = Statement::Kind::call;
       s.items.push_back(primary());
     } else {
-      fail(first, "'" + word + "' is not a command; expected a declaration, an assignment "
-                  "(name = value) or a call (name(...))");
+      fail(first, "'" + word +
+                      "' is not a command; expected a declaration, an assignment "
+                      "(name = value) or a call (name(...))");
     }
     return s;
   }

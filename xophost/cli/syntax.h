@@ -25,7 +25,12 @@ struct Operator {
 // whose operands are applied from the left: a long flat expression stays a
 // shallow tree, and only parentheses, signs and calls make it deeper.
 struct Expression {
-  enum class Kind { number, string, name, call, negate, chain };
+  enum class Kind { number,
+                    string,
+                    name,
+                    call,
+                    negate,
+                    chain };
   Kind kind;
   Position at;
   double number = 0;                 // number
@@ -53,9 +58,9 @@ struct Statement {
   };
   Kind kind;
   Position at;
-  std::vector<Declaration> declarations;  // variable, string
-  std::string name;                       // assign: the target
-  std::vector<ExpressionPtr> items;       // assign: 1; call: 1; print: the items
+  std::vector<Declaration> declarations;                // variable, string
+  std::string name;                                     // assign: the target
+  std::vector<ExpressionPtr> items;                     // assign: 1; call: 1; print: the items
   std::vector<std::pair<std::string, Position>> waves;  // edit, kill_waves
   bool quiet = false;                                   // kill_waves /Z
 };

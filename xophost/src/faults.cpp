@@ -14,11 +14,21 @@ namespace {
 // The operations that have a failure mode of their own; only these can be
 // armed, so that a misspelt name fails loudly instead of never firing.
 const char* const kInjectable[] = {
-    "NewHandle",       "SetHandleSize",        "PtrAndHand",
-    "GetCStringFromHandle", "PutCStringInHandle", "MDMakeWave",
-    "MDGetWaveDimensions",  "MDChangeWave",    "MDSetTextWavePointValue",
-    "MDGetTextWavePointValue", "GetTextWaveData", "SetTextWaveData",
-    "GetNativePath",   "HFSToPosixPath",       "XOPOpenFile",
+    "NewHandle",
+    "SetHandleSize",
+    "PtrAndHand",
+    "GetCStringFromHandle",
+    "PutCStringInHandle",
+    "MDMakeWave",
+    "MDGetWaveDimensions",
+    "MDChangeWave",
+    "MDSetTextWavePointValue",
+    "MDGetTextWavePointValue",
+    "GetTextWaveData",
+    "SetTextWaveData",
+    "GetNativePath",
+    "HFSToPosixPath",
+    "XOPOpenFile",
     "XOPCloseFile",
 };
 

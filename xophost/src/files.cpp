@@ -11,7 +11,8 @@ using namespace xophost::detail;
 
 namespace {
 
-enum OpenMode { READ = 0, WRITE = 1 };
+enum OpenMode { READ = 0,
+                WRITE = 1 };
 
 // A path that does not begin with "/" and holds a colon is a colon path; a
 // plain relative path is taken as it is, from the working directory.
@@ -38,7 +39,7 @@ int XOPOpenFile(const char* fullPath, int readOrWrite, XOP_FILE_REF* fileRef) {
     if (const int code = posix_path_for(std::string(fullPath, static_cast<const char*>(end)), &posix))
       return code;
     FILE* stream = std::fopen(posix.c_str(), readOrWrite == READ ? "rb" : "wb");
-    if (stream == nullptr) return FILE_OPEN_FAILED;
+    if (stream == nullptr) return FILE_OPEN_ERROR;
     *fileRef = stream;
     return 0;
   });
@@ -47,11 +48,11 @@ int XOPOpenFile(const char* fullPath, int readOrWrite, XOP_FILE_REF* fileRef) {
 int XOPCloseFile(XOP_FILE_REF fileRef) {
   return guarded([&]() -> int {
     const int injected = count_call("XOPCloseFile");
-    if (fileRef == nullptr) return injected ? injected : FILE_CLOSE_FAILED;
+    if (fileRef == nullptr) return injected ? injected : FILE_CLOSE_ERROR;
     // A failed fclose still releases the stream, so an injected failure does too.
     const bool closed = std::fclose(fileRef) == 0;
     if (injected) return injected;
-    return closed ? 0 : FILE_CLOSE_FAILED;
+    return closed ? 0 : FILE_CLOSE_ERROR;
   });
 }
 

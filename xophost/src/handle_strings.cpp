@@ -36,7 +36,7 @@ int GetCStringFromHandle(Handle handle, char* buffer, int maxChars) {
     }
     if (handle == nullptr) {
       if (buffer != nullptr && maxChars >= 0) buffer[0] = '\0';
-      return NULL_STRING_HANDLE;
+      return USING_NULL_STRVAR;
     }
     if (buffer == nullptr || maxChars < 0) return NOMEM;
     const size_t size = block_of(handle)->size;
@@ -44,7 +44,7 @@ int GetCStringFromHandle(Handle handle, char* buffer, int maxChars) {
     const size_t copied = size > limit ? limit : size;
     std::memcpy(buffer, *handle, copied);
     buffer[copied] = '\0';
-    return size > limit ? STRING_TOO_LONG : 0;
+    return size > limit ? STR_TOO_LONG : 0;
   });
 }
 
@@ -52,13 +52,13 @@ int PutCStringInHandle(const char* text, Handle handle) {
   const int code = guarded([&]() -> int {
     const int injected = count_call("PutCStringInHandle");
     if (injected != 0) return injected;
-    if (handle == nullptr) return NULL_STRING_HANDLE;
+    if (handle == nullptr) return USING_NULL_STRVAR;
     const size_t length = text == nullptr ? 0 : std::strlen(text);
     if (!resize_handle(handle, length)) return NOMEM;
     if (length > 0) std::memmove(*handle, text, length);
     return 0;
   });
-  if (code != NULL_STRING_HANDLE) set_mem_error(code);
+  if (code != USING_NULL_STRVAR) set_mem_error(code);
   return code;
 }
 

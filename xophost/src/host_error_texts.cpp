@@ -6,11 +6,11 @@ const char* host_error_text(int code) {
   switch (code) {
     case NOMEM: return "Out of memory.";
     case FILE_NOT_FOUND: return "File not found or not readable.";
-    case NULL_STRING_HANDLE: return "A string argument is a null string.";
+    case USING_NULL_STRVAR: return "A string argument is a null string.";
     case PATH_TOO_LONG: return "The path is too long.";
-    case FILE_OPEN_FAILED: return "The file could not be opened.";
-    case FILE_CLOSE_FAILED: return "The file could not be closed.";
-    case STRING_TOO_LONG: return "The string is too long.";
+    case FILE_OPEN_ERROR: return "The file could not be opened.";
+    case FILE_CLOSE_ERROR: return "The file could not be closed.";
+    case STR_TOO_LONG: return "The string is too long.";
     case BAD_HOST_ARGUMENT: return "A host operation was given a null pointer or an unknown mode.";
     case NO_SUCH_WAVE: return "The wave does not exist in the current data folder.";
     case WAVE_NAME_IN_USE: return "A wave of that name already exists.";

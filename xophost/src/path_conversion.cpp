@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kLongestPosixPath = MAX_PATH_LEN - 1;  // 510 bytes
 // A colon path that names no place (empty, or climbing above its volume) is
 // answered as a path that cannot be opened.
-constexpr int kUnresolvablePath = FILE_OPEN_FAILED;
+constexpr int kUnresolvablePath = FILE_OPEN_ERROR;
 
 bool starts_with_drive(const std::string& path) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&

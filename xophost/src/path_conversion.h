@@ -16,10 +16,10 @@ int native_path(const std::string& path, std::string* out);
 // with a colon is relative; each further leading colon, an empty element
 // inside or "..", goes up one folder, and "." stays. A "/" inside an element
 // is a ":" in POSIX. The empty path, and a full path that climbs above its
-// volume (or names "." or ".." as its volume), give FILE_OPEN_FAILED.
+// volume (or names "." or ".." as its volume), give FILE_OPEN_ERROR.
 int posix_from_colon_path(const std::string& path, bool isDirectory, std::string* out);
 
-// Copies `text` with its NUL into a path buffer, or gives 248 when it does not fit.
+// Copies `text` with its NUL into a path buffer, or gives PATH_TOO_LONG when it does not fit.
 int copy_path(const std::string& text, char out[MAX_PATH_LEN + 1]);
 
 }  // namespace xophost::detail

@@ -73,7 +73,7 @@ int SetTextWaveData(waveHndl wave, int mode, Handle textData) {
     if (mode != kOffsetsThenTexts) return BAD_HOST_ARGUMENT;
     HostWave* held = static_cast<HostWave*>(wave);
     if (!is_live_wave(held)) return NO_SUCH_WAVE;
-    if (textData == nullptr) return NULL_STRING_HANDLE;
+    if (textData == nullptr) return USING_NULL_STRVAR;
     const char* block = *textData;
     const size_t size = block_of(textData)->size;
     const size_t points = static_cast<size_t>(held->points());

@@ -31,7 +31,7 @@ int locate_cell(waveHndl wave, const IndexInt indices[MAX_DIMENSIONS], Handle te
   HostWave* held = live(wave);
   if (held == nullptr) return NO_SUCH_WAVE;
   if (indices == nullptr) return BAD_HOST_ARGUMENT;
-  if (text == nullptr) return NULL_STRING_HANDLE;
+  if (text == nullptr) return USING_NULL_STRVAR;
   size_t slot = 0;
   if (!held->slot_of(indices, &slot)) return INDEX_OUT_OF_RANGE;
   *cell = &held->at_slot(slot);

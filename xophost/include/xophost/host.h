@@ -21,7 +21,7 @@ namespace xophost {
 
 // ---- Settings ------------------------------------------------------------
 struct Settings {
-  int version = 910;                     // the version record given to XOPInit
+  int version = 910;                        // the version record given to XOPInit
   std::string bootVolume = "Macintosh HD";  // the HFS volume that maps to "/"
 };
 Settings& settings();
@@ -33,14 +33,14 @@ void reset();
 // The host's own codes for misuse of its operations (below 10000, like every
 // host code), beside the ones in host/XOP.h. Texts: host_error_text().
 enum HostMisuseCode : int {
-  BAD_HOST_ARGUMENT = 330,      // a required pointer is null, or a mode is unknown
-  NO_SUCH_WAVE = 331,           // the wave is not in the data folder (or was replaced)
-  WAVE_NAME_IN_USE = 332,       // a wave of that name exists and overwrite is off
+  BAD_HOST_ARGUMENT = 330,  // a required pointer is null, or a mode is unknown
+  NO_SUCH_WAVE = 331,       // the wave is not in the data folder (or was replaced)
+  WAVE_NAME_IN_USE = 332,   // a wave of that name exists and overwrite is off
   BAD_WAVE_NAME = 333,
   UNSUPPORTED_WAVE_TYPE = 334,  // the stand-in keeps text waves only
   BAD_DIMENSION_SIZES = 335,    // a negative size, or more points than memory can index
   INDEX_OUT_OF_RANGE = 336,
-  BAD_TEXT_DATA = 337,          // a mode-2 text block whose offsets do not fit its size
+  BAD_TEXT_DATA = 337,  // a mode-2 text block whose offsets do not fit its size
 };
 
 // The text of one of the host's own codes (those of host/XOP.h and the ones
@@ -100,7 +100,8 @@ void clear_data_folder();
 std::vector<std::string> take_touched_waves();
 
 // ---- Module loading ------------------------------------------------------
-enum class Kind { number, string };
+enum class Kind { number,
+                  string };
 // "number" or "string", as the resource description writes a kind.
 const char* kind_name(Kind kind);
 
@@ -152,8 +153,8 @@ class Module {
   Module& operator=(const Module&) = delete;
 
   bool refused() const;
-  int main_return() const;       // what XOPMain returned
-  int64_t main_result() const;   // what it gave SetXOPResult
+  int main_return() const;      // what XOPMain returned
+  int64_t main_result() const;  // what it gave SetXOPResult
   const Resources& resources() const;
   void* function_address(int index) const;  // as message 15 answered
 

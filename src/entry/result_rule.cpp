@@ -1,0 +1,34 @@
+#include "entry/result_rule.h"
+
+#include "host/error_codes.h"
+
+namespace vardex {
+
+namespace {
+
+bool withholds(int code, Withheld withheld) {
+  switch (withheld) {
+    case Withheld::xpath_failures:
+      switch (code) {
+        case XPATH_CONTEXT_FAILED:
+        case NAMESPACE_BINDING_FAILED:
+        case XPATH_EVAL_FAILED:
+        case XPATH_COMPILE_FAILED:
+        case FILEID_NOT_VALID:
+          return true;
+        default:
+          return false;
+      }
+    case Withheld::fileid_only:
+      return code == FILEID_NOT_VALID;
+    case Withheld::nothing:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+int code_for_host(int code, Withheld withheld) { return withholds(code, withheld) ? 0 : code; }
+
+}  // namespace vardex

@@ -1,0 +1,77 @@
+// XMLlastErrors: libxml2's reports of the most recent call that ended in
+// failure, in W_xmlerrors, one row each: file, line, column, level, message.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/parameter_blocks.h"
+#include "host/text_wave.h"
+#include "store/call_errors.h"
+#include "xpath/content_tokens.h"
+
+namespace vardex {
+
+namespace {
+
+constexpr const char* kErrorsWave = "W_xmlerrors";
+constexpr CountInt kColumns = 5;
+
+const char* level_name(xmlErrorLevel level) {
+  switch (level) {
+    case XML_ERR_WARNING:
+      return "warning";
+    case XML_ERR_FATAL:
+      return "fatal";
+    default:
+      return "error";
+  }
+}
+
+// A place libxml2 does not give (0) is an empty cell.
+std::string place_text(int number) { return number > 0 ? std::to_string(number) : std::string(); }
+
+// The five columns, each a column of the wave's text block as M_xmlcontent's
+// are, so the whole wave is written with one host call however many rows.
+ContentTokens columns_of(const std::vector<ReportedError>& errors) {
+  std::vector<std::string> lines, columns;
+  lines.reserve(errors.size());
+  columns.reserve(errors.size());
+  for (const ReportedError& error : errors) {
+    lines.push_back(place_text(error.line));
+    columns.push_back(place_text(error.column));
+  }
+  std::vector<std::string_view> cells(errors.size());
+  ContentTokens all;
+  const auto add_column = [&](auto text_of) {
+    for (size_t row = 0; row < errors.size(); ++row) cells[row] = text_of(row);
+    all.add_node(cells);
+  };
+  add_column([&](size_t row) { return std::string_view(errors[row].file); });
+  add_column([&](size_t row) { return std::string_view(lines[row]); });
+  add_column([&](size_t row) { return std::string_view(columns[row]); });
+  add_column([&](size_t row) { return std::string_view(level_name(errors[row].level)); });
+  add_column([&](size_t row) { return std::string_view(errors[row].message); });
+  return all;
+}
+
+int list_last_errors(const std::vector<ReportedError>& errors) {
+  waveHndl wave = nullptr;
+  if (const int code =
+          make_text_wave(&wave, kErrorsWave, static_cast<CountInt>(errors.size()), kColumns))
+    return code;
+  return columns_of(errors).fill(wave);
+}
+
+}  // namespace
+
+}  // namespace vardex
+
+using namespace vardex;
+
+extern "C" int XMLlastErrors(XMLlastErrorsStruct* p) {
+  p->result = -1;
+  const std::vector<ReportedError>& errors = last_errors();
+  const int code = list_last_errors(errors);
+  p->result = code == 0 ? static_cast<double>(errors.size()) : -1;
+  return code;
+}

@@ -1,0 +1,38 @@
+#include "store/open_document.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace vardex {
+
+OpenDocument::OpenDocument(XOP_FILE_REF stream, std::string path, xml::Doc doc)
+    : doc_(std::move(doc)), path_(std::move(path)), stream_(stream), fileID_(fileno(stream)) {}
+
+OpenDocument::~OpenDocument() {
+  doc_.reset();
+  close_stream();
+}
+
+void OpenDocument::rewind_stream() {
+  if (stream_ != nullptr) std::rewind(stream_);
+}
+
+int OpenDocument::close_stream() {
+  release_file_id();
+  if (stream_ == nullptr) return 0;
+  const int code = XOPCloseFile(stream_);
+  stream_ = nullptr;
+  return code;
+}
+
+void OpenDocument::keep_for_retry() {
+  if (reservedDescriptor_ < 0) reservedDescriptor_ = platform::hold_number(static_cast<int>(fileID_));
+}
+
+void OpenDocument::release_file_id() {
+  platform::release_number(reservedDescriptor_);
+  reservedDescriptor_ = -1;
+}
+
+}  // namespace vardex

@@ -1,0 +1,69 @@
+// One open document: the document itself, the path it is saved to, the stream
+// held open on that file from opening to closing, and the file ID the host
+// knows it by (the stream's descriptor number).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/XOP.h"
+#include "xml/xml_ptr.h"
+
+namespace vardex {
+
+class OpenDocument {
+ public:
+  // Takes `stream`, open on `path`, and the document read from it or made for it.
+  OpenDocument(XOP_FILE_REF stream, std::string path, xml::Doc doc);
+  // Frees the document and closes the stream (or lets the held file ID go).
+  ~OpenDocument();
+  OpenDocument(const OpenDocument&) = delete;
+  OpenDocument& operator=(const OpenDocument&) = delete;
+
+  int64_t file_id() const { return fileID_; }
+  xmlDoc* doc() const { return doc_.get(); }
+  const std::string& path() const { return path_; }
+
+  // Puts the holding stream back at its start, as the host expects of a file
+  // about to be written or closed; nothing happens once the stream is closed.
+  void rewind_stream();
+
+  // Closes the holding stream, or lets go of the held file ID, and returns the
+  // host's code for the close. The stream is never closed twice.
+  int close_stream();
+
+  // The retry rule. After a close with saving fails, at the stream's close or
+  // at the save, the document stays registered with its file ID so that the
+  // save can be tried again, but its stream is closed for good (a failed
+  // close closes it too). Called once the stream is closed, this has a
+  // placeholder hold the file ID's descriptor number, so that no later
+  // stream, and so no other document, is given the same file ID.
+  void keep_for_retry();
+
+  // A save needs one descriptor. While a placeholder holds the file ID, `use`
+  // runs with the placeholder's descriptor free, and the number is held again
+  // after it, whatever `use` does.
+  template <typename Use>
+  auto with_descriptor_free(Use use) {
+    struct HeldAgain {
+      OpenDocument& document;
+      bool held;
+      ~HeldAgain() {
+        if (held) document.keep_for_retry();
+      }
+    } heldAgain{*this, reservedDescriptor_ >= 0};
+    release_file_id();
+    return use();
+  }
+
+ private:
+  void release_file_id();
+
+  xml::Doc doc_;
+  std::string path_;
+  XOP_FILE_REF stream_;  // null once closed
+  int64_t fileID_;
+  int reservedDescriptor_ = -1;  // the placeholder, while the stream is closed
+};
+
+}  // namespace vardex

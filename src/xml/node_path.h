@@ -1,0 +1,63 @@
+// Node paths: the text naming a node by one step per node from the document
+// down to it, e.g. /catalog/book[2]/@id.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "xml/xml_ptr.h"
+
+namespace vardex {
+
+// Kept only as the reference that NodePathBuilder is checked against (by the
+// tests and the fuzz target); no function of the module calls it. The path of `node` built step by step with the 500-byte buffers, owned
+// by the caller (release with xmlFree). A node of a kind without a step rule
+// of its own (namespace, DTD, declaration, entity reference, fragment, ...)
+// gives the step "?"; a namespace node ends the walk, the others go on to
+// their parent, so a DTD node gives "/?". Null when `node` is null or memory
+// runs out. Each call counts the siblings of every node on the way anew.
+xmlChar* VornxmlGetNodePath(const xmlNode* node);
+
+enum class NodePathMode {
+  // The listings' paths, as VornxmlGetNodePath gives them.
+  listing,
+  // Byte for byte what libxml2's xmlGetNodePath gives: no path when the walk
+  // meets a node of a kind without a step rule (a namespace node, a DTD or
+  // anything in or below one, an entity reference, a fragment, ...), and
+  // otherwise the same text as listing mode.
+  libxml2,
+};
+
+// Paths for many nodes of one document, as VornxmlGetNodePath (or libxml2's
+// xmlGetNodePath) gives them, text and cuts included, at linear cost: the
+// sibling positions of a parent are counted once, in one pass over its
+// children, and the path of the last parent is kept, so the paths of n
+// siblings cost O(n) in all, in whatever order they are asked for.
+//
+// Lifetime: the builder remembers nodes by address, so the document must stay
+// unchanged (no node added, removed or renamed) while a builder is used on it;
+// make one builder per listing call.
+class NodePathBuilder {
+ public:
+  explicit NodePathBuilder(NodePathMode mode);
+  ~NodePathBuilder();
+  NodePathBuilder(const NodePathBuilder&) = delete;
+  NodePathBuilder& operator=(const NodePathBuilder&) = delete;
+
+  // The path of `node`, or nullopt when there is none (a null node; in
+  // libxml2 mode, a walk that meets a kind without a step rule). The text is NUL-terminated right after
+  // the view and owned by the builder: it stays valid until the next call.
+  std::optional<std::string_view> path(const xmlNode* node);
+
+  // The same text as a new xmlMalloc'd string (null when there is none).
+  xml::String path_copy(const xmlNode* node);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace vardex

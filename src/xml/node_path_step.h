@@ -1,0 +1,64 @@
+// The rules for one step of a node path, shared by the one-shot path function
+// and the path builder: what a node contributes (separator, name, position
+// index) and which node the walk visits next.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+
+namespace vardex {
+
+namespace node_path {
+
+// Steps put together in the name buffer are bounded to 99 bytes with the
+// terminator, so such a name keeps at most 98 bytes.
+constexpr size_t name_buffer_size = 100;
+constexpr size_t first_capacity = 500;
+// What the room check reserves for one more step beyond the path so far.
+constexpr size_t room_per_step = name_buffer_size + 20;
+
+inline bool is_document(const xmlNode* node) {
+  return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
+}
+
+// A namespace node is an xmlNs, which shares only the type field with
+// xmlNode: nothing else of it may be read.
+inline bool is_namespace(const xmlNode* node) { return node->type == XML_NAMESPACE_DECL; }
+
+// Whether the node kind has a step rule of its own (element, attribute, text,
+// CDATA section, comment, processing instruction, document). libxml2's
+// xmlGetNodePath gives no path at all when its walk meets any other kind; the
+// listings write "?" for such a step and go on to the parent.
+bool has_step_rule(const xmlNode* node);
+
+// Element, text, CDATA section, comment and processing instruction steps carry
+// an index when a like sibling exists; no other kind ever does.
+bool takes_position(const xmlNode* node);
+
+// Whether `sibling` counts towards the position index of `node`.
+bool is_like(const xmlNode* node, const xmlNode* sibling);
+
+// The index by walking the sibling links: p + 1 with p like siblings before
+// the node, 1 when p is 0 and a like sibling follows, 0 (no index) otherwise.
+int direct_position(const xmlNode* node);
+
+struct StepName {
+  const char* separator;
+  const char* name;  // may point into the caller's name buffer
+};
+StepName step_name(const xmlNode* node, char (&nameBuffer)[name_buffer_size]);
+
+// The node the walk visits after `node`; null where the walk ends (a
+// namespace node, or a node without parent). A document node ends the walk by
+// its own rule and is never passed here.
+const xmlNode* walk_next(const xmlNode* node);
+
+// Text of an absent name as the C library's formatting writes it.
+inline const char* printable(const xmlChar* text) {
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "(null)";
+}
+
+}  // namespace node_path
+
+}  // namespace vardex

@@ -1,0 +1,28 @@
+// How the module reads XML: for opening a file and for checking what a save
+// wrote, by one rule, so that a save lets through only what opening accepts.
+// Entities declared inside the document are substituted; nothing outside it is
+// ever read: no external entity, no external parameter entity, no network
+// resource, no external DTD subset. A document whose content needs what only
+// such a resource could declare (an entity reference that no declaration in
+// the document supplies) counts as not parseable rather than opening with
+// pieces silently missing.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "xml/xml_ptr.h"
+
+namespace vardex {
+
+xml::Doc parse_document(const char* path);
+
+// Fills up to `room` bytes and answers how many: 0 at the end, -1 on failure.
+using ByteSource = std::function<long(char* bytes, size_t room)>;
+
+// Whether the bytes `read` gives make a document that parse_document would
+// accept. The bytes are read as a stream: only a window of the document is
+// held in memory at a time.
+bool reads_back(const ByteSource& read);
+
+}  // namespace vardex

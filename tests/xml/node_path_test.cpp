@@ -1,0 +1,168 @@
+#include "xml/node_path.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/failing_xml_allocation.h"
+#include "support/xml_text.h"
+
+using namespace vardex;
+
+namespace {
+
+using vardex_test::parse_xml;
+using vardex_test::select;
+
+std::optional<std::string> text_of(const std::optional<std::string_view>& path) {
+  if (!path) return std::nullopt;
+  return std::string(*path);
+}
+
+std::optional<std::string> one_shot(const xmlNode* node) {
+  const xml::String path(VornxmlGetNodePath(node));
+  if (!path) return std::nullopt;
+  return std::string(xml::chars(path.get()));
+}
+
+struct Expected {
+  std::string selector;  // an XPath expression, or "#dtd" for the document's DTD node
+  std::vector<std::string> paths;
+  bool noLibxml2Path = false;  // libxml2 gives these nodes no path
+};
+
+// Checks every selected node with the one-shot function and with one builder
+// per mode shared by all rows, so the rows also exercise what builders keep.
+void expect_paths(const std::string& document, const std::vector<Expected>& rows) {
+  SCOPED_TRACE(document.substr(0, 120));
+  const xml::Doc doc = parse_xml(document);
+  ASSERT_TRUE(doc);
+  NodePathBuilder listing(NodePathMode::listing);
+  NodePathBuilder compatible(NodePathMode::libxml2);
+  for (const Expected& row : rows) {
+    SCOPED_TRACE(row.selector);
+    std::vector<xmlNode*> nodes;
+    vardex_test::Selection selection;
+    if (row.selector == "#dtd") {
+      nodes.push_back(reinterpret_cast<xmlNode*>(doc->intSubset));
+    } else {
+      selection = select(doc.get(), row.selector, {{"bk", "urn:example:books"}});
+      nodes = selection.nodes;
+    }
+    ASSERT_EQ(nodes.size(), row.paths.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      EXPECT_EQ(one_shot(nodes[i]), row.paths[i]);
+      EXPECT_EQ(text_of(listing.path(nodes[i])), row.paths[i]);
+      const std::optional<std::string> compatiblePath = text_of(compatible.path(nodes[i]));
+      if (row.noLibxml2Path) {
+        EXPECT_EQ(compatiblePath, std::nullopt);
+      } else {
+        EXPECT_EQ(compatiblePath, row.paths[i]);
+      }
+    }
+  }
+}
+
+TEST(NodePath, CatalogExample) {
+  expect_paths(
+      "<?style href='s.css'?>"
+      "<catalog xmlns:bk='urn:example:books'><!--books--><book id='1'/>"
+      "<book id='2' bk:lang='en'><title>one<bk:em>e</bk:em>two</title></book><bk:note/></catalog>",
+      {
+          {"/catalog", {"/catalog"}},
+          {"/catalog/book", {"/catalog/book[1]", "/catalog/book[2]"}},
+          {"//title", {"/catalog/book[2]/title"}},
+          {"//bk:note", {"/catalog/bk:note"}},
+          {"/catalog/comment()", {"/catalog/comment()"}},
+          {"//@id", {"/catalog/book[1]/@id", "/catalog/book[2]/@id"}},
+          {"//@bk:lang", {"/catalog/book[2]/@bk:lang"}},
+          {"//title/text()", {"/catalog/book[2]/title/text()[1]", "/catalog/book[2]/title/text()[2]"}},
+          {"//bk:em", {"/catalog/book[2]/title/bk:em"}},
+          {"/processing-instruction()", {"/processing-instruction('style')"}},
+          {"/", {"/"}},
+          {"/catalog/namespace::bk", {"?"}, true},
+      });
+}
+
+TEST(NodePath, PositionRules) {
+  // The only one of its kind gets no index.
+  expect_paths("<t>only</t>", {{"/t/text()", {"/t/text()"}}});
+  // A default namespace cannot be named: "*", counted over all element siblings.
+  expect_paths("<r xmlns='urn:d'><a/><b/><a/></r>",
+               {{"/*", {"/*"}}, {"/*/*", {"/*/*[1]", "/*/*[2]", "/*/*[3]"}}});
+  // Prefixes are compared, never URIs.
+  expect_paths("<r xmlns:p='urn:s' xmlns:q='urn:s'><p:x/><q:x/></r>",
+               {{"/r/*", {"/r/p:x", "/r/q:x"}}});
+  expect_paths("<r><p:x xmlns:p='urn:1'/><p:x xmlns:p='urn:2'/></r>",
+               {{"/r/*", {"/r/p:x[1]", "/r/p:x[2]"}}});
+  // A name without namespace is not like the same name in a default namespace,
+  // while text and CDATA sections count together, and instructions by target.
+  expect_paths("<r><x/><x xmlns='urn:d'/><x/>a<![CDATA[b]]><?t?><?u?><?t?></r>",
+               {{"/r/*", {"/r/x[1]", "/r/*[2]", "/r/x[2]"}},
+                {"/r/text()", {"/r/text()[1]", "/r/text()[2]"}},
+                {"/r/processing-instruction()",
+                 {"/r/processing-instruction('t')[1]", "/r/processing-instruction('u')",
+                  "/r/processing-instruction('t')[2]"}}});
+}
+
+TEST(NodePath, DtdNodeUnderTheDocument) {
+  expect_paths("<!DOCTYPE r [<!ELEMENT r ANY>]><r/>", {{"#dtd", {"/?"}, true}});
+}
+
+TEST(NodePath, Cuts) {
+  const std::string longName(600, 'n');
+  // An empty path leaves the 500-byte buffers as they are: 499 bytes remain.
+  expect_paths("<" + longName + "><c/></" + longName + ">",
+               {{"/*", {"/" + longName.substr(0, 498)}}, {"/*/c", {"/" + longName.substr(0, 498)}}});
+
+  // Composed names keep 98 bytes: "p:" and 96 bytes of the local name.
+  const std::string local(200, 'l');
+  expect_paths("<p:" + local + " xmlns:p='urn:p'/>", {{"/*", {"/p:" + local.substr(0, 96)}}});
+
+  // A step exactly as long as the room the check leaves (120 bytes on a path
+  // of 380 in a 500-byte buffer) loses the path's last byte.
+  const std::string top(119, 't');
+  std::string xml = "<" + top + ">";
+  std::string path = "/" + top;
+  for (const char letter : {'a', 'b', 'c', 'd'}) {
+    const std::string name(94, letter);
+    xml += "<" + name + ">";
+    path += "/" + name;
+  }
+  xml += "</" + std::string(94, 'd') + "></" + std::string(94, 'c') + "></" + std::string(94, 'b') +
+         "></" + std::string(94, 'a') + "></" + top + ">";
+  expect_paths(xml, {{"//*[not(*)]", {path.substr(0, 499)}}});
+
+  // A long target loses the closing quote and parenthesis.
+  const std::string target(200, 't');
+  expect_paths("<?" + target + "?><r/>",
+               {{"/processing-instruction()",
+                 {"/processing-instruction('" + target.substr(0, 98 - 24)}}});
+}
+
+TEST(NodePath, NoNodeGivesNoPath) {
+  EXPECT_EQ(VornxmlGetNodePath(nullptr), nullptr);
+  NodePathBuilder builder(NodePathMode::listing);
+  EXPECT_EQ(builder.path(nullptr), std::nullopt);
+  EXPECT_EQ(builder.path_copy(nullptr), nullptr);
+}
+
+TEST(NodePath, OneShotGivesNoPathWhenBuffersCannotBeMade) {
+  const xml::Doc doc = parse_xml("<r/>");
+  for (int nth : {1, 2}) {
+    const vardex_test::FailingXmlAllocation failing(vardex_test::FailingXmlAllocation::atomic_call, nth);
+    EXPECT_EQ(VornxmlGetNodePath(xmlDocGetRootElement(doc.get())), nullptr) << nth;
+  }
+}
+
+TEST(NodePath, BuilderCopyIsAnXmlString) {
+  const xml::Doc doc = parse_xml("<r><a/><a/></r>");
+  NodePathBuilder builder(NodePathMode::libxml2);
+  const xml::String copy = builder.path_copy(xmlDocGetRootElement(doc.get())->last);
+  ASSERT_TRUE(copy);
+  EXPECT_STREQ(xml::chars(copy.get()), "/r/a[2]");
+}
+
+}  // namespace

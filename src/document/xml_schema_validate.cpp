@@ -8,8 +8,8 @@
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
+#include "platform/files.h"
 #include "store/path_resolution.h"
-#include "store/readable_file.h"
 #include "store/registry.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
@@ -26,7 +26,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
 
   char path[MAX_PATH_LEN + 1];
   if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
-  if (!can_read_file(path)) {
+  if (!platform::can_read_file(path)) {
     XOPNotice("XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r");
     return FILE_NOT_FOUND;
   }

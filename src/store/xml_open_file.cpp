@@ -3,8 +3,8 @@
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
+#include "platform/files.h"
 #include "store/path_resolution.h"
-#include "store/readable_file.h"
 #include "store/registry.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
@@ -19,7 +19,7 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   char path[MAX_PATH_LEN + 1];
   if (const int code = resolve_path(fileName.handle(), path)) return code;
 
-  if (!can_read_file(path)) {
+  if (!platform::can_read_file(path)) {
     XOPNotice("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r");
     return 0;
   }

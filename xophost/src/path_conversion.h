@@ -1,5 +1,6 @@
-// Path forms as Igor for macOS sees them. Both return 0 or a host code and
-// never write more than MAX_PATH_LEN + 1 bytes (with the NUL) into `out`.
+// Path forms as Igor converts them: for macOS (colon_path_from_windows,
+// posix_from_colon_path) and for Windows (windows_path_from_colon). Each
+// returns 0 or a host code.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@ namespace xophost::detail {
 
 // Windows-style paths (a drive letter, or backslashes in a path that does not
 // begin with "/") in colon form; every other path unchanged.
-int native_path(const std::string& path, std::string* out);
+int colon_path_from_windows(const std::string& path, std::string* out);
 // A colon path in POSIX form. The first element of a full path is a volume:
 // the boot volume maps to "/", any other to "/Volumes/NAME". A path beginning
 // with a colon is relative; each further leading colon, an empty element
@@ -18,6 +19,13 @@ int native_path(const std::string& path, std::string* out);
 // is a ":" in POSIX. The empty path, and a full path that climbs above its
 // volume (or names "." or ".." as its volume), give FILE_OPEN_ERROR.
 int posix_from_colon_path(const std::string& path, bool isDirectory, std::string* out);
+// A colon path in Windows form, as Igor for Windows gives it: the volume
+// keeps its name and is followed by ":\" ("C:a:b" is "C:\a\b"; a UNC volume
+// "\\server\share" by "\"), a leading colon is ".\" and each further one
+// "..\", an empty element inside goes up ("..") and every other colon is a
+// backslash. A path that is Windows-style already (no colon, or a drive
+// followed by "\" or "/") is left as it is.
+int windows_path_from_colon(const std::string& path, std::string* out);
 
 // Copies `text` with its NUL into a path buffer, or gives PATH_TOO_LONG when it does not fit.
 int copy_path(const std::string& text, char out[MAX_PATH_LEN + 1]);

@@ -2,6 +2,7 @@
 #include "c_boundary.h"
 #include "faults.h"
 #include "path_conversion.h"
+#include "system.h"
 #include "xophost/host.h"
 
 #include <cstring>

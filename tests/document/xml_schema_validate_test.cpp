@@ -1,18 +1,12 @@
 // XMLschemaValidate: 1 for a valid document, 0 otherwise, and a code for every
 // way the schema can fail to be read or compiled.
-#include <arpa/inet.h>
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "host/error_codes.h"
+#include "support/loopback_server.h"
 #include "support/module_test.h"
 #include "xml/xml_ptr.h"
 
@@ -277,61 +271,6 @@ TEST_F(XMLschemaValidateTest, LocalIncludesAndImportsAreRead) {
   }
 }
 
-// A server on the loopback interface that accepts and drops every connection
-// and counts them.
-class LoopbackServer {
- public:
-  LoopbackServer() {
-    socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(socket_, 16) != 0 ||
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      ADD_FAILURE() << "no loopback server";
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] {
-      while (!stopping_) accept_waiting(50);
-    });
-  }
-  ~LoopbackServer() {
-    stopping_ = true;
-    if (acceptor_.joinable()) acceptor_.join();
-    close(socket_);
-  }
-
-  std::string url(const std::string& file) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
-  }
-  // Connections so far, including any still waiting to be accepted.
-  int connections() {
-    stopping_ = true;
-    if (acceptor_.joinable()) acceptor_.join();
-    accept_waiting(0);
-    return accepted_;
-  }
-
- private:
-  void accept_waiting(int timeoutMs) {
-    pollfd waiting{socket_, POLLIN, 0};
-    while (poll(&waiting, 1, timeoutMs) > 0) {
-      const int connection = accept(socket_, nullptr, nullptr);
-      if (connection < 0) return;
-      ++accepted_;
-      close(connection);
-    }
-  }
-
-  int socket_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::atomic<int> accepted_{0};
-  std::thread acceptor_;
-};
-
 // For its lifetime, the process's XML catalog rewrites locations that begin
 // with `from` to begin with `to`.
 class CatalogRewrite {
@@ -348,6 +287,7 @@ class CatalogRewrite {
 
 TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   LoopbackServer server;
+  ASSERT_TRUE(server.listening());
   const std::string unreachable = "/vardex-no-such-folder/";
   const CatalogRewrite toTheServer(unreachable, server.url(""));
   const std::string head = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";

@@ -1,5 +1,3 @@
-#include <fcntl.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +5,8 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "support/temporary_folder.h"
+#include "support/test_system.h"
 
 namespace host_test {
 namespace {
@@ -118,9 +118,7 @@ class FilesTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "xophost-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = vardex_test::make_temporary_folder("xophost-files").string();
   }
   void TearDown() override {
     std::filesystem::remove_all(dir_);
@@ -187,7 +185,7 @@ TEST_F(FilesTest, AnInjectedCloseFailureStillClosesTheStream) {
   const int descriptor = fileno(file);
   xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   EXPECT_EQ(XOPCloseFile(file), FILE_CLOSE_ERROR);
-  EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
+  EXPECT_FALSE(vardex_test::descriptor_is_open(descriptor));
 
   xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_ERROR);
   EXPECT_EQ(XOPOpenFile(path.c_str(), 0, &file), FILE_OPEN_ERROR);

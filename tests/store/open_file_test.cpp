@@ -1,14 +1,8 @@
 // Opening documents: the outcome table, bad input, and documents that try to
 // make the parser read something else.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "support/loopback_server.h"
 #include "support/module_test.h"
 
 namespace vardex_test {
@@ -133,30 +127,14 @@ TEST_F(OpenFileTest, ColonPathOnTheBootVolumeIsConverted) {
 // reads none of them, and a document whose content needs one does not open.
 class HostileDocumentTest : public ModuleTest {
  protected:
-  // A listening loopback socket that counts the connections made to it.
   void SetUp() override {
     ModuleTest::SetUp();
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    ASSERT_GE(listener_, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener_, 8), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+    ASSERT_TRUE(server_.listening());
+    url_ = server_.url("x");
   }
-  void TearDown() override {
-    close(listener_);
-    ModuleTest::TearDown();
-  }
-  bool connection_attempted() {
-    pollfd waiting{listener_, POLLIN, 0};
-    return poll(&waiting, 1, 200) > 0;
-  }
+  bool connection_attempted() { return server_.connections() > 0; }
 
-  int listener_ = -1;
+  LoopbackServer server_;
   std::string url_;
 };
 

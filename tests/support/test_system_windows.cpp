@@ -1,0 +1,99 @@
+#include <windows.h>
+
+#include <io.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/test_system.h"
+
+namespace vardex_test {
+namespace {
+
+// A program's text output with its "\r\n" line ends as "\n".
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::string text;
+  for (const char c : bytes.str()) {
+    if (c == '\n' && !text.empty() && text.back() == '\r') text.pop_back();
+    text += c;
+  }
+  return text;
+}
+
+// One argument as the C runtime's parser reads it back: quoted where it holds
+// a blank or a quote, with the backslashes before a quote doubled.
+std::wstring quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring text = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    text.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    text += c;
+  }
+  text.append(2 * backslashes, L'\\');
+  return text + L"\"";
+}
+
+struct Closer {
+  void operator()(HANDLE handle) const {
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
+  }
+};
+using OwnedHandle = std::unique_ptr<void, Closer>;
+
+OwnedHandle inheritable_file(const std::filesystem::path& path, bool forWriting) {
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  return OwnedHandle(CreateFileW(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                 forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+bool descriptor_is_open(int descriptor) { return _get_osfhandle(descriptor) != -1; }
+
+const char* FileSizeLimit::unavailable() {
+  return "Windows has no limit on the size of the files a process writes (RLIMIT_FSIZE), so no "
+         "write can be made to fail halfway here";
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long) {}
+FileSizeLimit::~FileSizeLimit() = default;
+
+ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
+                       const std::vector<std::string>& arguments, const std::string& input) {
+  std::ofstream(folder / "stdin.txt", std::ios::binary) << input;
+  std::wstring commandLine = quoted(std::filesystem::u8path(program).wstring());
+  for (const std::string& argument : arguments)
+    commandLine += L" " + quoted(std::filesystem::u8path(argument).wstring());
+  const OwnedHandle in = inheritable_file(folder / "stdin.txt", false);
+  const OwnedHandle out = inheritable_file(folder / "stdout.txt", true);
+  const OwnedHandle err = inheritable_file(folder / "stderr.txt", true);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in.get();
+  startup.hStdOutput = out.get();
+  startup.hStdError = err.get();
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      folder.c_str(), &startup, &process))
+    return {-1, "", ""};
+  const OwnedHandle thread(process.hThread), running(process.hProcess);
+  DWORD status = 0;
+  const bool ended = WaitForSingleObject(running.get(), 60000) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(running.get(), &status);
+  if (!ended) TerminateProcess(running.get(), 1);
+  return {ended ? static_cast<int>(status) : -1, read_text(folder / "stdout.txt"),
+          read_text(folder / "stderr.txt")};
+}
+
+}  // namespace vardex_test

@@ -83,10 +83,10 @@ TEST_F(OpenFileTest, NullFileNameIsRefusedByTheHost) {
 }
 
 TEST_F(OpenFileTest, UnreadableFileCountsAsMissing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string path = temp_path("locked.xml");
   write_file(path, "<a/>");
-  chmod(path.c_str(), 0);
+  const UnreadableFile unreadable(path);
+  if (unreadable.unavailable()) GTEST_SKIP() << unreadable.unavailable();
   const CallOutcome outcome = call("XMLopenFile", {path});
   EXPECT_EQ(number_of(outcome), -2);
   EXPECT_EQ(history(), std::vector<std::string>{kMissing});

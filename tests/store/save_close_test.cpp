@@ -70,8 +70,8 @@ TEST_F(SaveCloseTest, FailedSaveLeavesTheFormerFile) {
   const double fileID = open_xml(original, "big.xml");
   CallOutcome outcome;
   {
-    const FileSizeLimit small(16);
-    ASSERT_TRUE(small.in_force());
+    const SaveBlocker blocked(temp_path("big.xml"));
+    ASSERT_TRUE(blocked.in_force());
     outcome = call("XMLSAVEFILE", {fileID});
   }
   EXPECT_EQ(outcome.code, SAVE_FAILED);

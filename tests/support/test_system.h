@@ -2,6 +2,7 @@
 // system: test_system_posix.cpp and test_system_windows.cpp.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,13 +12,46 @@ namespace vardex_test {
 // Whether `descriptor` is an open descriptor of the C library (a file ID is one).
 bool descriptor_is_open(int descriptor);
 
-// While alive, writing a file past `bytes` fails (for root too), and the
-// signal such a write raises is ignored.
+// While alive, a save of the file at `path` cannot complete, and the file
+// can still be read: on Linux and macOS no file this process writes can grow
+// past 16 bytes; on Windows another handle holds the file open and lets others
+// only read it, as another program may.
+class SaveBlocker {
+ public:
+  explicit SaveBlocker(const std::string& path);
+  ~SaveBlocker();
+  SaveBlocker(const SaveBlocker&) = delete;
+  SaveBlocker& operator=(const SaveBlocker&) = delete;
+  bool in_force() const { return inForce_; }
+
+ private:
+  intptr_t former_ = 0;  // the former size limit, or the holding handle
+  bool inForce_ = false;
+};
+
+// While alive, this process cannot open the file at `path` for reading: on
+// Linux and macOS its permission bits are cleared (`unavailable` says why
+// that cannot work for root); on Windows another handle holds it open and
+// shares nothing.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const std::string& path);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+  // Why the file stays readable here, or null.
+  const char* unavailable() const { return unavailable_; }
+
+ private:
+  std::string path_;
+  intptr_t holder_ = 0;
+  const char* unavailable_ = nullptr;
+};
+
+// Linux and macOS only: while alive, writing a file past `bytes` fails (for
+// root too), and the signal such a write raises is ignored.
 class FileSizeLimit {
  public:
-  // Why this system has no such limit, or null where it has one.
-  static const char* unavailable();
-
   explicit FileSizeLimit(unsigned long bytes);
   ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;
@@ -27,6 +61,27 @@ class FileSizeLimit {
  private:
   unsigned long former_ = 0;
   bool inForce_ = false;
+};
+
+// Which file a path leads to (symbolic links followed), and how many names it has.
+struct FileIdentity {
+  uint64_t file = 0;
+  uint64_t links = 0;
+};
+FileIdentity identity_of(const std::string& path);
+
+// Takes every free descriptor of the C library while it lives.
+class FullDescriptorTable {
+ public:
+  FullDescriptorTable();
+  ~FullDescriptorTable();
+  FullDescriptorTable(const FullDescriptorTable&) = delete;
+  FullDescriptorTable& operator=(const FullDescriptorTable&) = delete;
+  bool full() const;
+
+ private:
+  intptr_t former_ = 0;  // the former limit where one was lowered
+  std::vector<int> taken_;
 };
 
 struct ProgramRun {

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -23,8 +25,6 @@ std::string read_text(const std::filesystem::path& path) {
 
 bool descriptor_is_open(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
 
-const char* FileSizeLimit::unavailable() { return nullptr; }
-
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
@@ -40,6 +40,59 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = former_;
   setrlimit(RLIMIT_FSIZE, &limit);
 }
+
+SaveBlocker::SaveBlocker(const std::string&) {
+  static_assert(sizeof(rlim_t) <= sizeof(intptr_t), "the former limit fits");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  former_ = static_cast<intptr_t>(limit.rlim_cur);
+  limit.rlim_cur = 16;
+  inForce_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+SaveBlocker::~SaveBlocker() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(former_);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+UnreadableFile::UnreadableFile(const std::string& path) : path_(path) {
+  if (geteuid() == 0) unavailable_ = "root reads every file";
+  chmod(path_.c_str(), 0);
+}
+
+UnreadableFile::~UnreadableFile() { chmod(path_.c_str(), 0644); }
+
+FileIdentity identity_of(const std::string& path) {
+  struct stat facts {};
+  if (stat(path.c_str(), &facts) != 0) return {};
+  return {static_cast<uint64_t>(facts.st_ino), static_cast<uint64_t>(facts.st_nlink)};
+}
+
+// The soft limit is lowered to a few above the descriptors in use, then filled.
+FullDescriptorTable::FullDescriptorTable() {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  former_ = static_cast<intptr_t>(limit.rlim_cur);
+  int highest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    highest = std::max(highest, std::stoi(entry.path().filename().string()));
+  limit.rlim_cur = static_cast<rlim_t>(highest + 16);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  for (int taken; (taken = dup(0)) >= 0;) taken_.push_back(taken);
+}
+
+FullDescriptorTable::~FullDescriptorTable() {
+  for (const int taken : taken_) close(taken);
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(former_);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+bool FullDescriptorTable::full() const { return !taken_.empty() && dup(0) < 0; }
 
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {

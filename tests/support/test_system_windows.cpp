@@ -60,13 +60,55 @@ OwnedHandle inheritable_file(const std::filesystem::path& path, bool forWriting)
 
 bool descriptor_is_open(int descriptor) { return _get_osfhandle(descriptor) != -1; }
 
-const char* FileSizeLimit::unavailable() {
-  return "Windows has no limit on the size of the files a process writes (RLIMIT_FSIZE), so no "
-         "write can be made to fail halfway here";
+namespace {
+
+// A handle on the file at `path` that lets others do only what `sharing` allows.
+intptr_t holding_handle(const std::string& path, DWORD sharing) {
+  const HANDLE handle = CreateFileW(std::filesystem::u8path(path).c_str(), GENERIC_READ, sharing,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return handle == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<intptr_t>(handle);
 }
 
-FileSizeLimit::FileSizeLimit(unsigned long) {}
-FileSizeLimit::~FileSizeLimit() = default;
+void let_go(intptr_t handle) {
+  if (handle != 0) CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+}  // namespace
+
+SaveBlocker::SaveBlocker(const std::string& path)
+    : former_(holding_handle(path, FILE_SHARE_READ)), inForce_(former_ != 0) {}
+
+SaveBlocker::~SaveBlocker() { let_go(former_); }
+
+UnreadableFile::UnreadableFile(const std::string& path) : path_(path), holder_(holding_handle(path, 0)) {
+  if (holder_ == 0) unavailable_ = "the file could not be held open";
+}
+
+UnreadableFile::~UnreadableFile() { let_go(holder_); }
+
+FileIdentity identity_of(const std::string& path) {
+  const HANDLE file = CreateFileW(std::filesystem::u8path(path).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION facts{};
+  const bool known = GetFileInformationByHandle(file, &facts);
+  CloseHandle(file);
+  if (!known) return {};
+  return {(static_cast<uint64_t>(facts.nFileIndexHigh) << 32) | facts.nFileIndexLow,
+          facts.nNumberOfLinks};
+}
+
+// The C runtime's table has a fixed size.
+FullDescriptorTable::FullDescriptorTable() {
+  for (int taken; (taken = _dup(0)) >= 0;) taken_.push_back(taken);
+}
+
+FullDescriptorTable::~FullDescriptorTable() {
+  for (const int taken : taken_) _close(taken);
+}
+
+bool FullDescriptorTable::full() const { return !taken_.empty() && _dup(0) < 0; }
 
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {

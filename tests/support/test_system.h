@@ -9,6 +9,10 @@
 
 namespace vardex_test {
 
+// The names a shared library exports: from the dynamic symbol table of an ELF
+// library (read by nm), or the export table of a PE DLL.
+std::vector<std::string> exported_names(const std::string& library);
+
 // Whether `descriptor` is an open descriptor of the C library (a file ID is one).
 bool descriptor_is_open(int descriptor);
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "support/test_system.h"
@@ -22,6 +24,18 @@ std::string read_text(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> exported_names(const std::string& library) {
+  const std::string command = "nm -D --defined-only --format=posix '" + library + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::vector<std::string> names;
+  char line[4096];
+  while (pipe && fgets(line, sizeof line, pipe.get())) {
+    std::string name(line);
+    names.push_back(name.substr(0, name.find(' ')));
+  }
+  return names;
+}
 
 bool descriptor_is_open(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
 

@@ -3,8 +3,10 @@
 #include <io.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "support/pe_image.h"
 #include "support/test_system.h"
 
 namespace vardex_test {
@@ -57,6 +59,8 @@ OwnedHandle inheritable_file(const std::filesystem::path& path, bool forWriting)
 }
 
 }  // namespace
+
+std::vector<std::string> exported_names(const std::string& library) { return pe_exported_names(library); }
 
 bool descriptor_is_open(int descriptor) { return _get_osfhandle(descriptor) != -1; }
 

@@ -3,6 +3,7 @@
 // returns 0 or a host code.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/XOP.h"
@@ -29,5 +30,12 @@ int windows_path_from_colon(const std::string& path, std::string* out);
 
 // Copies `text` with its NUL into a path buffer, or gives PATH_TOO_LONG when it does not fit.
 int copy_path(const std::string& text, char out[MAX_PATH_LEN + 1]);
+
+// What every host path operation does around its conversion: answers a fault
+// injected into `operation`, refuses null arguments and an `in` of
+// MAX_PATH_LEN + 1 bytes or more, and copies the converted path into `out`,
+// which is emptied on failure. Nothing but a code leaves it.
+int convert_path(const char* operation, const char* in, char out[MAX_PATH_LEN + 1],
+                 const std::function<int(const std::string&, std::string*)>& convert);
 
 }  // namespace xophost::detail

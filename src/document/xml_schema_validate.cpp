@@ -24,7 +24,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
       document_or_notice(p->fileID, "XMLschemaValidate: fileID isn't valid\r");
   if (document == nullptr) return FILEID_NOT_VALID;
 
-  char path[MAX_PATH_LEN + 1];
+  char path[kLongestPath + 1];
   if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
   if (!platform::can_read_file(path)) {
     XOPNotice("XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r");

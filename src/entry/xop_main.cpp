@@ -47,7 +47,7 @@ void XOPEntry() {
 
 using namespace vardex;
 
-extern "C" __attribute__((visibility("default"))) int XOPMain(IORecHandle ioRecHandle) {
+HOST_IMPORT int XOPMain(IORecHandle ioRecHandle) {
   XOPInit(ioRecHandle);
   SetXOPEntry(XOPEntry);
   if (igorVersion < kOldestHost) {

@@ -2,11 +2,8 @@
 
 namespace vardex {
 
-int new_scratch_handle(HandlePtr& scratch, NoScratchHandle report) {
-  scratch.reset(NewHandle(0));
-  if (report == NoScratchHandle::memory_error) {
-    if (const int code = MemError()) return code;
-  }
+int new_scratch_handle(HandlePtr& scratch) {
+  scratch.reset(WMNewHandle(0));
   return scratch ? 0 : NOMEM;
 }
 

@@ -9,22 +9,15 @@
 namespace vardex {
 
 struct DisposeHandleDeleter {
-  void operator()(Handle handle) const { DisposeHandle(handle); }
+  void operator()(Handle handle) const { WMDisposeHandle(handle); }
 };
 
 // Handle is char**, so the pointer this owns is the Handle itself.
 using HandlePtr = std::unique_ptr<char*, DisposeHandleDeleter>;
 
-// What a function answers when the host makes it no scratch Handle: the host's
-// memory error (XMLlistXPath, XMLelemlist), or out of memory whatever the host
-// says (XMLWaveFmXPath, XMLlistAttr). Igor's memory error after a failed
-// NewHandle is out of memory, so the two differ only where a host fails the
-// call with another code, as the stand-in's fault injection can.
-enum class NoScratchHandle { memory_error,
-                             out_of_memory };
-
 // Makes `scratch` a new empty Handle, through which text goes into wave cells.
-// Returns 0, or the code `report` gives when the host made none.
-int new_scratch_handle(HandlePtr& scratch, NoScratchHandle report);
+// Returns 0, or NOMEM when the host made none (WMNewHandle gives no other
+// reason).
+int new_scratch_handle(HandlePtr& scratch);
 
 }  // namespace vardex

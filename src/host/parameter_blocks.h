@@ -7,6 +7,9 @@
 
 extern "C" {
 
+// Two-byte aligned, as the toolkit's examples lay out every block Igor passes.
+#pragma pack(2)
+
 struct XMLelemlistStruct {
   double fileID;
   double result;
@@ -114,6 +117,8 @@ struct XMLschemaValidateStruct {
 struct XMLlastErrorsStruct {
   double result;
 };
+
+#pragma pack()
 
 int XMLelemlist(XMLelemlistStruct* p);
 int XMLstrFmXPath(XMLstrFmXpathStruct* p);

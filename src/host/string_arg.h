@@ -11,7 +11,7 @@ namespace vardex {
 class StringArg {
  public:
   explicit StringArg(Handle handle) : handle_(handle) {}
-  ~StringArg() { DisposeHandle(handle_); }
+  ~StringArg() { WMDisposeHandle(handle_); }
   StringArg(const StringArg&) = delete;
   StringArg& operator=(const StringArg&) = delete;
 

@@ -23,7 +23,7 @@ int ListingRows::add_row() {
 int ListingRows::put(int column, const char* text) {
   if (code_ != 0) return code_;
   if (keep(PutCStringInHandle(text != nullptr ? text : "", scratch_)) != 0) return code_;
-  IndexInt indices[MAX_DIMENSIONS] = {row_, column, 0, 0};
+  IndexInt indices[MAX_DIMENSIONS] = {row_, column};
   return keep(MDSetTextWavePointValue(wave_, indices, scratch_));
 }
 

@@ -49,7 +49,7 @@ int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& pat
 // ends the whole walk; the rows written before it stay.
 int fill_element_names(const xmlNode* first, waveHndl wave) {
   HandlePtr scratch;
-  if (const int code = new_scratch_handle(scratch, NoScratchHandle::memory_error)) return code;
+  if (const int code = new_scratch_handle(scratch)) return code;
   ListingRows rows(wave, column_count, scratch.get());
   NodePathBuilder paths(NodePathMode::listing);
   return walk_elements(first,

@@ -31,7 +31,7 @@ int print_attr(const xmlNodeSet* nodes) {
   waveHndl wave = nullptr;
   if (const int code = make_text_wave(&wave, "M_listAttr", 0, 0)) return code;
   HandlePtr scratch;
-  if (const int code = new_scratch_handle(scratch, NoScratchHandle::out_of_memory)) return code;
+  if (const int code = new_scratch_handle(scratch)) return code;
 
   ListingRows rows(wave, column_count, scratch.get());
   NodePathBuilder paths(NodePathMode::libxml2);

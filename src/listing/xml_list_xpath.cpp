@@ -69,7 +69,7 @@ int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespace
   if (code != 0) return code;
 
   HandlePtr scratch;
-  if ((code = new_scratch_handle(scratch, NoScratchHandle::memory_error)) != 0) return code;
+  if ((code = new_scratch_handle(scratch)) != 0) return code;
   waveHndl wave = nullptr;
   if ((code = make_text_wave(&wave, "M_listXPath", 0, column_count)) != 0) return code;
   return write_rows(wave, scratch.get(), selected ? selected->nodesetval : nullptr);

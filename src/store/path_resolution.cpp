@@ -2,18 +2,23 @@
 
 #include <cstring>
 
+#include "store/system_path.h"
+
 namespace vardex {
 
-int resolve_path(Handle fileName, char fullPath[MAX_PATH_LEN + 1]) {
-  char text[MAX_PATH_LEN + 1];
-  if (const int code = GetCStringFromHandle(fileName, text, MAX_PATH_LEN)) return code;
+int resolve_path(Handle fileName, char fullPath[kLongestPath + 1]) {
+  char text[kLongestPath + 1];
+  if (const int code = GetCStringFromHandle(fileName, text, kLongestPath)) return code;
+  // The host's routines may write up to MAX_PATH_LEN bytes, and a conversion
+  // may lengthen a path.
   char native[MAX_PATH_LEN + 1];
   if (const int code = GetNativePath(text, native)) return code;
-  if (std::strchr(native, ':') == nullptr) {
-    std::memcpy(fullPath, native, std::strlen(native) + 1);
-    return 0;
-  }
-  return HFSToPosixPath(native, fullPath, 0);
+  char resolved[MAX_PATH_LEN + 1];
+  if (const int code = system_path(native, resolved)) return code;
+  const size_t length = std::strlen(resolved);
+  if (length > static_cast<size_t>(kLongestPath)) return PATH_TOO_LONG;
+  std::memcpy(fullPath, resolved, length + 1);
+  return 0;
 }
 
 }  // namespace vardex

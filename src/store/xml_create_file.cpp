@@ -71,7 +71,7 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   const std::string uri = namespaceURI.text();
   const std::string prefixName = prefix.text();
 
-  char path[MAX_PATH_LEN + 1];
+  char path[kLongestPath + 1];
   if (const int code = resolve_path(fileName.handle(), path)) return code;
 
   xml::Doc doc(xmlNewDoc(BAD_CAST "1.0"));

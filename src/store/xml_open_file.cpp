@@ -16,7 +16,7 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   const StringArg fileName(p->fileName);
   p->result = -2;
 
-  char path[MAX_PATH_LEN + 1];
+  char path[kLongestPath + 1];
   if (const int code = resolve_path(fileName.handle(), path)) return code;
 
   if (!platform::can_read_file(path)) {

@@ -47,8 +47,8 @@ int ContentTokens::fill(waveHndl wave) const {
   const int got = GetTextWaveData(wave, 2, &received);
   const HandlePtr textData(received);
   if (got != 0) return got;
-  SetHandleSize(textData.get(), static_cast<BCInt>(block_size()));
-  if (const int code = MemError()) return code;
+  if (const int code = WMSetHandleSize(textData.get(), static_cast<BCInt>(block_size())))
+    return code;
   // The block's first offset is written, not taken from what the host gave:
   // for a fresh wave both are the start of the text area.
   write_block(*textData);

@@ -13,7 +13,7 @@ int string_from_xpath(XMLstrFmXpathStruct* p, const StringArg& xPath, const Stri
                       const StringArg& options) {
   if (!xPath.present() || !namespaces.present() || !options.present()) return NULL_STRING_ARG;
 
-  Handle joined = NewHandle(0);
+  Handle joined = WMNewHandle(0);
   if (joined == nullptr) return NOMEM;
   // From here on the host owns the handle: every outcome hands it back, empty
   // unless the nodes' text fills it.

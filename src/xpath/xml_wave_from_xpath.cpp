@@ -30,7 +30,7 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
     return code;
   }
   HandlePtr scratch;
-  if (const int code = new_scratch_handle(scratch, NoScratchHandle::out_of_memory)) return code;
+  if (const int code = new_scratch_handle(scratch)) return code;
   // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
   // once per parent rather than once per node.
   NodePathBuilder paths(NodePathMode::libxml2);
@@ -38,7 +38,7 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
     const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
     const char* text = path ? path->data() : "";  // NUL-terminated by the builder
     if (const int code = PutCStringInHandle(text, scratch.get())) return code;
-    IndexInt indices[MAX_DIMENSIONS] = {static_cast<IndexInt>(i), 0, 0, 0};
+    IndexInt indices[MAX_DIMENSIONS] = {static_cast<IndexInt>(i)};
     if (const int code = MDSetTextWavePointValue(wave, indices, scratch.get())) return code;
   }
   return 0;

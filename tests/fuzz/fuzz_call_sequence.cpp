@@ -81,9 +81,9 @@ const std::vector<Function> kFunctions = {
 
 // Host operations that can be made to fail, each with the code it fails with.
 const std::vector<std::pair<const char*, int>> kHostFaults = {
-    {"NewHandle", NOMEM},
-    {"SetHandleSize", NOMEM},
-    {"PtrAndHand", NOMEM},
+    {"WMNewHandle", NOMEM},
+    {"WMSetHandleSize", NOMEM},
+    {"WMPtrAndHand", NOMEM},
     {"GetCStringFromHandle", STR_TOO_LONG},
     {"PutCStringInHandle", NOMEM},
     {"MDMakeWave", NOMEM},

@@ -35,9 +35,9 @@ const char kSchema[] =
 
 // Each host operation that can fail, with the code it fails with in the sweep.
 const std::vector<std::pair<std::string, int>> kOperations = {
-    {"NewHandle", NOMEM},
-    {"SetHandleSize", NOMEM},
-    {"PtrAndHand", NOMEM},
+    {"WMNewHandle", NOMEM},
+    {"WMSetHandleSize", NOMEM},
+    {"WMPtrAndHand", NOMEM},
     {"GetCStringFromHandle", STR_TOO_LONG},
     {"PutCStringInHandle", NOMEM},
     {"MDMakeWave", NOMEM},

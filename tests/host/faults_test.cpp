@@ -8,27 +8,23 @@ namespace {
 using FaultsTest = HostTest;
 
 TEST_F(FaultsTest, TheNthCallFailsOnceAndTheOthersSucceed) {
-  xophost::fail_call("NewHandle", 2, 77);
-  OwnedHandle first(NewHandle(1));
+  xophost::fail_call("WMNewHandle", 2, 77);
+  OwnedHandle first(WMNewHandle(1));
   EXPECT_NE(first.get(), nullptr);
-  EXPECT_EQ(NewHandle(1), nullptr);
-  EXPECT_EQ(MemError(), 77);
-  OwnedHandle third(NewHandle(1));
+  EXPECT_EQ(WMNewHandle(1), nullptr);
+  OwnedHandle third(WMNewHandle(1));
   EXPECT_NE(third.get(), nullptr);
-  EXPECT_EQ(MemError(), 0);
-  EXPECT_EQ(xophost::call_count("NewHandle"), 3);
+  EXPECT_EQ(xophost::call_count("WMNewHandle"), 3);
 }
 
 TEST_F(FaultsTest, ResizeAndAppendFailuresLeaveTheHandleAlone) {
   OwnedHandle handle(std::string("keep"));
-  xophost::fail_call("SetHandleSize", 1, NOMEM);
-  SetHandleSize(handle.get(), 1000);
-  EXPECT_EQ(MemError(), NOMEM);
+  xophost::fail_call("WMSetHandleSize", 1, NOMEM);
+  EXPECT_EQ(WMSetHandleSize(handle.get(), 1000), NOMEM);
   EXPECT_EQ(handle.bytes(), "keep");
 
-  xophost::fail_call("PtrAndHand", 1, 55);
-  EXPECT_EQ(PtrAndHand("more", handle.get(), 4), 55);
-  EXPECT_EQ(MemError(), 55);
+  xophost::fail_call("WMPtrAndHand", 1, 55);
+  EXPECT_EQ(WMPtrAndHand("more", handle.get(), 4), 55);
   EXPECT_EQ(handle.bytes(), "keep");
 
   xophost::fail_call("PutCStringInHandle", 1, NOMEM);
@@ -55,36 +51,35 @@ TEST_F(FaultsTest, CodeReturningOperationsAnswerTheInjectedCode) {
 }
 
 TEST_F(FaultsTest, SeveralFaultsMayBeArmedAndClearFaultsDisarmsThem) {
-  xophost::fail_call("NewHandle", 1, 3);
-  xophost::fail_call("NewHandle", 3, 4);
-  EXPECT_EQ(NewHandle(0), nullptr);
-  EXPECT_EQ(MemError(), 3);
-  OwnedHandle second(NewHandle(0));
-  EXPECT_EQ(NewHandle(0), nullptr);
-  EXPECT_EQ(MemError(), 4);
+  xophost::fail_call("WMNewHandle", 1, 3);
+  xophost::fail_call("WMNewHandle", 3, 4);
+  EXPECT_EQ(WMNewHandle(0), nullptr);
+  OwnedHandle second(WMNewHandle(0));
+  EXPECT_NE(second.get(), nullptr);
+  EXPECT_EQ(WMNewHandle(0), nullptr);
 
-  xophost::fail_call("NewHandle", 1, 5);
+  xophost::fail_call("WMNewHandle", 1, 5);
   xophost::clear_faults();
-  OwnedHandle fourth(NewHandle(0));
+  OwnedHandle fourth(WMNewHandle(0));
   EXPECT_NE(fourth.get(), nullptr);
 }
 
 TEST_F(FaultsTest, UnknownOperationsAndBadArgumentsAreRefused) {
-  EXPECT_THROW(xophost::fail_call("NewHandel", 1, 1), std::invalid_argument);
+  EXPECT_THROW(xophost::fail_call("NewHandle", 1, 1), std::invalid_argument);
   EXPECT_THROW(xophost::fail_call("XOPNotice", 1, 1), std::invalid_argument);  // cannot fail
-  EXPECT_THROW(xophost::fail_call("NewHandle", 0, 1), std::invalid_argument);
-  EXPECT_THROW(xophost::fail_call("NewHandle", 1, 0), std::invalid_argument);
+  EXPECT_THROW(xophost::fail_call("WMNewHandle", 0, 1), std::invalid_argument);
+  EXPECT_THROW(xophost::fail_call("WMNewHandle", 1, 0), std::invalid_argument);
 }
 
 TEST_F(FaultsTest, ResetForgetsCountsAndFaults) {
-  xophost::fail_call("NewHandle", 2, 3);
-  OwnedHandle first(NewHandle(0));
+  xophost::fail_call("WMNewHandle", 2, 3);
+  OwnedHandle first(WMNewHandle(0));
   XOPNotice("x");
   EXPECT_EQ(xophost::call_count("XOPNotice"), 1);
   xophost::reset();
-  EXPECT_EQ(xophost::call_count("NewHandle"), 0);
-  OwnedHandle second(NewHandle(0));
-  OwnedHandle third(NewHandle(0));
+  EXPECT_EQ(xophost::call_count("WMNewHandle"), 0);
+  OwnedHandle second(WMNewHandle(0));
+  OwnedHandle third(WMNewHandle(0));
   EXPECT_NE(third.get(), nullptr);
 }
 

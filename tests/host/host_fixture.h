@@ -20,7 +20,7 @@ class OwnedHandle {
  public:
   explicit OwnedHandle(Handle handle) : handle_(handle) {}
   explicit OwnedHandle(const std::string& bytes) : handle_(xophost::new_handle_with(bytes)) {}
-  ~OwnedHandle() { DisposeHandle(handle_); }
+  ~OwnedHandle() { WMDisposeHandle(handle_); }
   OwnedHandle(const OwnedHandle&) = delete;
   OwnedHandle& operator=(const OwnedHandle&) = delete;
 

@@ -94,7 +94,7 @@ TEST_F(LoaderTest, ArgumentsThatDoNotFitAreRefusedBeforeTheCall) {
   EXPECT_NE(message_of({1.0}, "XMLopenFile").find("parameter 1"), std::string::npos);
   EXPECT_NE(message_of({1.0, std::string("x")}, "XMLcloseFile").find("parameter 2"), std::string::npos);
   EXPECT_NE(message_of({}, "XMLnoSuchFunction").find("XMLnoSuchFunction"), std::string::npos);
-  EXPECT_EQ(xophost::call_count("NewHandle"), 0);
+  EXPECT_EQ(xophost::call_count("WMNewHandle"), 0);
 }
 
 TEST_F(LoaderTest, ErrorTextsComeFromTheModuleAndTheHost) {
@@ -119,7 +119,6 @@ TEST(LoaderVersionTest, RefusesAHostOlderThanSeven) {
     EXPECT_EQ(module->refused(), tooOld);
     EXPECT_EQ(module->main_return(), tooOld ? 1 : 0);
     EXPECT_EQ(module->main_result(), tooOld ? 10001 : 0);
-    EXPECT_EQ(igorVersion, version);
     EXPECT_EQ(module->function_address(6) == nullptr, tooOld);
   }
   xophost::reset();

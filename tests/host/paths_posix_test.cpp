@@ -25,15 +25,17 @@ TEST_F(PathsTest, NativePathTurnsWindowsPathsIntoColonForm) {
                          {"/tmp/odd\\name.xml", 0, "/tmp/odd\\name.xml"},  // POSIX paths are left alone
                          {"Macintosh HD:Users:me:a.xml", 0, "Macintosh HD:Users:me:a.xml"},
                          {"relative.xml", 0, "relative.xml"},
-                         {std::string(511, 'a'), 0, std::string(511, 'a')},
-                         {std::string(512, 'a'), PATH_TOO_LONG, ""},
-                         {std::string(511, '\\'), 0, ""},  // nothing but separators: the empty path
+                         {std::string(MAX_PATH_LEN, 'a'), 0, std::string(MAX_PATH_LEN, 'a')},
+                         {std::string(MAX_PATH_LEN + 1, 'a'), PATH_TOO_LONG, ""},
+                         {std::string(MAX_PATH_LEN, '\\'), 0, ""},  // nothing but separators: the empty path
                      },
                      GetNativePath);
 }
 
 TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
   const std::string longElement(250, 'e');
+  // The longest file name that still fits below /Volumes/Data/ and that element.
+  const size_t fitting = MAX_PATH_LEN - 1 - ("/Volumes/Data/" + longElement + "/").size();
   expect_conversions({
                          {"Macintosh HD:Users:me:a.xml", 0, "/Users/me/a.xml"},
                          {"macintosh hd:tmp:a.xml", 0, "/tmp/a.xml"},  // volume names ignore case
@@ -50,11 +52,12 @@ TEST_F(PathsTest, ColonPathsBecomePosixPathsOnTheBootVolumeOrUnderVolumes) {
                          {":Macintosh HD", 0, "Macintosh HD"},
                          {"Data:", 0, "/Volumes/Data/"},  // a lone volume names its folder
                          {"Data", 0, "/Volumes/Data/"},
-                         {"Data:" + longElement + ":" + std::string(245, 'f'), 0,
-                          "/Volumes/Data/" + longElement + "/" + std::string(245, 'f')},  // 510 bytes
-                         {"Data:" + longElement + ":" + std::string(246, 'f'), PATH_TOO_LONG, ""},
-                         {"V:" + std::string(509, 'v'), PATH_TOO_LONG, ""},  // fits as HFS, not under /Volumes
-                         {std::string(512, 'a'), PATH_TOO_LONG, ""},
+                         {"Data:" + longElement + ":" + std::string(fitting, 'f'), 0,
+                          "/Volumes/Data/" + longElement + "/" + std::string(fitting, 'f')},
+                         {"Data:" + longElement + ":" + std::string(fitting + 1, 'f'), PATH_TOO_LONG, ""},
+                         // fits as HFS, not under /Volumes
+                         {"V:" + std::string(MAX_PATH_LEN - 2, 'v'), PATH_TOO_LONG, ""},
+                         {std::string(MAX_PATH_LEN + 1, 'a'), PATH_TOO_LONG, ""},
                      },
                      posix_file_path);
 }

@@ -37,7 +37,7 @@ TEST_F(FilesTest, FailuresAreReportedWithTheirCodes) {
   EXPECT_EQ(XOPOpenFile((dir_ + "/missing.xml").c_str(), 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(XOPOpenFile((dir_ + "/no/such/folder.xml").c_str(), 1, &file), FILE_OPEN_ERROR);
-  EXPECT_EQ(XOPOpenFile(("/" + std::string(511, 'a')).c_str(), 0, &file), PATH_TOO_LONG);
+  EXPECT_EQ(XOPOpenFile(("/" + std::string(MAX_PATH_LEN, 'a')).c_str(), 0, &file), PATH_TOO_LONG);
   EXPECT_EQ(XOPOpenFile("Macintosh HD::x", 0, &file), FILE_OPEN_ERROR);
   EXPECT_EQ(file, nullptr);
   EXPECT_EQ(XOPCloseFile(nullptr), FILE_CLOSE_ERROR);

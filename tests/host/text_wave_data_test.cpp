@@ -42,7 +42,7 @@ TEST_F(TextWaveDataTest, AFreshWaveGivesNPlusOneOffsetsStartingAfterThemselves) 
   Handle raw = nullptr;
   ASSERT_EQ(GetTextWaveData(wave_, 2, &raw), 0);
   OwnedHandle block(raw);
-  ASSERT_EQ(GetHandleSize(block.get()), 7 * 8);
+  ASSERT_EQ(WMGetHandleSize(block.get()), 7 * 8);
   EXPECT_EQ(offsets_of(block.get(), 6), std::vector<int64_t>(7, 7 * 8));
 }
 
@@ -50,7 +50,7 @@ TEST_F(TextWaveDataTest, TextsGoInColumnByColumnAndComeBackTheSame) {
   const std::vector<std::string> texts = {"r0c0", "r1c0", "", "r1c1", std::string("n\0l", 3), "last"};
   OwnedHandle given(block_of(texts));
   ASSERT_EQ(SetTextWaveData(wave_, 2, given.get()), 0);
-  EXPECT_NE(GetHandleSize(given.get()), 0) << "the block stays the caller's, untouched";
+  EXPECT_NE(WMGetHandleSize(given.get()), 0) << "the block stays the caller's, untouched";
 
   const xophost::Wave& wave = *xophost::find_wave("M_xmlcontent");
   EXPECT_EQ(wave.cell(1, 0), "r1c0");

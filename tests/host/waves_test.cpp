@@ -26,12 +26,12 @@ class WavesTest : public HostTest {
     return MDChangeWave(wave, -1, given);
   }
 
-  int set(waveHndl wave, std::array<IndexInt, 4> indices, const std::string& text) {
+  int set(waveHndl wave, std::array<IndexInt, MAX_DIMENSIONS> indices, const std::string& text) {
     OwnedHandle handle(text);
     return MDSetTextWavePointValue(wave, indices.data(), handle.get());
   }
 
-  std::string get(waveHndl wave, std::array<IndexInt, 4> indices, int* code = nullptr) {
+  std::string get(waveHndl wave, std::array<IndexInt, MAX_DIMENSIONS> indices, int* code = nullptr) {
     OwnedHandle handle(std::string("stale"));
     const int result = MDGetTextWavePointValue(wave, indices.data(), handle.get());
     if (code) *code = result;
@@ -66,7 +66,9 @@ TEST_F(WavesTest, DimensionsCountUpToTheLastNonZeroSize) {
     std::fill(std::begin(sizes), std::end(sizes), -7);
     ASSERT_EQ(MDGetWaveDimensions(wave, &count, sizes), 0);
     EXPECT_EQ(count, c.count);
-    EXPECT_EQ(Sizes({sizes[0], sizes[1], sizes[2], sizes[3]}), c.sizes);
+    Sizes written{};
+    std::copy(sizes, sizes + MAX_DIMENSIONS, written.begin());
+    EXPECT_EQ(written, c.sizes) << "every slot is written";
     EXPECT_EQ(sizes[MAX_DIMENSIONS], 0);
     EXPECT_EQ(xophost::find_wave("w")->points(), c.points);
     EXPECT_EQ(xophost::find_wave("w")->dimensions(), c.sizes);
@@ -122,10 +124,13 @@ TEST_F(WavesTest, MakingRefusesWhatTheHostDoesNotKeep) {
   CountInt sizes[MAX_DIMENSIONS + 1] = {1, 0};
   CountInt negative[MAX_DIMENSIONS + 1] = {-1, 0};
   CountInt huge[MAX_DIMENSIONS + 1] = {CountInt{1} << 40, CountInt{1} << 40, 0};
+  CountInt fiveDimensions[MAX_DIMENSIONS + 1] = {1, 1, 1, 1, 1, 0};
   EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, sizes, 4, 1), xophost::UNSUPPORTED_WAVE_TYPE);
   EXPECT_EQ(MDMakeWave(&wave, "", nullptr, sizes, TEXT_WAVE_TYPE, 1), xophost::BAD_WAVE_NAME);
   EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, negative, TEXT_WAVE_TYPE, 1), xophost::BAD_DIMENSION_SIZES);
   EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, huge, TEXT_WAVE_TYPE, 1), xophost::BAD_DIMENSION_SIZES);
+  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, fiveDimensions, TEXT_WAVE_TYPE, 1),
+            xophost::BAD_DIMENSION_SIZES);
   EXPECT_TRUE(xophost::wave_names().empty());
 }
 
@@ -180,8 +185,8 @@ TEST_F(WavesTest, PointValuesAreExactBytesAndIndicesAreChecked) {
   EXPECT_EQ(get(wave, {1, 2, 0, 0}), bytes);
   EXPECT_EQ(get(wave, {0, 0, 0, 0}), "");
 
-  for (const std::array<IndexInt, 4>& outside :
-       {std::array<IndexInt, 4>{2, 0, 0, 0}, {0, 3, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}) {
+  using Indices = std::array<IndexInt, MAX_DIMENSIONS>;
+  for (const Indices& outside : {Indices{2, 0, 0, 0}, {0, 3, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}) {
     SCOPED_TRACE(::testing::PrintToString(outside));
     EXPECT_EQ(set(wave, outside, "x"), xophost::INDEX_OUT_OF_RANGE);
     int code = 0;

@@ -144,7 +144,7 @@ TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
       kWave, [&] { return list(catalog_); },
       {
           {"MDMakeWave", 1, kHostCode, std::nullopt},
-          {"NewHandle", 1, kHostCode, table(0, {})},
+          {"WMNewHandle", 1, NOMEM, table(0, {})},  // no Handle: out of memory
           {"MDChangeWave", 5, kHostCode, table(4, first(4))},
           {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
           {"MDSetTextWavePointValue", 6, kHostCode, with(1, {"/catalog/book[1]", "", "", "book"})},

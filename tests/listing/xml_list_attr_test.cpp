@@ -96,7 +96,7 @@ TEST_F(ListAttrTest, HostFailuresKeepTheRowsWrittenSoFar) {
       {
           {"MDMakeWave", 1, kHostCode, std::nullopt},
           // The wave is made before the scratch handle; a missing one is memory.
-          {"NewHandle", 1, NOMEM, kNoAttributes},
+          {"WMNewHandle", 1, NOMEM, kNoAttributes},
           {"MDChangeWave", 2, kHostCode, table(3, {first})},
           {"MDSetTextWavePointValue", 5, kHostCode,
            table(3, {first, {"/catalog/book[2]", "", ""}})},

@@ -95,7 +95,7 @@ TEST_F(ListXPathTest, HostFailuresKeepTheRowsWrittenSoFar) {
   expect_faults(kWave, [&] { return list("//title/node()"); },
                 {
                     // The scratch handle comes before the wave.
-                    {"NewHandle", 1, kHostCode, std::nullopt},
+                    {"WMNewHandle", 1, NOMEM, std::nullopt},  // no Handle: out of memory
                     {"MDMakeWave", 1, kHostCode, std::nullopt},
                     {"MDChangeWave", 1, kHostCode, table(3, {})},
                     {"MDChangeWave", 2, kHostCode, table(3, {text1})},

@@ -65,6 +65,9 @@ TEST_F(OpenFileTest, OutcomeTable) {
       {"entity expansion bomb", data_path("billion_laughs.xml"), -1, 0, billionLaughs},
       {"path of 511 bytes", longest, -2, 0, {kMissing}},
       {"path of 512 bytes", tooLong, -2, STR_TOO_LONG, {}},
+      // 511 bytes as given; the host makes it /Volumes/V/ and 509 bytes, which
+      // its own buffers would hold, the module's not.
+      {"resolved path over 511 bytes", "V:" + std::string(509, 'v'), -2, PATH_TOO_LONG, {}},
   };
   for (const FailureCase& c : cases) {
     xophost::clear_history();

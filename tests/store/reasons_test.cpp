@@ -189,7 +189,7 @@ TEST_F(ReasonsTest, TenThousandValidationErrorsGiveTenLinesACountAndEveryRow) {
 
 TEST_F(ReasonsTest, AWaveTheHostCannotMakeFailsAndKeepsTheReasons) {
   call("XMLopenFile", {write("cut.xml", "<run>")});
-  for (const char* operation : {"MDMakeWave", "GetTextWaveData", "SetHandleSize", "SetTextWaveData"}) {
+  for (const char* operation : {"MDMakeWave", "GetTextWaveData", "WMSetHandleSize", "SetTextWaveData"}) {
     SCOPED_TRACE(operation);
     xophost::fail_call(operation, 1, NOMEM);
     const CallOutcome outcome = call("XMLlastErrors", {});

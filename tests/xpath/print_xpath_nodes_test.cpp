@@ -40,12 +40,12 @@ TEST(PrintXPathNodes, NodeWithoutContentAddsNoSpace) {
     Handle result = xophost::new_handle_with("stale");
     EXPECT_EQ(print_xpath_nodes(set.get(), result), 0);
     EXPECT_EQ(xophost::handle_bytes(result), c.joined);  // no terminator either
-    DisposeHandle(result);
+    WMDisposeHandle(result);
   }
   Handle result = xophost::new_handle_with("stale");
   EXPECT_EQ(print_xpath_nodes(nullptr, result), 0);
   EXPECT_EQ(xophost::handle_bytes(result), "");
-  DisposeHandle(result);
+  WMDisposeHandle(result);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(StrFromXPathTest, FailuresGiveAnEmptyStringAndALine) {
 
 TEST_F(StrFromXPathTest, HostFailures) {
   // No result handle can be made: nothing is handed back.
-  xophost::fail_call("NewHandle", 1, NOMEM);
+  xophost::fail_call("WMNewHandle", 1, NOMEM);
   CallOutcome outcome = str(fileID_, std::string("/r/a"));
   EXPECT_EQ(outcome.code, NOMEM);
   EXPECT_EQ(string_of(outcome), std::nullopt);

@@ -122,7 +122,7 @@ TEST_F(WaveFromXPathTest, PathsAndTokensOfTheSelectedNodes) {
 // sized once; the host accepts the block only when its last offset is its
 // size, and the cells above show every offset in between.
 TEST_F(WaveFromXPathTest, ContentIsWrittenAsOneBlock) {
-  const char* calls[] = {"MDSetTextWavePointValue", "GetTextWaveData", "SetHandleSize",
+  const char* calls[] = {"MDSetTextWavePointValue", "GetTextWaveData", "WMSetHandleSize",
                          "SetTextWaveData", "MDMakeWave"};
   std::map<std::string, long> before;
   for (const char* name : calls) before[name] = xophost::call_count(name);
@@ -131,7 +131,7 @@ TEST_F(WaveFromXPathTest, ContentIsWrittenAsOneBlock) {
   for (const char* name : calls) made[name] = xophost::call_count(name) - before[name];
   EXPECT_EQ(made, (std::map<std::string, long>{{"MDSetTextWavePointValue", 4},
                                                {"GetTextWaveData", 1},
-                                               {"SetHandleSize", 1},
+                                               {"WMSetHandleSize", 1},
                                                {"SetTextWaveData", 1},
                                                {"MDMakeWave", 2}}));
 }
@@ -192,12 +192,12 @@ TEST_F(WaveFromXPathTest, HostFailures) {
     WaveState content;
   } cases[] = {
       {"MDMakeWave", 1, kHostCode, earlierNodes, earlierContent},
-      {"NewHandle", 1, NOMEM, nodes_state({"", ""}), earlierContent},
+      {"WMNewHandle", 1, NOMEM, nodes_state({"", ""}), earlierContent},
       {"PutCStringInHandle", 2, kHostCode, nodes_state({"/r/v[1]", ""}), earlierContent},
       {"MDSetTextWavePointValue", 2, kHostCode, nodes_state({"/r/v[1]", ""}), earlierContent},
       {"MDMakeWave", 2, kHostCode, allPaths, earlierContent},
       {"GetTextWaveData", 1, kHostCode, allPaths, emptyContent},
-      {"SetHandleSize", 1, NOMEM, allPaths, emptyContent},
+      {"WMSetHandleSize", 1, NOMEM, allPaths, emptyContent},
       {"SetTextWaveData", 1, kHostCode, allPaths, emptyContent},
   };
   for (const Case& c : cases) {

@@ -14,9 +14,9 @@ namespace {
 // The operations that have a failure mode of their own; only these can be
 // armed, so that a misspelt name fails loudly instead of never firing.
 const char* const kInjectable[] = {
-    "NewHandle",
-    "SetHandleSize",
-    "PtrAndHand",
+    "WMNewHandle",
+    "WMSetHandleSize",
+    "WMPtrAndHand",
     "GetCStringFromHandle",
     "PutCStringInHandle",
     "MDMakeWave",

@@ -49,7 +49,7 @@ int GetCStringFromHandle(Handle handle, char* buffer, int maxChars) {
 }
 
 int PutCStringInHandle(const char* text, Handle handle) {
-  const int code = guarded([&]() -> int {
+  return guarded([&]() -> int {
     const int injected = count_call("PutCStringInHandle");
     if (injected != 0) return injected;
     if (handle == nullptr) return USING_NULL_STRVAR;
@@ -58,8 +58,6 @@ int PutCStringInHandle(const char* text, Handle handle) {
     if (length > 0) std::memmove(*handle, text, length);
     return 0;
   });
-  if (code != USING_NULL_STRVAR) set_mem_error(code);
-  return code;
 }
 
 }  // extern "C"

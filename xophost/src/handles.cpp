@@ -19,11 +19,6 @@ std::unordered_set<HandleBlock*>& live_blocks() {
   return blocks;
 }
 
-int& mem_error() {
-  static int code = 0;
-  return code;
-}
-
 // A Handle the host does not know is a fault of the caller that would crash
 // Igor; the stand-in stops at once with a message instead of corrupting memory.
 void require_live(Handle handle, const char* operation) {
@@ -35,9 +30,6 @@ void require_live(Handle handle, const char* operation) {
 }
 
 }  // namespace
-
-void set_mem_error(int code) noexcept { mem_error() = code; }
-int current_mem_error() noexcept { return mem_error(); }
 
 Handle allocate_handle(size_t size) noexcept {
   if (size > static_cast<size_t>(std::numeric_limits<BCInt>::max())) return nullptr;
@@ -62,7 +54,7 @@ Handle allocate_handle(size_t size) noexcept {
 
 void release_handle(Handle handle) noexcept {
   if (handle == nullptr) return;
-  require_live(handle, "DisposeHandle");
+  require_live(handle, "WMDisposeHandle");
   HandleBlock* block = block_of(handle);
   live_blocks().erase(block);
   std::free(block->data);
@@ -98,45 +90,38 @@ using namespace xophost::detail;
 
 extern "C" {
 
-Handle NewHandle(BCInt size) {
-  const int injected = count_call("NewHandle");
-  if (injected != 0) {
-    set_mem_error(injected);
-    return nullptr;
-  }
-  Handle handle = size < 0 ? nullptr : allocate_handle(static_cast<size_t>(size));
-  set_mem_error(handle == nullptr ? NOMEM : 0);
-  return handle;
+Handle WMNewHandle(BCInt size) {
+  if (count_call("WMNewHandle") != 0) return nullptr;
+  return size < 0 ? nullptr : allocate_handle(static_cast<size_t>(size));
 }
 
-void DisposeHandle(Handle handle) {
-  count_call("DisposeHandle");
+void WMDisposeHandle(Handle handle) {
+  count_call("WMDisposeHandle");
   release_handle(handle);
 }
 
-BCInt GetHandleSize(Handle handle) {
-  count_call("GetHandleSize");
+BCInt WMGetHandleSize(Handle handle) {
+  count_call("WMGetHandleSize");
   return handle == nullptr ? 0 : static_cast<BCInt>(block_of(handle)->size);
 }
 
-void SetHandleSize(Handle handle, BCInt size) {
-  const int code = guarded([&]() -> int {
-    const int injected = count_call("SetHandleSize");
+int WMSetHandleSize(Handle handle, BCInt size) {
+  return guarded([&]() -> int {
+    const int injected = count_call("WMSetHandleSize");
     if (injected != 0) return injected;
     if (handle == nullptr || size < 0) return NOMEM;
-    require_live(handle, "SetHandleSize");
+    require_live(handle, "WMSetHandleSize");
     return resize_handle(handle, static_cast<size_t>(size)) ? 0 : NOMEM;
   });
-  set_mem_error(code);
 }
 
-int PtrAndHand(const void* bytes, Handle handle, BCInt count) {
-  const int code = guarded([&]() -> int {
-    const int injected = count_call("PtrAndHand");
+int WMPtrAndHand(const void* bytes, Handle handle, BCInt count) {
+  return guarded([&]() -> int {
+    const int injected = count_call("WMPtrAndHand");
     if (injected != 0) return injected;
     if (handle == nullptr || count < 0 || (bytes == nullptr && count > 0))
       return NOMEM;
-    require_live(handle, "PtrAndHand");
+    require_live(handle, "WMPtrAndHand");
     HandleBlock* block = block_of(handle);
     const size_t before = block->size;
     const size_t length = static_cast<size_t>(count);
@@ -151,13 +136,6 @@ int PtrAndHand(const void* bytes, Handle handle, BCInt count) {
     if (length > 0) std::memmove(block->data + before, source, length);
     return 0;
   });
-  set_mem_error(code);
-  return code;
-}
-
-int MemError(void) {
-  count_call("MemError");
-  return current_mem_error();
 }
 
 }  // extern "C"

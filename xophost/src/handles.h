@@ -27,7 +27,4 @@ void release_handle(Handle handle) noexcept;
 // Handle is unchanged and the result is false.
 bool resize_handle(Handle handle, size_t size) noexcept;
 
-void set_mem_error(int code) noexcept;
-int current_mem_error() noexcept;
-
 }  // namespace xophost::detail

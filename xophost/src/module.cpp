@@ -5,7 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "entry_protocol.h"
 #include "handles.h"
 #include "system.h"
 #include "xophost/host.h"
@@ -77,7 +76,6 @@ std::unique_ptr<Module> Module::load(const std::string& path) {
   if (xopMain == nullptr) throw std::runtime_error("module " + path + " has no XOPMain");
 
   state.record.hostVersion = settings().version;
-  detail::use_record(state.record_handle());
   state.mainReturn = xopMain(state.record_handle());
   state.mainResult = state.record.result;
   if (module->refused()) return module;
@@ -89,7 +87,6 @@ std::unique_ptr<Module> Module::load(const std::string& path) {
 
 Module::~Module() {
   if (!refused() && !state_->unloadSent) unload_message();
-  detail::use_record(nullptr);
 }
 
 bool Module::refused() const { return state_->mainReturn == 1; }
@@ -110,7 +107,6 @@ int64_t Module::send_message(int message, const std::vector<int64_t>& items) {
   state.record.itemCount = static_cast<int32_t>(items.size());
   for (int i = 0; i < kMaxItems; ++i) state.record.items[i] = i < static_cast<int>(items.size()) ? items[i] : 0;
   state.record.result = 0;
-  detail::use_record(state.record_handle());
   state.record.entry();
   return state.record.result;
 }

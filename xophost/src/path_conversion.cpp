@@ -9,7 +9,7 @@
 namespace xophost::detail {
 namespace {
 
-constexpr size_t kLongestPosixPath = MAX_PATH_LEN - 1;  // 510 bytes
+constexpr size_t kLongestPosixPath = MAX_PATH_LEN - 1;  // a byte short of MAX_PATH_LEN, as Igor's
 // A colon path that names no place (empty, or climbing above its volume) is
 // answered as a path that cannot be opened.
 constexpr int kUnresolvablePath = FILE_OPEN_ERROR;

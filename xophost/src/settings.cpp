@@ -1,6 +1,5 @@
 #include "data_folder.h"
 #include "faults.h"
-#include "handles.h"
 #include "xophost/host.h"
 
 namespace xophost {
@@ -15,7 +14,6 @@ void reset() {
   clear_data_folder();
   take_touched_waves();
   detail::reset_faults_and_counts();
-  detail::set_mem_error(0);
   settings() = Settings{};
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+using xophost::detail::kWaveDimensions;
 using xophost::detail::point_count;
 using xophost::detail::Sizes;
 
@@ -31,6 +32,7 @@ bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes) {
   for (int dimension = 1; dimension < MAX_DIMENSIONS; ++dimension) {
     if (given[dimension] < 0) return false;
     if (given[dimension] == 0) break;
+    if (dimension >= kWaveDimensions) return false;
     result[dimension] = given[dimension];
   }
   size_t points = 1;
@@ -50,7 +52,8 @@ HostWave::HostWave(std::string name, const Sizes& sizes)
     : name_(std::move(name)), sizes_(sizes), cells_(point_count(sizes)) {}
 
 bool HostWave::slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) const {
-  for (int dimension = 0; dimension < MAX_DIMENSIONS; ++dimension) {
+  // Indices past the wave's dimensions are never read.
+  for (int dimension = 0; dimension < kWaveDimensions; ++dimension) {
     const IndexInt limit = static_cast<IndexInt>(extent(sizes_, dimension));
     if (indices[dimension] < 0 || indices[dimension] >= limit) return false;
   }

@@ -10,7 +10,9 @@
 #include "xophost/host.h"
 
 namespace xophost::detail {
+// Sizes in every slot the host's interface has; those past the fourth stay 0.
 using Sizes = std::array<CountInt, MAX_DIMENSIONS>;
+constexpr int kWaveDimensions = 4;
 }  // namespace xophost::detail
 
 // Declared in host/XOP.h outside any namespace: a waveHndl points at one.
@@ -49,8 +51,8 @@ namespace xophost::detail {
 
 // Checks and normalises sizes as MDMakeWave and MDChangeWave take them: rows
 // may be 0 (no points); a zero beyond the rows ends the list, so the
-// dimensions after it are absent. False for a negative size or a point count
-// that cannot be indexed.
+// dimensions after it are absent. False for a negative size, a fifth
+// dimension or a point count that cannot be indexed.
 bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes);
 // The number of points: rows times every present dimension after them.
 size_t point_count(const Sizes& sizes);

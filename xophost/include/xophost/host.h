@@ -69,7 +69,7 @@ std::string handle_bytes(Handle handle);           // empty for null
 
 // ---- Fault injection -----------------------------------------------------
 // The `nth` call (1 = the next one) of host operation `operation` (its toolkit
-// name, e.g. "NewHandle", "MDMakeWave", "XOPCloseFile") from now on fails with
+// name, e.g. "WMNewHandle", "MDMakeWave", "XOPCloseFile") from now on fails with
 // `code`. Several faults may be armed at once.
 void fail_call(const std::string& operation, int nth, int code);
 void clear_faults();
@@ -82,7 +82,8 @@ class Wave {
   virtual ~Wave() = default;
   virtual const std::string& name() const = 0;
   virtual int type() const = 0;
-  // Sizes of the four dimensions, zero beyond the last one in use.
+  // Sizes of the dimensions, zero beyond the last one in use (the stand-in's
+  // waves have at most four of the MAX_DIMENSIONS).
   virtual std::array<CountInt, MAX_DIMENSIONS> dimensions() const = 0;
   virtual CountInt points() const = 0;
   virtual const std::string& cell(IndexInt row, IndexInt column = 0, IndexInt layer = 0,

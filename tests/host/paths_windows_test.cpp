@@ -43,7 +43,7 @@ TEST_F(FilesTest, DriveLetterPathsAndUtf8NamesOpenAsTheyAre) {
   const std::string path = dir_ + "\\" + name;
   XOP_FILE_REF file = nullptr;
   ASSERT_EQ(XOPOpenFile(path.c_str(), 1, &file), 0);
-  EXPECT_EQ(std::fputs("<a/>", file), 1);
+  EXPECT_GE(std::fputs("<a/>", file), 0);
   EXPECT_EQ(XOPCloseFile(file), 0);
   // One file, under the name given.
   std::vector<std::string> names;

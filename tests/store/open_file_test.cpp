@@ -30,8 +30,8 @@ TEST_F(OpenFileTest, OpensDocumentUnderItsStreamDescriptor) {
   EXPECT_NE(number_of(first), number_of(second)) << "two opens, two documents";
   EXPECT_TRUE(history().empty());
   // The file ID is the number of a descriptor open on the file.
-  const std::string link = "/proc/self/fd/" + std::to_string(static_cast<int>(number_of(first)));
-  EXPECT_EQ(std::filesystem::canonical(link), std::filesystem::canonical(data_path("catalog.xml")));
+  EXPECT_EQ(path_of_descriptor(static_cast<int>(number_of(first))),
+            std::filesystem::canonical(data_path("catalog.xml")));
 }
 
 TEST_F(OpenFileTest, ClosedFileIdMayBeHandedOutAgain) {
@@ -116,14 +116,13 @@ TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0) << "nothing half-registered to close";
 }
 
-TEST_F(OpenFileTest, ColonPathOnTheBootVolumeIsConverted) {
+TEST_F(OpenFileTest, ColonPathIsConverted) {
   const std::string path = temp_path("doc.xml");
   write_file(path, "<a/>");
-  std::string hfs = xophost::settings().bootVolume;
-  for (const auto& part : std::filesystem::path(path).relative_path()) hfs += ":" + part.string();
-  const CallOutcome outcome = call("XMLopenFile", {hfs});
+  const std::string colon = colon_path_of(path);
+  const CallOutcome outcome = call("XMLopenFile", {colon});
   EXPECT_EQ(outcome.code, 0);
-  EXPECT_GE(number_of(outcome), 0) << hfs;
+  EXPECT_GE(number_of(outcome), 0) << colon;
 }
 
 // A document can name other files and URLs as external entities; opening it
@@ -146,6 +145,10 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
   write_file(secret, "TOP-SECRET");
   write_file(temp_path("secret.dtd"), "<!ENTITY leak \"TOP-SECRET\">");
   // libxml2 says nothing of a resource the module refuses; the module does.
+  // libxml2 counts its columns across the path in the document.
+  const auto after_path = [&](size_t columns) {
+    return std::to_string(columns + temp_path("secret.dtd").size()) + ": Entity 'leak' not defined";
+  };
   const auto refused = [](const std::string& url) {
     return "hostile.xml: External entity \"" + url +
            "\" was not loaded: documents are read without outside files";
@@ -161,16 +164,16 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
       {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>", {refused(url_)}},
       {"parameter entity, local file",
        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>",
-       {refused(temp_path("secret.dtd")), "hostile.xml:1:86: Entity 'leak' not defined"}},
+       {refused(temp_path("secret.dtd")), "hostile.xml:1:" + after_path(52)}},
       {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>", {refused(url_)}},
       // The external subset is not loaded, and libxml2 lets an entity it might
       // have declared pass with a hole where its text would be, warning only.
       {"entity of the external subset, in an attribute",
        "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r by=\"&leak;\"/>",
-       {"hostile.xml:1:70: Entity 'leak' not defined"}},
+       {"hostile.xml:1:" + after_path(36)}},
       {"entity of the external subset, in content",
        "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r>&leak;</r>",
-       {"hostile.xml:1:66: Entity 'leak' not defined"}},
+       {"hostile.xml:1:" + after_path(32)}},
   };
   for (const auto& [what, xml, reasons] : documents) {
     xophost::clear_history();

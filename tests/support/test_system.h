@@ -15,6 +15,13 @@ std::vector<std::string> exported_names(const std::string& library);
 
 // Whether `descriptor` is an open descriptor of the C library (a file ID is one).
 bool descriptor_is_open(int descriptor);
+// The file an open descriptor reads, as std::filesystem::canonical gives it.
+std::filesystem::path path_of_descriptor(int descriptor);
+
+// A full path in the colon form of this system's Igor: on the host's boot
+// volume as Igor for macOS has it ("Macintosh HD:tmp:a.xml"), or with its drive
+// as the volume as Igor for Windows has it ("C:users:a.xml").
+std::string colon_path_of(const std::string& path);
 
 // While alive, a save of the file at `path` cannot complete, and the file
 // can still be read: on Linux and macOS no file this process writes can grow

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/test_system.h"
+#include "xophost/host.h"
 
 namespace vardex_test {
 namespace {
@@ -78,6 +79,16 @@ UnreadableFile::UnreadableFile(const std::string& path) : path_(path) {
 }
 
 UnreadableFile::~UnreadableFile() { chmod(path_.c_str(), 0644); }
+
+std::filesystem::path path_of_descriptor(int descriptor) {
+  return std::filesystem::canonical("/proc/self/fd/" + std::to_string(descriptor));
+}
+
+std::string colon_path_of(const std::string& path) {
+  std::string colon = xophost::settings().bootVolume;
+  for (const auto& part : std::filesystem::path(path).relative_path()) colon += ":" + part.string();
+  return colon;
+}
 
 FileIdentity identity_of(const std::string& path) {
   struct stat facts {};

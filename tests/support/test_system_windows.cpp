@@ -90,6 +90,26 @@ UnreadableFile::UnreadableFile(const std::string& path) : path_(path), holder_(h
 
 UnreadableFile::~UnreadableFile() { let_go(holder_); }
 
+std::filesystem::path path_of_descriptor(int descriptor) {
+  const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+  path.resize(length < path.size() ? length : 0);
+  if (path.compare(0, 4, L"\\\\?\\") == 0) path.erase(0, 4);  // the long-path prefix
+  return std::filesystem::canonical(path);
+}
+
+std::string colon_path_of(const std::string& path) {
+  const std::filesystem::path full = std::filesystem::u8path(path);
+  std::string colon = full.root_name().u8string();  // "C:"
+  const char* separator = "";
+  for (const auto& part : full.relative_path()) {
+    colon += separator + part.u8string();
+    separator = ":";
+  }
+  return colon;
+}
+
 FileIdentity identity_of(const std::string& path) {
   const HANDLE file = CreateFileW(std::filesystem::u8path(path).c_str(), 0,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -69,8 +69,8 @@ struct Looking {
   HANDLE handle;
 };
 
-// Where the name in a path begins: after its last separator (a backslash or "/"), or
-// after a drive's colon ("C:name"); 0 when the path is a name alone.
+// Where the name in a path begins: after its last separator (a backslash or
+// "/"), or after a drive's colon ("C:name"); 0 when the path is a name alone.
 size_t name_start(const std::string& path) {
   const size_t separator = path.find_last_of("\\/");
   if (separator != std::string::npos) return separator + 1;

@@ -169,11 +169,12 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
   const std::string tooDeep =
       ": error: expression nested more than 256 levels deep (parentheses, "
       "signs and calls)";
-  const struct {
+  struct Case {
     std::string script;
-    const char* out;
+    std::string out;
     std::string err;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"Print 1\nPrint (1", "", "s.txt:2:9: error: expected ')', found the end of the line"},
       {"XMLnothing(1)", "", "s.txt:1:1: error: unknown function 'XMLnothing'"},
       {"Variable id = XMLopenFile(3)", "",
@@ -190,11 +191,13 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
       {"Print 1\nPrint " + repeated("-", 30000) + "1", "", "s.txt:2:263" + tooDeep},
       {"Print 1\nPrint " + repeated("XMLcloseFile(", 30000) + "-1, 0" + repeated(", 0)", 30000), "",
        "s.txt:2:" + std::to_string(7 + 256 * 13) + tooDeep},
-      // A colon path above its volume is a path that cannot be opened.
-      {"Variable f = XMLopenFile(\"sch::ns3.xml\")", "",
-       "s.txt:1: error: XMLopenFile failed with code 606: " +
-           std::string(xophost::host_error_text(FILE_OPEN_ERROR))},
   };
+  // A colon path above its volume is a path that cannot be opened, where
+  // colon paths have volumes to climb above.
+  if (kColonPathAboveItsVolume)
+    cases.push_back({std::string("Variable f = XMLopenFile(\"") + kColonPathAboveItsVolume + "\")", "",
+                     "s.txt:1: error: XMLopenFile failed with code 606: " +
+                         std::string(xophost::host_error_text(FILE_OPEN_ERROR))});
   for (const auto& c : cases) {
     write("s.txt", c.script);
     const ProgramRun r = run({"s.txt"});
@@ -252,7 +255,9 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("xophost: cannot load the module ./nothing.xop: ", 0), 0u) << r.err;
   write("-dash.txt", "Print \"dashed\"\nXMLopenFile(\"\")");
-  r = run({std::string("--xop=") + VARDEX_MODULE_PATH, "--transcript=t.jsonl", "--", "-dash.txt"});
+  // The module's path in full, with its drive on Windows: the program runs in another folder.
+  const std::string module = fs::absolute(VARDEX_MODULE_PATH).u8string();
+  r = run({"--xop=" + module, "--transcript=t.jsonl", "--", "-dash.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
   EXPECT_NE(read_text(dir_ / "t.jsonl").find("\"call\": \"XMLopenFile\""), std::string::npos);

@@ -99,7 +99,7 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
     std::vector<std::string> history;
   } cases[] = {
       {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE, {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
-      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + temp_path("plain.xsd") + "' is not a schema document.\r"}},
+      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + libxml2_location_of(temp_path("plain.xsd")) + "' is not a schema document.\r"}},
       {"schema naming an undefined type",
        write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
                          <xs:element name="catalog" type="undefinedType"/></xs:schema>)",
@@ -116,13 +116,13 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
        SCHEMA_PARSE_FAILED,
        {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
         "document '" +
-        temp_path("missing.xsd") + "' for inclusion.\r"}},
+        libxml2_location_of(temp_path("missing.xsd")) + "' for inclusion.\r"}},
       {"missing file", temp_path("absent.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
       {"a folder", temp_path("folder.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
       {"null string", null_string, nullptr, USING_NULL_STRVAR, {}},
       {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, {}},
       {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, {}},
-      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_ERROR, {}},
+      {"colon path conversion fails", colon_path_of(write_schema(kCatalogSchema)), kColonPathConversion, FILE_OPEN_ERROR, {}},
   };
   const double fileID = open_xml(kValidCatalog);
   for (const auto& c : cases) {
@@ -322,13 +322,16 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // libxml2 takes an import that did not load for a missing file, and only
-    // warns, when the last error raised anywhere came from I/O.
-    xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
+    // warns, when the last error raised anywhere came from I/O; the catalog
+    // and that last error are the module's libxml2's, where this process can
+    // reach them. Everywhere no location is fetched, and the schema fails.
+    const char* unreachable = module_libxml2_unreachable();
+    if (!unreachable) xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
     xophost::clear_history();
     const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
     EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), 0);
-    EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
+    if (!unreachable) EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
   }
   EXPECT_EQ(server.connections(), 0);
 }

@@ -141,13 +141,14 @@ class HostileDocumentTest : public ModuleTest {
 };
 
 TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
-  const std::string secret = temp_path("secret.txt");
-  write_file(secret, "TOP-SECRET");
+  write_file(temp_path("secret.txt"), "TOP-SECRET");
   write_file(temp_path("secret.dtd"), "<!ENTITY leak \"TOP-SECRET\">");
+  const std::string secret = location_in_document_of(temp_path("secret.txt"));
+  const std::string secretDtd = location_in_document_of(temp_path("secret.dtd"));
   // libxml2 says nothing of a resource the module refuses; the module does.
   // libxml2 counts its columns across the path in the document.
   const auto after_path = [&](size_t columns) {
-    return std::to_string(columns + temp_path("secret.dtd").size()) + ": Entity 'leak' not defined";
+    return std::to_string(columns + secretDtd.size()) + ": Entity 'leak' not defined";
   };
   const auto refused = [](const std::string& url) {
     return "hostile.xml: External entity \"" + url +
@@ -163,16 +164,16 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
        {refused(secret)}},
       {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>", {refused(url_)}},
       {"parameter entity, local file",
-       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>",
-       {refused(temp_path("secret.dtd")), "hostile.xml:1:" + after_path(52)}},
+       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + secretDtd + "\"> %p;]><r>&leak;</r>",
+       {refused(secretDtd), "hostile.xml:1:" + after_path(52)}},
       {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>", {refused(url_)}},
       // The external subset is not loaded, and libxml2 lets an entity it might
       // have declared pass with a hole where its text would be, warning only.
       {"entity of the external subset, in an attribute",
-       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r by=\"&leak;\"/>",
+       "<!DOCTYPE r SYSTEM \"" + secretDtd + "\"><r by=\"&leak;\"/>",
        {"hostile.xml:1:" + after_path(36)}},
       {"entity of the external subset, in content",
-       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r>&leak;</r>",
+       "<!DOCTYPE r SYSTEM \"" + secretDtd + "\"><r>&leak;</r>",
        {"hostile.xml:1:" + after_path(32)}},
   };
   for (const auto& [what, xml, reasons] : documents) {

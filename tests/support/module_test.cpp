@@ -25,7 +25,7 @@ void write_file(const std::string& path, const std::string& content) {
 
 void ModuleTest::SetUp() {
   xophost::reset();
-  tempDir_ = make_temporary_folder("vardex-test").string();
+  tempDir_ = make_temporary_folder("vardex-test").u8string();
   module_ = xophost::Module::load(VARDEX_MODULE_PATH);
   ASSERT_FALSE(module_->refused());
 }
@@ -63,7 +63,8 @@ double ModuleTest::open_xml(const std::string& xml, const std::string& fileName)
 }
 
 std::string ModuleTest::temp_path(const std::string& name) const {
-  return (std::filesystem::path(tempDir_) / name).string();
+  // Names are UTF-8, which a narrow path on Windows would read in the ANSI code page.
+  return (std::filesystem::u8path(tempDir_) / std::filesystem::u8path(name)).u8string();
 }
 
 double number_of(const CallOutcome& outcome) {

@@ -95,6 +95,36 @@ class FullDescriptorTable {
   std::vector<int> taken_;
 };
 
+// A device every write to which fails ("/dev/full"), or null where the system
+// has none (Windows: its null device NUL takes every write).
+extern const char* const kDeviceThatRefusesWrites;
+
+// Why symbolic links cannot be made here, or null where they can.
+const char* symbolic_links_unavailable();
+
+// A local file as libxml2 names it in its messages once it has resolved it:
+// the path itself, or on Windows a file: URI ("file:/C:/users/a.xsd").
+std::string libxml2_location_of(const std::string& path);
+// A local file as a document may name it in an entity or schema location:
+// the path itself, or on Windows a file URL ("file:///C:/users/a.xml"), since
+// libxml2 takes "C:\\" for a URL of the scheme "c".
+std::string location_in_document_of(const std::string& path);
+
+// The host operation that turns a colon path into the system's form:
+// HFSToPosixPath after Igor for macOS, GetNativePath after Igor for Windows.
+extern const char* const kColonPathConversion;
+
+// A colon path that climbs above its volume ("sch::ns3.xml"), which Igor for
+// macOS cannot resolve; null after Igor for Windows, which has no such rule
+// (it makes the path "sch:\\..\\ns3.xml", a file that is simply not there).
+extern const char* const kColonPathAboveItsVolume;
+
+// Why this process cannot reach into the module's libxml2 (its allocator,
+// catalog and last error), or null where the two share one libxml2: on Linux
+// both use the system's shared library; on Windows the module carries its own
+// static copy, as a real XOP must.
+const char* module_libxml2_unreachable();
+
 struct ProgramRun {
   int status;            // the exit status, or -1 when the program did not exit by itself
   std::string out, err;  // line ends as "\n"

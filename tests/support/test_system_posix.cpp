@@ -119,6 +119,19 @@ FullDescriptorTable::~FullDescriptorTable() {
 
 bool FullDescriptorTable::full() const { return !taken_.empty() && dup(0) < 0; }
 
+const char* const kDeviceThatRefusesWrites = "/dev/full";
+
+const char* symbolic_links_unavailable() { return nullptr; }
+
+std::string libxml2_location_of(const std::string& path) { return path; }
+std::string location_in_document_of(const std::string& path) { return path; }
+
+const char* const kColonPathConversion = "HFSToPosixPath";
+
+const char* const kColonPathAboveItsVolume = "sch::ns3.xml";
+
+const char* module_libxml2_unreachable() { return nullptr; }
+
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {
   std::ofstream(folder / "stdin.txt", std::ios::binary) << input;

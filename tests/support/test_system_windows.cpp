@@ -134,6 +134,37 @@ FullDescriptorTable::~FullDescriptorTable() {
 
 bool FullDescriptorTable::full() const { return !taken_.empty() && _dup(0) < 0; }
 
+const char* const kDeviceThatRefusesWrites = nullptr;
+
+const char* symbolic_links_unavailable() {
+  return "Wine does not implement symbolic links (CreateSymbolicLinkW); the file attributes a "
+         "Windows save keeps are checked by PlatformFilesTest.ReplacingAReadOnlyFileKeepsItReadOnly";
+}
+
+namespace {
+
+std::string forward_slashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+}  // namespace
+
+std::string libxml2_location_of(const std::string& path) { return "file:/" + forward_slashes(path); }
+std::string location_in_document_of(const std::string& path) {
+  return "file:///" + forward_slashes(path);
+}
+
+const char* const kColonPathConversion = "GetNativePath";
+
+const char* const kColonPathAboveItsVolume = nullptr;
+
+const char* module_libxml2_unreachable() {
+  return "the Windows module carries its own static copy of libxml2, which this process's "
+         "xmlMemSetup, catalog and last error do not reach";
+}
+
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {
   std::ofstream(folder / "stdin.txt", std::ios::binary) << input;

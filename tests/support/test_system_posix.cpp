@@ -9,23 +9,12 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "support/module_test.h"
 #include "support/test_system.h"
 #include "xophost/host.h"
 
 namespace vardex_test {
-namespace {
-
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
-
 std::vector<std::string> exported_names(const std::string& library) {
   const std::string command = "nm -D --defined-only --format=posix '" + library + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -152,8 +141,8 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::string& p
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return {-1, "", ""};
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(folder / "stdout.txt"),
-          read_text(folder / "stderr.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file((folder / "stdout.txt").u8string()),
+          read_file((folder / "stderr.txt").u8string())};
 }
 
 }  // namespace vardex_test

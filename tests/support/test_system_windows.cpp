@@ -4,8 +4,8 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "support/module_test.h"
 #include "support/pe_image.h"
 #include "support/test_system.h"
 
@@ -14,11 +14,8 @@ namespace {
 
 // A program's text output with its "\r\n" line ends as "\n".
 std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
   std::string text;
-  for (const char c : bytes.str()) {
+  for (const char c : read_file(path.u8string())) {
     if (c == '\n' && !text.empty() && text.back() == '\r') text.pop_back();
     text += c;
   }

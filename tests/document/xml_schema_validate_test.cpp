@@ -331,7 +331,9 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
     const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
     EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), 0);
-    if (!unreachable) EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
+    if (!unreachable) {
+      EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
+    }
   }
   EXPECT_EQ(server.connections(), 0);
 }

@@ -107,7 +107,7 @@ const char* symbolic_links_unavailable();
 std::string libxml2_location_of(const std::string& path);
 // A local file as a document may name it in an entity or schema location:
 // the path itself, or on Windows a file URL ("file:///C:/users/a.xml"), since
-// libxml2 takes "C:\\" for a URL of the scheme "c".
+// libxml2 takes "C:\" for a URL of the scheme "c".
 std::string location_in_document_of(const std::string& path);
 
 // The host operation that turns a colon path into the system's form:
@@ -116,7 +116,7 @@ extern const char* const kColonPathConversion;
 
 // A colon path that climbs above its volume ("sch::ns3.xml"), which Igor for
 // macOS cannot resolve; null after Igor for Windows, which has no such rule
-// (it makes the path "sch:\\..\\ns3.xml", a file that is simply not there).
+// (it makes the path "sch:\..\ns3.xml", a file that is simply not there).
 extern const char* const kColonPathAboveItsVolume;
 
 // Why this process cannot reach into the module's libxml2 (its allocator,

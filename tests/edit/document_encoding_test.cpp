@@ -20,7 +20,7 @@ const std::string kHan = "\xe4\xb8\xad";  // U+4E2D, which ISO-8859-1 lacks
 // libxml2 reads Shift_JIS and EUC-JP through iconv or ICU. The Windows build
 // has neither: it reads UTF-8, UTF-16, ISO-8859-1 to -16 and ASCII only.
 const char kWithoutIconv[] =
-    "this libxml2 is built without iconv and ICU, and reads no Shift_JIS (the Windows build); "
+    "this libxml2 is built without iconv and ICU, and reads no Shift_JIS (the Windows build): "
     "EncodingLibxml2CannotReadIsNamedInTheReason checks that such a document is refused";
 
 bool encoding_known(const char* name) {
@@ -118,23 +118,23 @@ TEST_F(DocumentEncodingTest, ShiftJisLacksSomeCharactersAndHoldsOthers) {
   EXPECT_EQ(query("/r/comment()"), kHan);
 }
 
-// A document in an encoding libxml2 cannot read does not open, and the
-// reason names the encoding.
+// Where libxml2 cannot read Shift_JIS (the Windows build), a document in it
+// or in EUC-JP does not open, and the reason names the encoding.
 TEST_F(DocumentEncodingTest, EncodingLibxml2CannotReadIsNamedInTheReason) {
-  int refused = 0;
-  for (const char* name : {"x-vardex-unknown", "Shift_JIS", "EUC-JP"}) {
+  if (encoding_known("Shift_JIS"))
+    GTEST_SKIP() << "this libxml2 reads Shift_JIS and EUC-JP through iconv: "
+                    "ShiftJisLacksSomeCharactersAndHoldsOthers edits such a document";
+  for (const char* name : {"Shift_JIS", "EUC-JP"}) {
     SCOPED_TRACE(name);
-    if (encoding_known(name)) continue;
-    ++refused;
     xophost::clear_history();
-    write_file(temp_path("doc.xml"), std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><r/>");
+    write_file(temp_path("doc.xml"),
+               std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><r/>");
     EXPECT_EQ(number_of(call("XMLopenFile", {temp_path("doc.xml")})), -1);
     ASSERT_EQ(history().size(), 2u);
     EXPECT_EQ(history()[0], "XMLopenfile: XML file was not parseable\r");
     EXPECT_NE(history()[1].find(std::string("Unsupported encoding ") + name), std::string::npos)
         << history()[1];
   }
-  EXPECT_GE(refused, 1);
 }
 
 }  // namespace

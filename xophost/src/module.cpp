@@ -1,24 +1,18 @@
 // Loads a module the way Igor does: open the library, call XOPMain with the
 // host's record, ask for the function addresses, send messages, and call
 // functions with parameter blocks laid out from the resource description.
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "handles.h"
+#include "system.h"
 #include "xophost/host.h"
 
 namespace xophost {
 namespace {
 
 constexpr int kMaxItems = 8;
-
-struct LibraryCloser {
-  void operator()(void* library) const { dlclose(library); }
-};
-using Library = std::unique_ptr<void, LibraryCloser>;
 
 // One field of a parameter block: a double or a Handle, 8 bytes.
 using Field = uint64_t;
@@ -54,7 +48,7 @@ struct ArgumentHandles {
 }  // namespace
 
 struct Module::State {
-  Library library;
+  std::unique_ptr<detail::LoadedLibrary> library;
   Resources resources;
   XOPRecord record{};
   XOPRecord* recordPointer = &record;
@@ -68,17 +62,17 @@ struct Module::State {
 
 Module::Module() : state_(std::make_unique<State>()) {}
 
+std::string default_module_path() {
+  return detail::running_program_folder() + detail::kPathSeparators[0] + "vardex.xop";
+}
+
 std::unique_ptr<Module> Module::load(const std::string& path) {
   std::unique_ptr<Module> module(new Module());
   State& state = *module->state_;
   state.resources = read_resources(resource_path_for(path));
-  state.library.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
-  if (!state.library) {
-    const char* why = dlerror();
-    throw std::runtime_error("cannot load module " + path + ": " + (why ? why : "unknown error"));
-  }
+  state.library = std::make_unique<detail::LoadedLibrary>(path);
   using MainFunction = int (*)(IORecHandle);
-  auto* xopMain = reinterpret_cast<MainFunction>(dlsym(state.library.get(), "XOPMain"));
+  auto* xopMain = reinterpret_cast<MainFunction>(state.library->symbol("XOPMain"));
   if (xopMain == nullptr) throw std::runtime_error("module " + path + " has no XOPMain");
 
   state.record.hostVersion = settings().version;

@@ -67,9 +67,8 @@ struct Run {
 };
 
 // Runs `argv` with its standard output and error sent to /dev/null, stopped
-// once it runs past `limitSeconds`. An exit status other than `expectedExit`
-// is a failure.
-Run run_process(const Argv& argv, double limitSeconds, int expectedExit = 0);
+// once it runs past `limitSeconds`. A non-zero exit status is a failure.
+Run run_process(const Argv& argv, double limitSeconds);
 // The full path of `program` on PATH, or empty.
 std::string find_program(const std::string& program);
 
@@ -81,7 +80,6 @@ struct Row {
   std::function<std::vector<std::string>(const Context&)> call;
   std::string peer;  // the peer's label; empty for none
   std::function<Argv(const Context&)> peerArgv = {};
-  int peerExit = 0;     // the peer's exit status when it did the work
   bool onCopy = false;  // the script opens a copy of the document, which it may change
 };
 

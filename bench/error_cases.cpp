@@ -1,14 +1,14 @@
 // Rows for a document that fails its schema at every element: the validation
 // that collects a reason for each (and prints ten), and XMLlastErrors writing
-// all of them into W_xmlerrors. xmllint prints every reason to its standard
-// error (to /dev/null) and exits with 3.
+// all of them into W_xmlerrors. They have no peer: xmllint searches back over
+// the document for each reason's file, which takes minutes from 10^5 reasons
+// on.
 #include <fstream>
 
 #include "bench.h"
 
 namespace {
 
-using bench::Argv;
 using bench::Context;
 using Lines = std::vector<std::string>;
 
@@ -47,21 +47,13 @@ std::string validation(const Context& context) {
   return "Variable valid = XMLschemaValidate(id, \"" + write_schema(context) + "\")";
 }
 
-Argv xmllint_invalid(const Context& context) {
-  return {"xmllint", "--noout", "--schema", write_schema(context), context.document.path};
-}
-
-constexpr int kXmllintInvalid = 3;
-
 const bench::Registration rows({
     {"XMLschemaValidate, all invalid", "every element refused: a reason each, ten printed",
-     [](const Context& context) { return Lines{validation(context)}; },
-     "xmllint --noout --schema", xmllint_invalid, kXmllintInvalid},
+     [](const Context& context) { return Lines{validation(context)}; }},
     {"XMLlastErrors", "that validation, then every reason into W_xmlerrors",
      [](const Context& context) {
        return Lines{validation(context), "Variable reasons = XMLlastErrors()"};
-     },
-     "xmllint --noout --schema", xmllint_invalid, kXmllintInvalid},
+     }},
 });
 
 }  // namespace

@@ -80,7 +80,7 @@ bool exited_in_time(pid_t child, double limitSeconds) {
 
 }  // namespace
 
-Run run_process(const Argv& argv, double limitSeconds, int expectedExit) {
+Run run_process(const Argv& argv, double limitSeconds) {
   Run run;
   const std::string program = find_program(argv.at(0));
   if (program.empty()) {
@@ -120,7 +120,7 @@ Run run_process(const Argv& argv, double limitSeconds, int expectedExit) {
     run.note = argv[0] + " stopped after " + std::to_string(static_cast<int>(limitSeconds)) + " s";
     return run;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedExit) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     run.status = Run::Status::failed;
     run.note = argv[0] + " exited with status " +
                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);

@@ -6,6 +6,7 @@
 //
 //   vardex_bench [--sizes 10000,100000,1000000] [--shapes flat,deep] [--rounds 5]
 //                [--cpus 13,14] [--work DIR] [--only LABEL]... [--no-peers] [--limit SECONDS]
+//                [--host PATH] [--xop PATH] [--floor PATH]   (default: the programs this build made)
 #include <sched.h>
 #include <unistd.h>
 
@@ -66,6 +67,12 @@ Options parse_options(int argc, char** argv) {
       options.rounds = std::max(1, std::stoi(value()));
     } else if (arg == "--cpus") {
       options.cpus = value();
+    } else if (arg == "--host") {
+      options.host = value();
+    } else if (arg == "--xop") {
+      options.xop = value();
+    } else if (arg == "--floor") {
+      options.floor = value();
     } else if (arg == "--work") {
       options.work = value();
     } else if (arg == "--only") {
@@ -116,20 +123,19 @@ std::string write_script(const bench::Row& row, const bench::Context& context, s
 // Runs the three processes of each round, their order turned round every
 // other round so neither side always follows the other.
 bench::Rounds measure(const Options& options, const bench::Argv& module, const bench::Argv& peer,
-                      int peerExit, const bench::Argv& floor) {
+                      const bench::Argv& floor) {
   bench::Rounds rounds;
-  const auto run = [&](const bench::Argv& argv, std::vector<bench::Run>& into, int expectedExit = 0) {
-    into.push_back(argv.empty() ? bench::Run{}
-                                : bench::run_process(argv, options.limitSeconds, expectedExit));
+  const auto run = [&](const bench::Argv& argv, std::vector<bench::Run>& into) {
+    into.push_back(argv.empty() ? bench::Run{} : bench::run_process(argv, options.limitSeconds));
   };
   for (int round = 0; round < options.rounds; ++round) {
     if (round % 2 == 0) {
       run(module, rounds.module);
-      run(peer, rounds.peer, peerExit);
+      run(peer, rounds.peer);
       run(floor, rounds.floor);
     } else {
       run(floor, rounds.floor);
-      run(peer, rounds.peer, peerExit);
+      run(peer, rounds.peer);
       run(module, rounds.module);
     }
   }
@@ -313,8 +319,7 @@ int main(int argc, char** argv) {
                                     write_script(row, context, index)};
         const bench::Argv peer =
             options.peers && row.peerArgv ? row.peerArgv(context) : bench::Argv{};
-        results.record(row.label, shape, size,
-                       measure(options, module, peer, row.peerExit, floor));
+        results.record(row.label, shape, size, measure(options, module, peer, floor));
       }
       std::filesystem::remove(document.path);
       for (const auto& entry : std::filesystem::directory_iterator(work + "/scratch")) {

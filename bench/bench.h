@@ -78,7 +78,7 @@ struct Row {
   // The module's script: command lines between the opening and the closing
   // (`id` holds the file ID), run by the command-line host.
   std::function<std::vector<std::string>(const Context&)> call;
-  std::string peer;  // the peer's label; empty for none
+  std::string peer = {};  // the peer's label; empty for none
   std::function<Argv(const Context&)> peerArgv = {};
   bool onCopy = false;  // the script opens a copy of the document, which it may change
 };

@@ -42,7 +42,7 @@ const bench::Registration rows({
        return Argv{"xmllint", "--format", "--output", context.scratchFolder + "/peer-saved.xml",
                    context.document.path};
      },
-     0, true},
+     true},
 });
 
 const bench::AimRegistration goals({

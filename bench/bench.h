@@ -59,9 +59,9 @@ struct Run {
                       failed,
                       skipped };
   Status status = Status::skipped;
-  double seconds = 0;     // from start to exit
-  long peakKiB = 0;       // the most resident memory it held
-  std::string note;       // why it failed or was skipped
+  double seconds = 0;  // from start to exit
+  long peakKiB = 0;    // the most resident memory it held
+  std::string note;    // why it failed or was skipped
 
   bool ok() const { return status == Status::ok; }
 };

@@ -86,13 +86,6 @@ std::vector<std::string> HostWave::cells_column_major() const {
   return ordered;
 }
 
-void HostWave::assign_column_major(std::vector<std::string>&& columnMajor) {
-  std::vector<std::string> cells(cells_.size());
-  for (size_t point = 0; point < cells.size(); ++point)
-    cells[slot_of_point(point)] = std::move(columnMajor[point]);
-  cells_.swap(cells);
-}
-
 void HostWave::resize(const Sizes& sizes) {
   const bool sameRowShape = extent(sizes, 1) == extent(sizes_, 1) &&
                             extent(sizes, 2) == extent(sizes_, 2) &&

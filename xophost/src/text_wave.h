@@ -36,8 +36,7 @@ struct HostWave final : xophost::Wave {
   // Storage slot of Igor's point number `point` (column-major).
   size_t slot_of_point(size_t point) const;
   const std::string& text_of_point(size_t point) const { return cells_[slot_of_point(point)]; }
-  // Replaces every cell; `columnMajor` holds points() texts in Igor's order.
-  void assign_column_major(std::vector<std::string>&& columnMajor);
+  std::string& text_of_point(size_t point) { return cells_[slot_of_point(point)]; }
 
  private:
   std::string name_;

@@ -2,7 +2,6 @@
 // the position in the block where point p's text begins and offset N its end,
 // then all texts back to back in Igor's point order.
 #include <cstring>
-#include <vector>
 
 #include "c_boundary.h"
 #include "data_folder.h"
@@ -78,13 +77,12 @@ int SetTextWaveData(waveHndl wave, int mode, Handle textData) {
     const size_t size = block_of(textData)->size;
     const size_t points = static_cast<size_t>(held->points());
     if (!block_fits(block, size, points)) return BAD_TEXT_DATA;
-    std::vector<std::string> texts;
-    texts.reserve(points);
+    // Each text goes straight from the block into its cell, the one copy.
     for (size_t point = 0; point < points; ++point) {
       const int64_t begin = read_offset(block, point);
-      texts.emplace_back(block + begin, static_cast<size_t>(read_offset(block, point + 1) - begin));
+      held->text_of_point(point).assign(block + begin,
+                                        static_cast<size_t>(read_offset(block, point + 1) - begin));
     }
-    held->assign_column_major(std::move(texts));
     mark_touched(*held);
     return 0;
   });

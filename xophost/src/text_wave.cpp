@@ -3,15 +3,11 @@
 #include <limits>
 #include <stdexcept>
 
+using xophost::detail::extent;
 using xophost::detail::point_count;
 using xophost::detail::Sizes;
 
 namespace {
-
-// An absent dimension stands for one position.
-size_t extent(const Sizes& sizes, int dimension) {
-  return dimension == 0 || sizes[dimension] > 0 ? static_cast<size_t>(sizes[dimension]) : 1;
-}
 
 // Cells in one row: every dimension after the rows.
 size_t row_stride(const Sizes& sizes) { return extent(sizes, 1) * extent(sizes, 2) * extent(sizes, 3); }

@@ -45,21 +45,20 @@ int GetTextWaveData(waveHndl wave, int mode, Handle* textData) {
     if (textData != nullptr) *textData = nullptr;
     if (const int injected = count_call("GetTextWaveData")) return injected;
     if (textData == nullptr || mode != kOffsetsThenTexts) return BAD_HOST_ARGUMENT;
-    const HostWave* held = static_cast<const HostWave*>(wave);
+    HostWave* held = static_cast<HostWave*>(wave);
     if (!is_live_wave(held)) return NO_SUCH_WAVE;
     const size_t points = static_cast<size_t>(held->points());
     const size_t tableBytes = (points + 1) * sizeof(int64_t);
     size_t size = tableBytes;
-    for (size_t point = 0; point < points; ++point) size += held->text_of_point(point).size();
+    held->for_each_point([&](size_t, const std::string& text) { size += text.size(); });
     Handle block = allocate_handle(size);
     if (block == nullptr) return NOMEM;
     size_t position = tableBytes;
-    for (size_t point = 0; point < points; ++point) {
-      const std::string& text = held->text_of_point(point);
+    held->for_each_point([&](size_t point, const std::string& text) {
       write_offset(*block, point, static_cast<int64_t>(position));
       std::memcpy(*block + position, text.data(), text.size());
       position += text.size();
-    }
+    });
     write_offset(*block, points, static_cast<int64_t>(position));
     *textData = block;
     return 0;
@@ -78,11 +77,10 @@ int SetTextWaveData(waveHndl wave, int mode, Handle textData) {
     const size_t points = static_cast<size_t>(held->points());
     if (!block_fits(block, size, points)) return BAD_TEXT_DATA;
     // Each text goes straight from the block into its cell, the one copy.
-    for (size_t point = 0; point < points; ++point) {
+    held->for_each_point([block](size_t point, std::string& text) {
       const int64_t begin = read_offset(block, point);
-      held->text_of_point(point).assign(block + begin,
-                                        static_cast<size_t>(read_offset(block, point + 1) - begin));
-    }
+      text.assign(block + begin, static_cast<size_t>(read_offset(block, point + 1) - begin));
+    });
     mark_touched(*held);
     return 0;
   });

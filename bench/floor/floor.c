@@ -150,18 +150,18 @@ int main(int argc, char** argv) {
   size_t textCapacity = 256, textSize = 0;
   char* text = must(malloc(textCapacity));
   size_t* tokenCounts = must(calloc(count + 1, sizeof *tokenCounts));
+  /* Contents libxml2 had to put together are kept for the second pass. */
+  xmlChar** copies = must(calloc(count + 1, sizeof *copies));
   size_t rows = 0, tokenBytes = 0, tokens = 0;
   for (size_t i = 0; i < count; ++i) {
     const xmlNode* node = nodes->nodeTab[i];
     put_offset(paths.bytes, i, (int64_t)paths.size);
     write_path(levels, &depth, &paths, node, &text, &textSize, &textCapacity);
-    xmlChar* copy;
-    FOR_EACH_TOKEN(content_of(node, &copy), start, length, {
+    FOR_EACH_TOKEN(content_of(node, &copies[i]), start, length, {
       (void)start;
       ++tokenCounts[i];
       tokenBytes += length;
     })
-    xmlFree(copy);
     if (tokenCounts[i] > rows) rows = tokenCounts[i];
     tokens += tokenCounts[i];
   }
@@ -173,8 +173,9 @@ int main(int argc, char** argv) {
   char* contents = must(malloc(tokenTable + tokenBytes));
   size_t written = tokenTable, point = 0;
   for (size_t i = 0; i < count; ++i) {
-    xmlChar* copy;
-    FOR_EACH_TOKEN(content_of(nodes->nodeTab[i], &copy), start, length, {
+    xmlChar* copy = copies[i];
+    const char* content = copy != NULL ? (const char*)copy : content_of(nodes->nodeTab[i], &copy);
+    FOR_EACH_TOKEN(content, start, length, {
       put_offset(contents, point++, (int64_t)written);
       memcpy(contents + written, start, length);
       written += length;
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
 
   printf("%zu nodes, %zu tokens\n", count, tokens);
   free(contents);
+  free(copies);
   free(tokenCounts);
   free(text);
   free(paths.bytes);

@@ -45,8 +45,9 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
 }
 
 // The tokens of the nodes whose content libxml2 had to put together (an
-// element with more than one text descendant), kept from the first pass over
-// the selection for the second, so no such content is made twice.
+// element whose text is not one text child, a comment, an instruction), kept
+// from the first pass over the selection for the second, so no such content
+// is made twice.
 class KeptTokens {
  public:
   void keep(const std::vector<std::string_view>& tokens) {

@@ -1,14 +1,18 @@
-// The benchmark's framework: generated documents, a table of cases that other
-// files add rows to, and the timing of the module's functions and of peer
-// tools. A row is one case; a column is one document size. Each cell is the
-// time per element.
+// The benchmark's framework: generated documents, a table of rows that other
+// files add to, and the runs that measure them. Every row is measured as a
+// user meets it: whole processes, the command-line host running a script that
+// opens the document, calls one function and closes it, beside a peer tool
+// doing the same work and the floor (bench/floor/floor.c), run alternately in
+// rounds. A row's figures are the median and the least of its per-round
+// ratios, so a slow moment of the machine weighs on both sides of a ratio.
 //
-// To add rows, put a file in bench/ that registers its cases at start-up:
+// To add rows, put a file in bench/ that registers them at start-up:
 //
 //   namespace {
 //   const bench::Registration rows({
-//       {"XMLlistXPath", "all elements", bench::Section::module,
-//        [](bench::Context& context) { ... return bench::Measurement::took(seconds); }},
+//       {"XMLlistXPath elements", "every element: path, namespace, name",
+//        [](const bench::Context& context) { return std::vector<std::string>{...}; },
+//        "xmlstarlet el -v", [](const bench::Context& context) { return bench::Argv{...}; }},
 //   });
 //   }
 #pragma once
@@ -18,8 +22,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "xophost/host.h"
 
 namespace bench {
 
@@ -42,79 +44,92 @@ struct Document {
 // Writes the document of `shape` with `elements` elements into `folder`.
 Document generate_document(Shape shape, size_t elements, const std::string& folder);
 
-struct Measurement {
-  enum class Status { ok,
-                      skipped,
-                      over_a_minute,
-                      failed };
-  Status status = Status::skipped;
-  double seconds = 0;
-  std::string note;  // why it was skipped or failed
-
-  static Measurement took(double seconds) { return {Status::ok, seconds, {}}; }
-  static Measurement skipped(std::string why) { return {Status::skipped, 0, std::move(why)}; }
-  static Measurement failed(std::string why) { return {Status::failed, 0, std::move(why)}; }
-};
-
-// What a case runs against: the loaded module, one document, a folder for
-// scratch files. The module starts every run with no document open and an
-// empty data folder.
+// What rows are built for: one document and a folder for scratch files.
 struct Context {
-  xophost::Module& module;
   const Document& document;
   std::string scratchFolder;
-
-  // Opens `path` (the document itself when empty) untimed; the file ID, or
-  // nothing when the open fails.
-  std::optional<double> open(const std::string& path = {});
-  // Calls `function`, timed; a failure when it returns a non-zero code or a
-  // result of -1.
-  Measurement timed_call(const std::string& function, const std::vector<xophost::Value>& args);
 };
 
-// Rows come in sections, printed in this order.
-enum class Section { module,
-                     combined,
-                     peer };
+using Argv = std::vector<std::string>;
 
-struct Case {
-  std::string label;   // what is measured
-  std::string detail;  // how (expression, options)
-  Section section;
-  std::function<Measurement(Context&)> run;
-  // Derived rows are not run: they add up rows measured before them.
-  std::vector<std::string> sumOf = {};
+// One run of one process.
+struct Run {
+  enum class Status { ok,
+                      over_the_limit,
+                      failed,
+                      skipped };
+  Status status = Status::skipped;
+  double seconds = 0;  // from start to exit
+  long peakKiB = 0;    // the most resident memory it held
+  std::string note;    // why it failed or was skipped
+
+  bool ok() const { return status == Status::ok; }
 };
 
-std::vector<Case>& cases();
+// Runs `argv` with its standard output and error sent to /dev/null, stopped
+// once it runs past `limitSeconds`. A non-zero exit status is a failure.
+Run run_process(const Argv& argv, double limitSeconds);
+// The full path of `program` on PATH, or empty.
+std::string find_program(const std::string& program);
+
+struct Row {
+  std::string label;   // the function the module's script calls
+  std::string detail;  // what the call does
+  // The module's script: command lines between the opening and the closing
+  // (`id` holds the file ID), run by the command-line host.
+  std::function<std::vector<std::string>(const Context&)> call;
+  std::string peer = {};  // the peer's label; empty for none
+  std::function<Argv(const Context&)> peerArgv = {};
+  bool onCopy = false;  // the script opens a copy of the document, which it may change
+};
+
+std::vector<Row>& rows();
 
 struct Registration {
-  explicit Registration(std::vector<Case> rows);
+  explicit Registration(std::vector<Row> rows);
 };
 
-// Every measurement of one run, by row label, shape and size.
+// The runs of one row on one document, round by round.
+struct Rounds {
+  std::vector<Run> module, peer, floor;
+
+  // Per-round ratios of the module's time (or peak memory) to the other's,
+  // over the rounds both succeeded in.
+  std::vector<double> time_ratios(const std::vector<Run>& other) const;
+  std::vector<double> memory_ratios(const std::vector<Run>& other) const;
+};
+
+// The middle value (the mean of the two middle ones for an even count) and the
+// least; nothing for no values.
+std::optional<double> median(std::vector<double> values);
+std::optional<double> least(const std::vector<double>& values);
+// The median time and the most memory of the runs that succeeded.
+std::optional<double> median_seconds(const std::vector<Run>& runs);
+long most_memory(const std::vector<Run>& runs);
+
+// Every row's rounds of one run of the benchmark, by row label, shape and size,
+// and the start-up of each program (a process that does nothing).
 class Results {
  public:
-  void record(const std::string& label, Shape shape, size_t elements, Measurement measurement);
-  // Null when the row was not measured there or did not succeed.
-  const Measurement* find(const std::string& label, Shape shape, size_t elements) const;
-  std::optional<double> seconds(const std::string& label, Shape shape, size_t elements) const;
-  std::optional<double> per_element(const std::string& label, Shape shape, size_t elements) const;
+  void record(const std::string& label, Shape shape, size_t elements, Rounds rounds);
+  const Rounds* find(const std::string& label, Shape shape, size_t elements) const;
   const std::vector<size_t>& sizes() const { return sizes_; }
   void set_sizes(std::vector<size_t> sizes) { sizes_ = std::move(sizes); }
+  // The median time of a process that starts the host and the module and ends.
+  double startSeconds = 0;
 
  private:
   struct Entry {
     std::string label;
     Shape shape;
     size_t elements;
-    Measurement measurement;
+    Rounds rounds;
   };
   std::vector<Entry> entries_;
   std::vector<size_t> sizes_;
 };
 
-// A goal printed below the table with its verdict.
+// A goal printed below the tables with its verdict.
 struct Aim {
   std::string text;
   std::function<std::string(const Results&)> judge;  // "met: ..." or "MISSED: ..."
@@ -124,26 +139,22 @@ struct AimRegistration {
   explicit AimRegistration(std::vector<Aim> rows);
 };
 
-// Runs a peer program with its standard output sent to `stdoutPath` (or
-// discarded when empty), stopped once it runs past `limitSeconds`. Timed from
-// start to exit.
-Measurement run_peer(const std::vector<std::string>& argv, const std::string& stdoutPath = {},
-                     double limitSeconds = 60);
-// The full path of `program` on PATH, or empty.
-std::string find_program(const std::string& program);
-
-// Runs a python script (with VARDEX_BENCH_PYTHON, else python3) that prints
-// its own time in seconds, so the interpreter's start-up is not counted; its
-// output goes to a file in `scratchFolder`. For peers written with lxml.
-Measurement run_timed_python(const std::string& script, const std::vector<std::string>& args,
-                             const std::string& scratchFolder);
-
-// "met: 1.23x (aim at most 2.0x)", or "MISSED: ..." when `ratio` exceeds `limit`.
+// "met: 1.23x (aim at most 1.5x)", or "MISSED: ..." when `ratio` exceeds `limit`.
 std::string ratio_text(double ratio, double limit);
 
-// Of the rows `labels` on the documents `shapes`, the widest ratio of the most
-// to the least time per element across the sizes, as an aim's verdict.
+// The verdict on the median per-round ratio of `label` against its peer (or
+// the floor) on the largest flat document.
+std::string largest_flat_verdict(const Results& results, const std::string& label, bool againstFloor,
+                                 double limit);
+
+// The verdict on the median per-round ratio of the peak memory of `label` to
+// its peer's on the largest flat document.
+std::string largest_flat_memory_verdict(const Results& results, const std::string& label,
+                                        double limit);
+
+// Of the rows `labels` on the flat document, the widest ratio of the most to
+// the least time per element across the sizes, start-up taken off.
 std::string widest_spread_verdict(const Results& results, const std::vector<std::string>& labels,
-                                  const std::vector<Shape>& shapes, double limit);
+                                  double limit);
 
 }  // namespace bench

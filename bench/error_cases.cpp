@@ -1,6 +1,8 @@
 // Rows for a document that fails its schema at every element: the validation
 // that collects a reason for each (and prints ten), and XMLlastErrors writing
-// all of them into W_xmlerrors. Both must stay linear in the number of reasons.
+// all of them into W_xmlerrors. They have no peer: xmllint searches back over
+// the document for each reason's file, which takes minutes from 10^5 reasons
+// on.
 #include <fstream>
 
 #include "bench.h"
@@ -8,11 +10,7 @@
 namespace {
 
 using bench::Context;
-using bench::Measurement;
-using bench::Section;
-
-constexpr const char* kValidateInvalid = "XMLschemaValidate, all invalid";
-constexpr const char* kLastErrors = "XMLlastErrors";
+using Lines = std::vector<std::string>;
 
 // Refuses every generated element once: a flat item may hold no text, a deep
 // chain element's d is never negative.
@@ -39,50 +37,22 @@ constexpr const char* kRefusingSchema = R"(<xs:schema xmlns:xs="http://www.w3.or
 </xs:schema>
 )";
 
-// Validates the document, timed, and checks that it failed with more reasons
-// than are printed: ten lines and a count.
-Measurement validate_invalid(Context& context, double fileID) {
-  const std::string schema = context.scratchFolder + "/refusing.xsd";
-  std::ofstream(schema, std::ios::binary | std::ios::trunc) << kRefusingSchema;
-  Measurement measurement = context.timed_call("XMLschemaValidate", {fileID, schema});
-  if (measurement.status == Measurement::Status::ok && xophost::history().size() != 11) {
-    return Measurement::failed("not ten reasons and a count");
-  }
-  return measurement;
+std::string write_schema(const Context& context) {
+  const std::string path = context.scratchFolder + "/refusing.xsd";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << kRefusingSchema;
+  return path;
 }
 
-Measurement validation(Context& context) {
-  const std::optional<double> fileID = context.open();
-  if (!fileID) return Measurement::failed("XMLopenFile failed");
-  return validate_invalid(context, *fileID);
-}
-
-Measurement last_errors(Context& context) {
-  const std::optional<double> fileID = context.open();
-  if (!fileID) return Measurement::failed("XMLopenFile failed");
-  const Measurement invalid = validate_invalid(context, *fileID);
-  if (invalid.status != Measurement::Status::ok) return invalid;
-  Measurement measurement = context.timed_call(kLastErrors, {});
-  const xophost::Wave* errors = xophost::find_wave("W_xmlerrors");
-  if (errors == nullptr || errors->dimensions()[0] < static_cast<CountInt>(context.document.elements)) {
-    return Measurement::failed("W_xmlerrors does not hold a reason for every element");
-  }
-  return measurement;
+std::string validation(const Context& context) {
+  return "Variable valid = XMLschemaValidate(id, \"" + write_schema(context) + "\")";
 }
 
 const bench::Registration rows({
-    {kValidateInvalid, "every element refused: a reason each, ten printed", Section::module,
-     validation},
-    {kLastErrors, "every reason of that validation into W_xmlerrors", Section::module,
-     last_errors},
-});
-
-const bench::AimRegistration goals({
-    {"time per element of the rows of an invalid document within 2x from the smallest to the "
-     "largest size",
-     [](const bench::Results& results) {
-       return bench::widest_spread_verdict(results, {kValidateInvalid, kLastErrors},
-                                           {bench::Shape::flat, bench::Shape::deep}, 2.0);
+    {"XMLschemaValidate, all invalid", "every element refused: a reason each, ten printed",
+     [](const Context& context) { return Lines{validation(context)}; }},
+    {"XMLlastErrors", "that validation, then every reason into W_xmlerrors",
+     [](const Context& context) {
+       return Lines{validation(context), "Variable reasons = XMLlastErrors()"};
      }},
 });
 

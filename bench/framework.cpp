@@ -1,13 +1,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 
 #include "bench.h"
@@ -16,13 +18,13 @@ namespace bench {
 
 const char* shape_name(Shape shape) { return shape == Shape::flat ? "flat" : "deep"; }
 
-std::vector<Case>& cases() {
-  static std::vector<Case> all;
+std::vector<Row>& rows() {
+  static std::vector<Row> all;
   return all;
 }
 
-Registration::Registration(std::vector<Case> rows) {
-  for (Case& row : rows) cases().push_back(std::move(row));
+Registration::Registration(std::vector<Row> added) {
+  for (Row& row : added) rows().push_back(std::move(row));
 }
 
 std::vector<Aim>& aims() {
@@ -30,58 +32,8 @@ std::vector<Aim>& aims() {
   return all;
 }
 
-AimRegistration::AimRegistration(std::vector<Aim> rows) {
-  for (Aim& row : rows) aims().push_back(std::move(row));
-}
-
-std::optional<double> Context::open(const std::string& path) {
-  const xophost::CallOutcome outcome =
-      module.call("XMLopenFile", {path.empty() ? document.path : path});
-  const double* fileID = std::get_if<double>(&outcome.result);
-  if (outcome.code != 0 || fileID == nullptr || *fileID < 0) return std::nullopt;
-  return *fileID;
-}
-
-Measurement Context::timed_call(const std::string& function,
-                                const std::vector<xophost::Value>& args) {
-  const auto start = std::chrono::steady_clock::now();
-  const xophost::CallOutcome outcome = module.call(function, args);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  if (outcome.code != 0) {
-    return Measurement::failed(function + " returned " + std::to_string(outcome.code) + ": " +
-                               module.error_text(outcome.code));
-  }
-  const double* number = std::get_if<double>(&outcome.result);
-  if (number != nullptr && *number == -1) return Measurement::failed(function + " gave -1");
-  return Measurement::took(took.count());
-}
-
-void Results::record(const std::string& label, Shape shape, size_t elements,
-                     Measurement measurement) {
-  entries_.push_back({label, shape, elements, std::move(measurement)});
-}
-
-const Measurement* Results::find(const std::string& label, Shape shape, size_t elements) const {
-  for (const Entry& entry : entries_) {
-    if (entry.label == label && entry.shape == shape && entry.elements == elements) {
-      return &entry.measurement;
-    }
-  }
-  return nullptr;
-}
-
-std::optional<double> Results::seconds(const std::string& label, Shape shape,
-                                       size_t elements) const {
-  const Measurement* measurement = find(label, shape, elements);
-  if (measurement == nullptr || measurement->status != Measurement::Status::ok) return std::nullopt;
-  return measurement->seconds;
-}
-
-std::optional<double> Results::per_element(const std::string& label, Shape shape,
-                                           size_t elements) const {
-  const std::optional<double> total = seconds(label, shape, elements);
-  if (!total) return std::nullopt;
-  return *total / static_cast<double>(elements);
+AimRegistration::AimRegistration(std::vector<Aim> added) {
+  for (Aim& aim : added) aims().push_back(std::move(aim));
 }
 
 std::string find_program(const std::string& program) {
@@ -100,24 +52,27 @@ std::string find_program(const std::string& program) {
 
 namespace {
 
-// Waits for `child` to exit for at most `limitSeconds`; false when it did not.
-bool wait_for_exit(pid_t child, double limitSeconds, int& status) {
+// Waits until `child` has exited or `limitSeconds` have passed; false when it
+// is still running.
+bool exited_in_time(pid_t child, double limitSeconds) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   if (pidfd >= 0) {
     pollfd ready{pidfd, POLLIN, 0};
-    const int timeoutMs = static_cast<int>(limitSeconds * 1000);
     int polled;
     do {
-      polled = poll(&ready, 1, timeoutMs);
+      polled = poll(&ready, 1, static_cast<int>(limitSeconds * 1000));
     } while (polled < 0 && errno == EINTR);
     close(pidfd);
-    if (polled == 0) return false;
-    return waitpid(child, &status, 0) == child;
+    return polled != 0;
   }
-  // Without pidfd: poll the child's state.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+  // Without pidfd: look at the child's state now and then, leaving it unreaped.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (waitpid(child, &status, WNOHANG) == child) return true;
+    siginfo_t info{};
+    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
+      return true;
+    }
     usleep(200);
   }
   return false;
@@ -125,41 +80,120 @@ bool wait_for_exit(pid_t child, double limitSeconds, int& status) {
 
 }  // namespace
 
-Measurement run_peer(const std::vector<std::string>& argv, const std::string& stdoutPath,
-                     double limitSeconds) {
+Run run_process(const Argv& argv, double limitSeconds) {
+  Run run;
   const std::string program = find_program(argv.at(0));
-  if (program.empty()) return Measurement::skipped(argv[0] + " not installed");
+  if (program.empty()) {
+    run.note = argv[0] + " not installed";
+    return run;
+  }
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
-  if (child < 0) return Measurement::failed("fork failed");
+  if (child < 0) {
+    run.status = Run::Status::failed;
+    run.note = "fork failed";
+    return run;
+  }
   if (child == 0) {
     setpgid(0, 0);  // its own group, so a stop reaches whatever it started
-    const char* out = stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str();
-    const int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) dup2(fd, STDOUT_FILENO);
+    const int fd = open("/dev/null", O_WRONLY);
+    if (fd >= 0) {
+      dup2(fd, STDOUT_FILENO);
+      dup2(fd, STDERR_FILENO);
+    }
     execv(program.c_str(), args.data());
     _exit(127);
   }
   setpgid(child, child);
+  const bool inTime = exited_in_time(child, limitSeconds);
+  if (!inTime) kill(-child, SIGKILL);
   int status = 0;
-  if (!wait_for_exit(child, limitSeconds, status)) {
-    kill(-child, SIGKILL);
-    waitpid(child, &status, 0);
-    Measurement over;
-    over.status = Measurement::Status::over_a_minute;
-    over.note = argv[0] + " stopped after " + std::to_string(static_cast<int>(limitSeconds)) + " s";
-    return over;
-  }
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return Measurement::failed(argv[0] + " exited with status " +
-                               std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+  if (!inTime) {
+    run.status = Run::Status::over_the_limit;
+    run.note = argv[0] + " stopped after " + std::to_string(static_cast<int>(limitSeconds)) + " s";
+    return run;
   }
-  return Measurement::took(took.count());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    run.status = Run::Status::failed;
+    run.note = argv[0] + " exited with status " +
+               std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return run;
+  }
+  run.status = Run::Status::ok;
+  run.seconds = took.count();
+  run.peakKiB = usage.ru_maxrss;
+  return run;
+}
+
+namespace {
+
+std::vector<double> ratios(const std::vector<Run>& ours, const std::vector<Run>& theirs,
+                           double (*measure)(const Run&)) {
+  std::vector<double> result;
+  for (size_t round = 0; round < ours.size() && round < theirs.size(); ++round) {
+    if (ours[round].ok() && theirs[round].ok() && measure(theirs[round]) > 0) {
+      result.push_back(measure(ours[round]) / measure(theirs[round]));
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<double> Rounds::time_ratios(const std::vector<Run>& other) const {
+  return ratios(module, other, [](const Run& run) { return run.seconds; });
+}
+
+std::vector<double> Rounds::memory_ratios(const std::vector<Run>& other) const {
+  return ratios(module, other, [](const Run& run) { return static_cast<double>(run.peakKiB); });
+}
+
+std::optional<double> median(std::vector<double> values) {
+  if (values.empty()) return std::nullopt;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::optional<double> least(const std::vector<double>& values) {
+  if (values.empty()) return std::nullopt;
+  return *std::min_element(values.begin(), values.end());
+}
+
+std::optional<double> median_seconds(const std::vector<Run>& runs) {
+  std::vector<double> seconds;
+  for (const Run& run : runs) {
+    if (run.ok()) seconds.push_back(run.seconds);
+  }
+  return median(seconds);
+}
+
+long most_memory(const std::vector<Run>& runs) {
+  long most = 0;
+  for (const Run& run : runs) {
+    if (run.ok()) most = std::max(most, run.peakKiB);
+  }
+  return most;
+}
+
+void Results::record(const std::string& label, Shape shape, size_t elements, Rounds rounds) {
+  entries_.push_back({label, shape, elements, std::move(rounds)});
+}
+
+const Rounds* Results::find(const std::string& label, Shape shape, size_t elements) const {
+  for (const Entry& entry : entries_) {
+    if (entry.label == label && entry.shape == shape && entry.elements == elements) {
+      return &entry.rounds;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace bench

@@ -1,14 +1,17 @@
-// vardex_bench: times the module's functions and peer tools on generated
-// documents and prints the time per element at each size.
+// vardex_bench: every row a whole process (the command-line host opening a
+// generated document, calling one function and closing it), run in rounds
+// alternately with its peer tool and the floor; prints the median and the
+// least per-round ratio of time and of peak memory, and the time per element
+// across the sizes.
 //
-//   vardex_bench [--sizes 10000,100000,1000000] [--shapes flat,deep] [--repeat 3]
-//                [--work DIR] [--xop PATH] [--only LABEL]... [--no-peers]
+//   vardex_bench [--sizes 10000,100000,1000000] [--shapes flat,deep] [--rounds 5]
+//                [--cpus 13,14] [--work DIR] [--only LABEL]... [--no-peers] [--limit SECONDS]
+//                [--host PATH] [--xop PATH] [--floor PATH]   (default: the programs this build made)
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,11 +25,15 @@ namespace {
 struct Options {
   std::vector<size_t> sizes = {10000, 100000, 1000000};
   std::vector<bench::Shape> shapes = {bench::Shape::flat, bench::Shape::deep};
-  int repeat = 3;
+  int rounds = 5;
+  std::string cpus;
   std::string work;
+  std::string host = VARDEX_HOST_PATH;
   std::string xop = VARDEX_MODULE_PATH;
+  std::string floor = VARDEX_FLOOR_PATH;
   std::vector<std::string> only;
   bool peers = true;
+  double limitSeconds = 120;
 };
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -56,54 +63,83 @@ Options parse_options(int argc, char** argv) {
         if (shape != "flat" && shape != "deep") throw std::invalid_argument("shape " + shape);
         options.shapes.push_back(shape == "flat" ? bench::Shape::flat : bench::Shape::deep);
       }
-    } else if (arg == "--repeat") {
-      options.repeat = std::max(1, std::stoi(value()));
-    } else if (arg == "--work") {
-      options.work = value();
+    } else if (arg == "--rounds") {
+      options.rounds = std::max(1, std::stoi(value()));
+    } else if (arg == "--cpus") {
+      options.cpus = value();
+    } else if (arg == "--host") {
+      options.host = value();
     } else if (arg == "--xop") {
       options.xop = value();
+    } else if (arg == "--floor") {
+      options.floor = value();
+    } else if (arg == "--work") {
+      options.work = value();
     } else if (arg == "--only") {
       options.only.push_back(value());
     } else if (arg == "--no-peers") {
       options.peers = false;
+    } else if (arg == "--limit") {
+      options.limitSeconds = std::stod(value());
     } else {
       throw std::invalid_argument("unknown option " + arg);
     }
   }
+  if (options.sizes.empty()) throw std::invalid_argument("--sizes names no size");
+  std::sort(options.sizes.begin(), options.sizes.end());
   return options;
 }
 
-bool wanted(const Options& options, const bench::Case& row) {
-  if (!options.peers && row.section == bench::Section::peer) return false;
+// Pins this process, and so every process it starts, to the CPUs `list` names.
+void pin_to(const std::string& list) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (const std::string& cpu : split(list, ',')) CPU_SET(std::stoi(cpu), &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) throw std::runtime_error("cannot pin to " + list);
+}
+
+bool wanted(const Options& options, const bench::Row& row) {
   if (options.only.empty()) return true;
   return std::find(options.only.begin(), options.only.end(), row.label) != options.only.end();
 }
 
-// The least time of `repeat` runs; the first run that does not succeed ends it.
-bench::Measurement measure(const bench::Case& row, bench::Context& context, int repeat) {
-  bench::Measurement best;
-  for (int run = 0; run < repeat; ++run) {
-    xophost::clear_data_folder();
-    xophost::clear_history();
-    context.module.new_experiment();
-    bench::Measurement measurement = row.run(context);
-    if (measurement.status != bench::Measurement::Status::ok) return measurement;
-    if (run == 0 || measurement.seconds < best.seconds) best = measurement;
+// The script of a row: open (the document or a copy of it), the row's lines,
+// close.
+std::string write_script(const bench::Row& row, const bench::Context& context, size_t index) {
+  std::string opened = context.document.path;
+  if (row.onCopy) {
+    opened = context.scratchFolder + "/copy.xml";
+    std::filesystem::copy_file(context.document.path, opened,
+                               std::filesystem::copy_options::overwrite_existing);
   }
-  xophost::clear_data_folder();
-  context.module.new_experiment();
-  return best;
+  const std::string path = context.scratchFolder + "/row" + std::to_string(index) + ".txt";
+  std::ofstream script(path, std::ios::binary | std::ios::trunc);
+  script << "Variable id = XMLopenFile(\"" << opened << "\")\n";
+  for (const std::string& line : row.call(context)) script << line << "\n";
+  script << "XMLcloseFile(id, 0)\n";
+  return path;
 }
 
-bench::Measurement sum_of(const bench::Case& row, const bench::Results& results,
-                          bench::Shape shape, size_t elements) {
-  double total = 0;
-  for (const std::string& part : row.sumOf) {
-    const std::optional<double> seconds = results.seconds(part, shape, elements);
-    if (!seconds) return bench::Measurement::skipped(part + " has no time");
-    total += *seconds;
+// Runs the three processes of each round, their order turned round every
+// other round so neither side always follows the other.
+bench::Rounds measure(const Options& options, const bench::Argv& module, const bench::Argv& peer,
+                      const bench::Argv& floor) {
+  bench::Rounds rounds;
+  const auto run = [&](const bench::Argv& argv, std::vector<bench::Run>& into) {
+    into.push_back(argv.empty() ? bench::Run{} : bench::run_process(argv, options.limitSeconds));
+  };
+  for (int round = 0; round < options.rounds; ++round) {
+    if (round % 2 == 0) {
+      run(module, rounds.module);
+      run(peer, rounds.peer);
+      run(floor, rounds.floor);
+    } else {
+      run(floor, rounds.floor);
+      run(peer, rounds.peer);
+      run(module, rounds.module);
+    }
   }
-  return bench::Measurement::took(total);
+  return rounds;
 }
 
 std::string size_name(size_t size) {
@@ -113,75 +149,103 @@ std::string size_name(size_t size) {
     rest /= 10;
     ++power;
   }
-  if (rest == 1 && power > 0) return "10^" + std::to_string(power);
-  return std::to_string(size);
+  if (power == 0) return std::to_string(size);
+  if (rest == 1) return "10^" + std::to_string(power);
+  return std::to_string(rest) + "x10^" + std::to_string(power);
 }
 
-std::string cell_text(const bench::Measurement* measurement, size_t elements) {
-  if (measurement == nullptr) return "-";
-  char text[64];
-  switch (measurement->status) {
-    case bench::Measurement::Status::ok:
-      std::snprintf(text, sizeof text, "%.0f", measurement->seconds * 1e9 / elements);
-      return text;
-    case bench::Measurement::Status::over_a_minute:
-      return "> 1 min";
-    case bench::Measurement::Status::failed:
-      return "failed";
-    case bench::Measurement::Status::skipped:
-      break;
+std::string ratio_cell(const std::optional<double>& ratio) {
+  if (!ratio) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2fx", *ratio);
+  return text;
+}
+
+std::string seconds_cell(const std::vector<bench::Run>& runs) {
+  const std::optional<double> seconds = bench::median_seconds(runs);
+  if (!seconds) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", *seconds);
+  return text;
+}
+
+std::string memory_cell(const std::vector<bench::Run>& runs) {
+  const long kib = bench::most_memory(runs);
+  if (kib == 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", static_cast<double>(kib) / 1024);
+  return text;
+}
+
+// Why a row's runs did not all succeed, once per row.
+std::string first_note(const bench::Rounds& rounds) {
+  for (const std::vector<bench::Run>* runs : {&rounds.module, &rounds.peer, &rounds.floor}) {
+    for (const bench::Run& run : *runs) {
+      if (!run.ok() && !run.note.empty()) return run.note;
+    }
   }
-  return "n/a";
+  return {};
 }
 
-void print_table(const Options& options, const bench::Results& results) {
-  for (const bench::Shape shape : options.shapes) {
-    std::printf("\n%s document: time per element in ns (least of %d runs)\n",
-                bench::shape_name(shape), options.repeat);
-    std::printf("| %-34s |", "row");
-    for (const size_t size : options.sizes) std::printf(" %9s |", size_name(size).c_str());
-    std::printf(" %7s | %11s |\n", "spread", "s at largest");
-    std::printf("|%s|", std::string(36, '-').c_str());
-    for (size_t i = 0; i < options.sizes.size(); ++i) std::printf("%s|", std::string(11, '-').c_str());
-    std::printf("%s|%s|\n", std::string(9, '-').c_str(), std::string(13, '-').c_str());
-    for (const bench::Case& row : bench::cases()) {
-      if (!wanted(options, row)) continue;
-      std::printf("| %-34s |", row.label.c_str());
-      double least = INFINITY;
-      double most = 0;
-      for (const size_t size : options.sizes) {
-        std::printf(" %9s |", cell_text(results.find(row.label, shape, size), size).c_str());
-        if (const std::optional<double> each = results.per_element(row.label, shape, size)) {
-          least = std::min(least, *each);
-          most = std::max(most, *each);
-        }
-      }
-      char spread[32] = "-";
-      if (most > 0) std::snprintf(spread, sizeof spread, "%.2fx", most / least);
-      char largest[32] = "-";
-      if (const std::optional<double> seconds =
-              results.seconds(row.label, shape, options.sizes.back())) {
-        std::snprintf(largest, sizeof largest, "%.3f", *seconds);
-      }
-      std::printf(" %7s | %11s |\n", spread, largest);
+void print_document_table(const Options& options, const bench::Results& results, bench::Shape shape,
+                          size_t size) {
+  std::printf("\n%s document, %s elements (%d rounds)\n", bench::shape_name(shape),
+              size_name(size).c_str(), options.rounds);
+  std::printf(
+      "| row | peer | vs peer, median | least | vs floor, median | least | s | peer s | floor s "
+      "| MiB | peer MiB | memory vs peer |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const bench::Row& row : bench::rows()) {
+    if (!wanted(options, row)) continue;
+    const bench::Rounds* rounds = results.find(row.label, shape, size);
+    if (rounds == nullptr) continue;
+    const std::vector<double> peerTimes = rounds->time_ratios(rounds->peer);
+    const std::vector<double> floorTimes = rounds->time_ratios(rounds->floor);
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.label.c_str(),
+                row.peer.empty() ? "-" : row.peer.c_str(),
+                ratio_cell(bench::median(peerTimes)).c_str(), ratio_cell(bench::least(peerTimes)).c_str(),
+                ratio_cell(bench::median(floorTimes)).c_str(),
+                ratio_cell(bench::least(floorTimes)).c_str(), seconds_cell(rounds->module).c_str(),
+                seconds_cell(rounds->peer).c_str(), seconds_cell(rounds->floor).c_str(),
+                memory_cell(rounds->module).c_str(), memory_cell(rounds->peer).c_str(),
+                ratio_cell(bench::median(rounds->memory_ratios(rounds->peer))).c_str());
+  }
+  for (const bench::Row& row : bench::rows()) {
+    if (!wanted(options, row)) continue;
+    if (const bench::Rounds* rounds = results.find(row.label, shape, size)) {
+      const std::string note = first_note(*rounds);
+      if (!note.empty()) std::printf("  %s: %s\n", row.label.c_str(), note.c_str());
     }
-    for (const bench::Case& row : bench::cases()) {
-      if (!wanted(options, row)) continue;
-      for (const size_t size : options.sizes) {
-        const bench::Measurement* measurement = results.find(row.label, shape, size);
-        if (measurement != nullptr && !measurement->note.empty() &&
-            measurement->status != bench::Measurement::Status::ok) {
-          std::printf("  %s at %s: %s\n", row.label.c_str(), size_name(size).c_str(),
-                      measurement->note.c_str());
-          break;
-        }
+  }
+}
+
+// The module's time per element at every size, the start-up of the host and
+// the module taken off.
+void print_scale_table(const Options& options, const bench::Results& results, bench::Shape shape) {
+  std::printf("\n%s document: ns per element, whole process less its start-up (%.3f s)\n",
+              bench::shape_name(shape), results.startSeconds);
+  std::printf("| row |");
+  for (const size_t size : options.sizes) std::printf(" %s |", size_name(size).c_str());
+  std::printf(" spread |\n|---|");
+  for (size_t i = 0; i <= options.sizes.size(); ++i) std::printf("---|");
+  std::printf("\n");
+  for (const bench::Row& row : bench::rows()) {
+    if (!wanted(options, row)) continue;
+    std::printf("| %s |", row.label.c_str());
+    double lowest = 0, highest = 0;
+    for (const size_t size : options.sizes) {
+      const bench::Rounds* rounds = results.find(row.label, shape, size);
+      const std::optional<double> seconds = rounds ? bench::median_seconds(rounds->module) : std::nullopt;
+      if (!seconds) {
+        std::printf(" - |");
+        continue;
       }
+      const double each = (*seconds - results.startSeconds) * 1e9 / static_cast<double>(size);
+      std::printf(" %.0f |", each);
+      lowest = lowest == 0 ? each : std::min(lowest, each);
+      highest = std::max(highest, each);
     }
-    for (const bench::Case& row : bench::cases()) {
-      if (wanted(options, row) && !row.detail.empty()) {
-        std::printf("  %s: %s\n", row.label.c_str(), row.detail.c_str());
-      }
-    }
+    std::printf(" %s |\n", lowest > 0 ? ratio_cell(highest / lowest).c_str() : "-");
   }
 }
 
@@ -195,7 +259,12 @@ std::string machine() {
       break;
     }
   }
-  return std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " processors (nproc), " + model;
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  char text[256];
+  std::snprintf(text, sizeof text, "%ld processors (nproc), %s; load average %.2f %.2f %.2f",
+                sysconf(_SC_NPROCESSORS_ONLN), model.c_str(), load[0], load[1], load[2]);
+  return text;
 }
 
 }  // namespace
@@ -204,6 +273,7 @@ int main(int argc, char** argv) {
   Options options;
   try {
     options = parse_options(argc, argv);
+    if (!options.cpus.empty()) pin_to(options.cpus);
   } catch (const std::exception& error) {
     std::cerr << "vardex_bench: " << error.what() << "\n";
     return 2;
@@ -218,33 +288,38 @@ int main(int argc, char** argv) {
     work = pattern;
   }
   std::filesystem::create_directories(work + "/scratch");
+  std::printf("Machine at the start: %s\n", machine().c_str());
+  if (!options.cpus.empty()) std::printf("Pinned to CPUs %s\n", options.cpus.c_str());
 
-  const std::unique_ptr<xophost::Module> module = xophost::Module::load(options.xop);
-  if (module->refused()) {
-    std::cerr << "vardex_bench: the module refused the host\n";
-    return 1;
-  }
-
-  // Sums are worked out from rows measured before them.
-  std::stable_sort(bench::cases().begin(), bench::cases().end(),
-                   [](const bench::Case& a, const bench::Case& b) { return a.section < b.section; });
   bench::Results results;
   results.set_sizes(options.sizes);
+  {
+    const std::string empty = work + "/scratch/empty.txt";
+    std::ofstream{empty};
+    std::vector<double> starts;
+    for (int i = 0; i < 2 * options.rounds; ++i) {
+      const bench::Run run =
+          bench::run_process({options.host, "--xop", options.xop, empty}, options.limitSeconds);
+      if (run.ok()) starts.push_back(run.seconds);
+    }
+    results.startSeconds = bench::median(starts).value_or(0);
+  }
+
   for (const bench::Shape shape : options.shapes) {
     for (const size_t size : options.sizes) {
       std::cerr << "generating " << bench::shape_name(shape) << " " << size_name(size) << "\n";
       const bench::Document document = bench::generate_document(shape, size, work);
-      bench::Context context{*module, document, work + "/scratch"};
-      for (const bench::Case& row : bench::cases()) {
+      const bench::Context context{document, work + "/scratch"};
+      const bench::Argv floor = {options.floor, document.path, document.allElements};
+      for (size_t index = 0; index < bench::rows().size(); ++index) {
+        const bench::Row& row = bench::rows()[index];
         if (!wanted(options, row)) continue;
-        bench::Measurement measurement;
-        if (row.sumOf.empty()) {
-          std::cerr << "  " << row.label << "\n";
-          measurement = measure(row, context, options.repeat);
-        } else {
-          measurement = sum_of(row, results, shape, size);
-        }
-        results.record(row.label, shape, size, measurement);
+        std::cerr << "  " << row.label << "\n";
+        const bench::Argv module = {options.host, "--xop", options.xop,
+                                    write_script(row, context, index)};
+        const bench::Argv peer =
+            options.peers && row.peerArgv ? row.peerArgv(context) : bench::Argv{};
+        results.record(row.label, shape, size, measure(options, module, peer, floor));
       }
       std::filesystem::remove(document.path);
       for (const auto& entry : std::filesystem::directory_iterator(work + "/scratch")) {
@@ -254,8 +329,20 @@ int main(int argc, char** argv) {
   }
   if (options.work.empty()) std::filesystem::remove_all(work);
 
-  std::printf("Machine: %s\n", machine().c_str());
-  print_table(options, results);
+  std::printf("Machine at the end: %s\n", machine().c_str());
+  std::printf(
+      "Ratios are the module's whole process (open, call, close) against the peer's or the "
+      "floor's, round by round; s is the median time, MiB the most resident memory.\n");
+  for (const bench::Shape shape : options.shapes) {
+    for (const size_t size : options.sizes) print_document_table(options, results, shape, size);
+  }
+  for (const bench::Shape shape : options.shapes) print_scale_table(options, results, shape);
+  for (const bench::Row& row : bench::rows()) {
+    if (wanted(options, row) && !row.detail.empty()) {
+      std::printf("  %s: %s%s%s\n", row.label.c_str(), row.detail.c_str(),
+                  row.peer.empty() ? "" : "; peer ", row.peer.c_str());
+    }
+  }
   if (!bench::aims().empty()) std::printf("\nAims\n");
   for (const bench::Aim& aim : bench::aims()) {
     std::printf("- %s: %s\n", aim.text.c_str(), aim.judge(results).c_str());

@@ -1,112 +1,69 @@
 // Rows for opening, the two query functions and saving, and the peer tools
-// that do the same work: parse, select every element, split its text.
-#include <filesystem>
-
+// that do the same work: parse; parse and print every element's text; parse
+// and write the document indented.
 #include "bench.h"
 
 namespace {
 
+using bench::Argv;
 using bench::Context;
-using bench::Measurement;
-using bench::Section;
+using Lines = std::vector<std::string>;
 
 constexpr const char* kOpen = "XMLopenFile";
 constexpr const char* kWave = "XMLWaveFmXPath";
-constexpr const char* kString = "XMLstrFmXPath";
-constexpr const char* kSave = "XMLSAVEFILE";
-constexpr const char* kOpenAndWave = "XMLopenFile + XMLWaveFmXPath";
 constexpr const char* kXmllintParse = "xmllint --noout";
-constexpr const char* kLxml = "lxml parse + xpath + split";
 
-Measurement after_open(Context& context, const std::string& function,
-                       const std::vector<xophost::Value>& rest) {
-  const std::optional<double> fileID = context.open();
-  if (!fileID) return Measurement::failed("XMLopenFile failed");
-  std::vector<xophost::Value> args = {*fileID};
-  args.insert(args.end(), rest.begin(), rest.end());
-  return context.timed_call(function, args);
+std::string all_elements(const Context& context) {
+  return "\"" + context.document.allElements + "\"";
 }
 
-Measurement wave_from_all(Context& context) {
-  Measurement measurement =
-      after_open(context, kWave, {context.document.allElements, std::string(), std::string()});
-  if (measurement.status != Measurement::Status::ok) return measurement;
-  const xophost::Wave* paths = xophost::find_wave("W_xmlcontentnodes");
-  const xophost::Wave* tokens = xophost::find_wave("M_xmlcontent");
-  const auto elements = static_cast<CountInt>(context.document.elements);
-  if (paths == nullptr || tokens == nullptr || paths->dimensions()[0] != elements ||
-      tokens->dimensions()[1] != elements) {
-    return Measurement::failed("the waves do not hold every element");
-  }
-  return measurement;
-}
-
-Measurement save_copy(Context& context) {
-  const std::string copy = context.scratchFolder + "/saved.xml";
-  std::filesystem::copy_file(context.document.path, copy,
-                             std::filesystem::copy_options::overwrite_existing);
-  const std::optional<double> fileID = context.open(copy);
-  if (!fileID) return Measurement::failed("XMLopenFile failed");
-  return context.timed_call(kSave, {*fileID});
-}
-
-// lxml reports its own time, so the interpreter's start-up is not counted.
-constexpr const char* kLxmlScript = R"(
-import sys, time
-from lxml import etree
-start = time.perf_counter()
-tree = etree.parse(sys.argv[1])
-tokens = 0
-for node in tree.xpath(sys.argv[2]):
-    tokens += len("".join(node.itertext()).split())
-print(time.perf_counter() - start)
-)";
-
-Measurement lxml(Context& context) {
-  return bench::run_timed_python(
-      kLxmlScript, {context.document.path, context.document.allElements}, context.scratchFolder);
-}
+Argv xmllint_parse(const Context& context) { return {"xmllint", "--noout", context.document.path}; }
 
 const bench::Registration rows({
-    {kOpen, "parse into the registry", Section::module,
-     [](Context& context) { return context.timed_call(kOpen, {context.document.path}); }},
-    {kWave, "every element: paths and tokens, default delimiter", Section::module, wave_from_all},
-    {kString, "every element's text joined", Section::module,
-     [](Context& context) {
-       return after_open(context, kString,
-                         {context.document.allElements, std::string(), std::string()});
+    {kOpen, "parse into the registry, then close", [](const Context&) { return Lines{}; },
+     kXmllintParse, xmllint_parse},
+    {kWave, "every element: paths and tokens, default delimiter",
+     [](const Context& context) {
+       return Lines{"XMLWaveFmXPath(id, " + all_elements(context) + ", \"\", \"\")"};
+     },
+     kXmllintParse, xmllint_parse},
+    {"XMLstrFmXPath", "every element's text joined",
+     [](const Context& context) {
+       return Lines{"String s = XMLstrFmXPath(id, " + all_elements(context) + ", \"\", \"\")"};
+     },
+     "xmlstarlet sel -t -v",
+     [](const Context& context) {
+       return Argv{"xmlstarlet", "sel", "-t", "-v", context.document.allElements,
+                   context.document.path};
      }},
-    {kSave, "the whole document, indented, to a copy", Section::module, save_copy},
-    {kOpenAndWave, "", Section::combined, nullptr, {kOpen, kWave}},
-    {kXmllintParse, "", Section::peer,
-     [](Context& context) { return bench::run_peer({"xmllint", "--noout", context.document.path}); }},
-    {"xmllint --xpath", "every element serialised to /dev/null", Section::peer,
-     [](Context& context) {
-       return bench::run_peer(
-           {"xmllint", "--xpath", context.document.allElements, context.document.path});
-     }},
-    {"xmlstarlet sel -t -v", "every element's text to /dev/null", Section::peer,
-     [](Context& context) {
-       return bench::run_peer({"xmlstarlet", "sel", "-t", "-v", context.document.allElements,
-                               context.document.path});
-     }},
-    {kLxml, "timed inside python, start-up not counted", Section::peer, lxml},
+    {"XMLSAVEFILE", "the whole document, indented, over a copy of it, read back",
+     [](const Context&) { return Lines{"XMLSAVEFILE(id)"}; }, "xmllint --format --output",
+     [](const Context& context) {
+       return Argv{"xmllint", "--format", "--output", context.scratchFolder + "/peer-saved.xml",
+                   context.document.path};
+     },
+     true},
 });
 
 const bench::AimRegistration goals({
-    {"time per element of every vardex row within 2x from the smallest to the largest size",
+    {"time per element of every row on the flat document within 1.5x across the sizes, "
+     "whole processes less the start-up",
      [](const bench::Results& results) {
-       return bench::widest_spread_verdict(results, {kOpen, kWave, kString, kSave},
-                                           {bench::Shape::flat, bench::Shape::deep}, 2.0);
+       std::vector<std::string> labels;
+       for (const bench::Row& row : bench::rows()) labels.push_back(row.label);
+       return bench::widest_spread_verdict(results, labels, 1.5);
      }},
-    {"XMLopenFile + XMLWaveFmXPath on the largest flat document against xmllint --noout",
-     [](const bench::Results& results) -> std::string {
-       const size_t largest = results.sizes().back();
-       const auto ours = results.seconds(kOpenAndWave, bench::Shape::flat, largest);
-       const auto parse = results.seconds(kXmllintParse, bench::Shape::flat, largest);
-       if (!ours || !parse) return "not measured";
-       return bench::ratio_text(*ours / *parse, 2.5);
+    {"open + XMLWaveFmXPath + close on the largest flat document against xmllint --noout",
+     [](const bench::Results& results) {
+       return bench::largest_flat_verdict(results, kWave, false, 1.5);
      }},
+    {"open + XMLWaveFmXPath + close on the largest flat document against the floor",
+     [](const bench::Results& results) {
+       return bench::largest_flat_verdict(results, kWave, true, 1.15);
+     }},
+    {"peak memory of open + XMLWaveFmXPath + close on the largest flat document against xmllint "
+     "--noout's",
+     [](const bench::Results& results) { return bench::largest_flat_memory_verdict(results, kWave, 1.15); }},
 });
 
 }  // namespace

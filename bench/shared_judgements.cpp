@@ -1,61 +1,68 @@
-// What several tables of rows share: lxml peers that time themselves, and the
-// verdicts of the aims.
+// The verdicts of the aims, shared by the tables of rows.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #include "bench.h"
 
 namespace bench {
 
-Measurement run_timed_python(const std::string& script, const std::vector<std::string>& args,
-                             const std::string& scratchFolder) {
-  const char* chosen = std::getenv("VARDEX_BENCH_PYTHON");
-  std::vector<std::string> argv = {chosen != nullptr && *chosen != '\0' ? chosen : "python3", "-c",
-                                   script};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const std::string out = scratchFolder + "/python.out";
-  Measurement run = run_peer(argv, out);
-  if (run.status != Measurement::Status::ok) {
-    if (run.status == Measurement::Status::failed) run.note += " (is python3-lxml installed?)";
-    return run;
-  }
-  std::ifstream reported(out);
-  double seconds = 0;
-  if (!(reported >> seconds)) return Measurement::failed("the script printed no time");
-  return Measurement::took(seconds);
-}
-
 std::string ratio_text(double ratio, double limit) {
   char text[96];
-  std::snprintf(text, sizeof text, "%s: %.2fx (aim at most %.1fx)",
+  std::snprintf(text, sizeof text, "%s: %.2fx (aim at most %.2fx)",
                 ratio <= limit ? "met" : "MISSED", ratio, limit);
   return text;
 }
 
+namespace {
+
+const Rounds* largest_flat(const Results& results, const std::string& label) {
+  return results.find(label, Shape::flat, results.sizes().back());
+}
+
+std::string with_least(const std::vector<double>& ratios, double limit) {
+  const std::optional<double> middle = median(ratios);
+  if (!middle) return "not measured";
+  char text[48];
+  std::snprintf(text, sizeof text, ", least %.2fx", *least(ratios));
+  return ratio_text(*middle, limit) + text;
+}
+
+}  // namespace
+
+std::string largest_flat_verdict(const Results& results, const std::string& label, bool againstFloor,
+                                 double limit) {
+  const Rounds* rounds = largest_flat(results, label);
+  if (rounds == nullptr) return "not measured";
+  return with_least(rounds->time_ratios(againstFloor ? rounds->floor : rounds->peer), limit);
+}
+
+std::string largest_flat_memory_verdict(const Results& results, const std::string& label,
+                                        double limit) {
+  const Rounds* rounds = largest_flat(results, label);
+  if (rounds == nullptr) return "not measured";
+  return with_least(rounds->memory_ratios(rounds->peer), limit);
+}
+
 std::string widest_spread_verdict(const Results& results, const std::vector<std::string>& labels,
-                                  const std::vector<Shape>& shapes, double limit) {
+                                  double limit) {
   double worst = 0;
   std::string worstRow = "none measured";
-  for (const Shape shape : shapes) {
-    for (const std::string& label : labels) {
-      double least = INFINITY;
-      double most = 0;
-      for (const size_t size : results.sizes()) {
-        if (const auto each = results.per_element(label, shape, size)) {
-          least = std::min(least, *each);
-          most = std::max(most, *each);
-        }
-      }
-      if (most > 0 && most / least > worst) {
-        worst = most / least;
-        worstRow = label + " (" + shape_name(shape) + ")";
-      }
+  for (const std::string& label : labels) {
+    double lowest = 0, highest = 0;
+    for (const size_t size : results.sizes()) {
+      const Rounds* rounds = results.find(label, Shape::flat, size);
+      const std::optional<double> seconds = rounds ? median_seconds(rounds->module) : std::nullopt;
+      if (!seconds) continue;
+      const double each = (*seconds - results.startSeconds) / static_cast<double>(size);
+      lowest = lowest == 0 ? each : std::min(lowest, each);
+      highest = std::max(highest, each);
+    }
+    if (lowest > 0 && highest / lowest > worst) {
+      worst = highest / lowest;
+      worstRow = label;
     }
   }
-  return ratio_text(worst, limit) + ", widest spread: " + worstRow;
+  return ratio_text(worst, limit) + ", widest: " + worstRow;
 }
 
 }  // namespace bench

@@ -32,11 +32,19 @@ const xmlAttr* AttributeValues::first_with_name_of(const xmlAttr* attribute) {
   return attribute;
 }
 
-xml::String AttributeValues::of(const xmlAttr* attribute) {
+const xmlChar* AttributeValues::of(const xmlAttr* attribute, xml::String& copy) {
   // xmlGetProp reads the attribute it finds the way xmlNodeGetContent reads an
-  // attribute node, so the found node's content is its text exactly.
+  // attribute node, so the found node's content is its text exactly: a single
+  // text or CDATA child's content as it stands, else its children's text
+  // joined.
   const xmlAttr* shown = first_with_name_of(attribute);
-  return xml::String(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(shown)));
+  const xmlNode* child = shown->children;
+  if (child != nullptr && child->next == nullptr &&
+      (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
+    return child->content;
+  }
+  copy.reset(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(shown)));
+  return copy.get();
 }
 
 }  // namespace vardex

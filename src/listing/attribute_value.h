@@ -17,8 +17,11 @@ class AttributeValues {
   explicit AttributeValues(const xmlNode* element);
 
   // The value shown for `attribute`, one of the element's attributes; null
-  // when libxml2 gives none.
-  xml::String of(const xmlAttr* attribute);
+  // when libxml2 gives none. A value the tree holds in one piece (a single
+  // text child, as almost every attribute has) is borrowed from it; any other
+  // is put together in `copy`, which owns it. Valid while the tree and `copy`
+  // are unchanged.
+  const xmlChar* of(const xmlAttr* attribute, xml::String& copy);
 
  private:
   const xmlAttr* first_with_name_of(const xmlAttr* attribute);

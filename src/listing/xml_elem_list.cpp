@@ -32,11 +32,12 @@ int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& pat
 
   rows.start();
   AttributeValues values(element);
+  xml::String copy;
   for (const xmlAttr* attribute = element->properties; attribute != nullptr;
        attribute = attribute->next) {
     rows.append(attribute->name);
     rows.append(':');
-    rows.append(values.of(attribute).get());
+    rows.append(values.of(attribute, copy));
     rows.append(';');
   }
   return rows.put_composed(attributes_column);

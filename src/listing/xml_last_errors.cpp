@@ -32,7 +32,7 @@ std::string place_text(int number) { return number > 0 ? std::to_string(number) 
 
 // The five columns, each a column of the wave's text block as M_xmlcontent's
 // are, so the whole wave is written with one host call however many rows.
-ContentTokens columns_of(const std::vector<ReportedError>& errors) {
+int list_last_errors(const std::vector<ReportedError>& errors) {
   std::vector<std::string> lines, columns;
   lines.reserve(errors.size());
   columns.reserve(errors.size());
@@ -40,26 +40,23 @@ ContentTokens columns_of(const std::vector<ReportedError>& errors) {
     lines.push_back(place_text(error.line));
     columns.push_back(place_text(error.column));
   }
-  std::vector<std::string_view> cells(errors.size());
-  ContentTokens all;
-  const auto add_column = [&](auto text_of) {
-    for (size_t row = 0; row < errors.size(); ++row) cells[row] = text_of(row);
-    all.add_node(cells);
-  };
-  add_column([&](size_t row) { return std::string_view(errors[row].file); });
-  add_column([&](size_t row) { return std::string_view(lines[row]); });
-  add_column([&](size_t row) { return std::string_view(columns[row]); });
-  add_column([&](size_t row) { return std::string_view(level_name(errors[row].level)); });
-  add_column([&](size_t row) { return std::string_view(errors[row].message); });
-  return all;
-}
-
-int list_last_errors(const std::vector<ReportedError>& errors) {
+  std::vector<std::vector<std::string_view>> cells(kColumns, std::vector<std::string_view>(errors.size()));
+  for (size_t row = 0; row < errors.size(); ++row) {
+    cells[0][row] = errors[row].file;
+    cells[1][row] = lines[row];
+    cells[2][row] = columns[row];
+    cells[3][row] = level_name(errors[row].level);
+    cells[4][row] = errors[row].message;
+  }
+  ContentBlock block;
+  for (const std::vector<std::string_view>& column : cells) block.count_column(column);
   waveHndl wave = nullptr;
   if (const int code =
           make_text_wave(&wave, kErrorsWave, static_cast<CountInt>(errors.size()), kColumns))
     return code;
-  return columns_of(errors).fill(wave);
+  if (const int code = block.open(wave)) return code;
+  for (const std::vector<std::string_view>& column : cells) block.write_column(column);
+  return block.close(wave);
 }
 
 }  // namespace

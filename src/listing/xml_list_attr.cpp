@@ -42,12 +42,13 @@ int print_attr(const xmlNodeSet* nodes) {
     // Every attribute row of one element shows the same path: built once.
     const xml::String path = paths.path_copy(node);
     AttributeValues values(node);
+    xml::String copy;
     for (const xmlAttr* attribute = node->properties; attribute != nullptr;
          attribute = attribute->next) {
       rows.add_row();
       rows.put(path_column, path.get());
       rows.put(name_column, attribute->name);
-      rows.put(value_column, values.of(attribute).get());
+      rows.put(value_column, values.of(attribute, copy));
       if (rows.code() != 0) return rows.code();
     }
   }

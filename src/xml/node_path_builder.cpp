@@ -1,6 +1,15 @@
 // The path builder gives the text VornxmlGetNodePath gives, without its cost:
-// positions come from one counting pass over each parent's children, and the
-// path of the last parent stays ready, so a sibling costs its own step only.
+// the path of the last parent stays ready, so a sibling costs its own step
+// only, and positions are counted once per parent.
+//
+// Nodes asked in document order (as XPath gives them) are counted on the way:
+// every parent on the chain keeps running counts of the children passed, per
+// class of like siblings, so a node's position follows from its previous
+// sibling's by walking the siblings between them. Whether a first sibling has
+// a like one after it is found by a short look ahead, or by counting the
+// whole class once. The first node that is not after the one asked before it
+// turns the builder to counting each parent's children in one pass and
+// keeping every child's position, which serves any order.
 //
 // The cuts need no buffers: every step of the step-by-step algorithm puts its
 // step in front of the path so far and keeps the first capacity - 1 bytes, so
@@ -9,8 +18,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "xml/node_path.h"
@@ -26,6 +37,10 @@ namespace {
 // A step can be cut only when it is longer than the room that the room check
 // leaves beyond the path so far.
 constexpr size_t shortest_step_that_may_be_cut = room_per_step;
+
+// How far a first sibling looks ahead for a like one before its whole class
+// is counted.
+constexpr int look_ahead = 16;
 
 // One class of siblings that are like each other. Texts and CDATA sections,
 // comments and (for an element in a default namespace) all elements have a
@@ -66,6 +81,154 @@ ClassKey class_key(const xmlNode* node) {
   return {XML_ELEMENT_NODE, node->name, true, node->ns->prefix};
 }
 
+// The classes of like siblings met under one parent, numbered from
+// first_named_class on. Parsed documents share one copy of each name, so runs
+// of like siblings are recognised by address without hashing their names; a
+// handful of classes are searched in a list, more through a hash map.
+class ClassTable {
+ public:
+  void clear() {
+    lastNamed_ = nullptr;
+    few_.clear();
+    many_.clear();
+  }
+
+  int of(const xmlNode* node) {
+    if (lastNamed_ != nullptr && lastNamed_->type == node->type && lastNamed_->name == node->name &&
+        lastNamed_->ns == node->ns) {
+      return lastClass_;
+    }
+    const ClassKey key = class_key(node);
+    lastNamed_ = node;
+    lastClass_ = find_or_add(key);
+    return lastClass_;
+  }
+
+ private:
+  static constexpr size_t kListed = 8;
+
+  int find_or_add(const ClassKey& key) {
+    const int next = first_named_class + static_cast<int>(few_.size() + many_.size());
+    if (many_.empty()) {
+      for (const auto& [known, index] : few_) {
+        if (ClassKeyEqual()(known, key)) return index;
+      }
+      if (few_.size() < kListed) {
+        few_.emplace_back(key, next);
+        return next;
+      }
+      for (const auto& [known, index] : few_) many_.emplace(known, index);
+      few_.clear();
+    }
+    return many_.try_emplace(key, next).first->second;
+  }
+
+  const xmlNode* lastNamed_ = nullptr;
+  int lastClass_ = 0;
+  std::vector<std::pair<ClassKey, int>> few_;
+  std::unordered_map<ClassKey, int, ClassKeyHash, ClassKeyEqual> many_;
+};
+
+// The class whose count gives `node` its position; -1 for a kind that takes
+// none. An element in a default namespace is like every element sibling.
+int like_class(const xmlNode* node, ClassTable& classes) {
+  switch (node->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+      return texts;
+    case XML_COMMENT_NODE:
+      return comments;
+    case XML_ELEMENT_NODE:
+      if (node->ns != nullptr && node->ns->prefix == nullptr) return all_elements;
+      return classes.of(node);
+    case XML_PI_NODE:
+      return classes.of(node);
+    default:
+      return -1;
+  }
+}
+
+// Counts `node` into `sizes`: into its own class, and every element into
+// all_elements as well.
+void count_into(std::vector<int>& sizes, const xmlNode* node, ClassTable& classes) {
+  const int likeClass = like_class(node, classes);
+  if (likeClass < 0) return;
+  if (static_cast<size_t>(likeClass) >= sizes.size()) sizes.resize(likeClass + 1, 0);
+  if (node->type == XML_ELEMENT_NODE && likeClass != all_elements) ++sizes[all_elements];
+  ++sizes[likeClass];
+}
+
+int position_from(int likeBefore, bool likeAfter) {
+  return likeBefore > 0 ? likeBefore + 1 : likeAfter ? 1
+                                                     : 0;
+}
+
+// The running counts of one parent's children, for nodes asked in document
+// order.
+class SiblingCount {
+ public:
+  void start(const xmlNode* parent) {
+    parent_ = parent;
+    next_ = parent->children;
+    last_ = nullptr;
+    passed_.assign(first_named_class, 0);
+    totals_.clear();
+    classes_.clear();
+  }
+
+  const xmlNode* parent() const { return parent_; }
+
+  // The position of `node`, a child of the parent, when it is the child asked
+  // last or comes after it; nothing otherwise. `strictlyAfter` refuses the
+  // child asked last.
+  std::optional<int> position(const xmlNode* node, bool strictlyAfter) {
+    if (node == last_) {
+      if (strictlyAfter) return std::nullopt;
+      return lastPosition_;
+    }
+    for (const xmlNode* child = next_; child != nullptr; child = child->next) {
+      if (child != node) {
+        count_into(passed_, child, classes_);
+        continue;
+      }
+      const int likeClass = like_class(node, classes_);
+      if (static_cast<size_t>(likeClass) >= passed_.size()) passed_.resize(likeClass + 1, 0);
+      const int before = passed_[likeClass];
+      lastPosition_ = position_from(before, before == 0 && like_follows(node, likeClass));
+      count_into(passed_, node, classes_);
+      next_ = node->next;
+      last_ = node;
+      return lastPosition_;
+    }
+    next_ = nullptr;
+    return std::nullopt;
+  }
+
+ private:
+  bool like_follows(const xmlNode* node, int likeClass) {
+    if (totals_.empty()) {
+      int looked = 0;
+      for (const xmlNode* sibling = node->next; sibling != nullptr; sibling = sibling->next) {
+        if (is_like(node, sibling)) return true;
+        if (++looked == look_ahead) break;
+      }
+      if (looked < look_ahead) return false;
+      totals_.assign(first_named_class, 0);
+      for (const xmlNode* child = parent_->children; child != nullptr; child = child->next)
+        count_into(totals_, child, classes_);
+    }
+    return static_cast<size_t>(likeClass) < totals_.size() && totals_[likeClass] > 1;
+  }
+
+  const xmlNode* parent_ = nullptr;
+  const xmlNode* next_ = nullptr;  // the first child not yet counted
+  const xmlNode* last_ = nullptr;  // the child asked last
+  int lastPosition_ = 0;
+  std::vector<int> passed_;  // per class: the children counted so far
+  std::vector<int> totals_;  // per class: all children, once counted
+  ClassTable classes_;
+};
+
 void append_position(std::string& out, int position) {
   char digits[16];
   const auto written = std::to_chars(digits, digits + sizeof digits, position);
@@ -81,9 +244,19 @@ struct NodePathBuilder::State {
 
   NodePathMode mode;
 
-  // Position index of every child of every parent counted so far (0: none).
+  // Counting in document order: linkCounts[i] for the children of chain[i],
+  // topCount for those of the node above the chain (the document).
+  // leftSubtree: the chain has dropped links since the last position asked.
+  bool inDocumentOrder = true;
+  std::vector<SiblingCount> linkCounts;
+  SiblingCount topCount;
+  bool leftSubtree = false;
+
+  // Once out of document order: the position of every child of every parent
+  // counted so far (0: none).
   PointerTable<int> positions;
   PointerTable<bool> countedParents;
+  ClassTable tableClasses;
 
   // The walk from the last parent up to the top: the steps joined top-down in
   // chainText, each link ending where its own step ends.
@@ -122,61 +295,35 @@ struct NodePathBuilder::State {
 void NodePathBuilder::State::count_positions(const xmlNode* parent) {
   counted.clear();
   classSizes.assign(first_named_class, 0);
-  std::unordered_map<ClassKey, int, ClassKeyHash, ClassKeyEqual> namedClasses;
-  // Parsed documents share one copy of each name, so runs of like siblings
-  // are recognised by address without hashing their names.
-  const xmlNode* lastNamed = nullptr;
-  int lastNamedClass = 0;
-
+  tableClasses.clear();
   for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
-    int likeClass;
-    switch (child->type) {
-      case XML_TEXT_NODE:
-      case XML_CDATA_SECTION_NODE:
-        likeClass = texts;
-        break;
-      case XML_COMMENT_NODE:
-        likeClass = comments;
-        break;
-      case XML_ELEMENT_NODE:
-      case XML_PI_NODE:
-        if (child->type == XML_ELEMENT_NODE) {
-          const int elementsBefore = classSizes[all_elements]++;
-          if (child->ns != nullptr && child->ns->prefix == nullptr) {
-            counted.push_back({child, all_elements, elementsBefore});
-            continue;
-          }
-        }
-        if (lastNamed != nullptr && lastNamed->type == child->type &&
-            lastNamed->name == child->name && lastNamed->ns == child->ns) {
-          likeClass = lastNamedClass;
-        } else {
-          const auto found = namedClasses.try_emplace(class_key(child), int(classSizes.size()));
-          if (found.second) classSizes.push_back(0);
-          likeClass = found.first->second;
-          lastNamed = child;
-          lastNamedClass = likeClass;
-        }
-        break;
-      default:
-        continue;
-    }
-    counted.push_back({child, likeClass, classSizes[likeClass]++});
+    const int likeClass = like_class(child, tableClasses);
+    if (likeClass < 0) continue;
+    if (static_cast<size_t>(likeClass) >= classSizes.size()) classSizes.resize(likeClass + 1, 0);
+    counted.push_back({child, likeClass, classSizes[likeClass]});
+    count_into(classSizes, child, tableClasses);
   }
 
   positions.reserve(positions.size() + counted.size());
   for (const Counted& entry : counted) {
-    const int position = entry.before > 0 ? entry.before + 1 : classSizes[entry.likeClass] > 1 ? 1
-                                                                                               : 0;
-    positions.insert(entry.node, position);
+    positions.insert(entry.node, position_from(entry.before, classSizes[entry.likeClass] > 1));
   }
   countedParents.insert(parent, true);
 }
 
 int NodePathBuilder::State::position(const xmlNode* node) {
+  const bool strictlyAfter = leftSubtree;
+  leftSubtree = false;
   if (!takes_position(node)) return 0;
   const xmlNode* parent = node->parent;
   if (parent == nullptr) return direct_position(node);
+  if (inDocumentOrder) {
+    // The chain ends at the node's parent, or is empty below the document.
+    SiblingCount& count = chain.empty() ? topCount : linkCounts[chain.size() - 1];
+    if (count.parent() != parent) count.start(parent);
+    if (const std::optional<int> known = count.position(node, strictlyAfter)) return *known;
+    inDocumentOrder = false;
+  }
   if (countedParents.find(parent) == nullptr) count_positions(parent);
   if (const int* known = positions.find(node)) return *known;
   return direct_position(node);  // a node missing from its parent's child list
@@ -198,6 +345,8 @@ void NodePathBuilder::State::push_link(const xmlNode* node) {
   const bool unruled = !has_step_rule(node) || (!chain.empty() && chain.back().unruled);
   linkOf[node] = chain.size();
   chain.push_back({node, chainText.size(), mayBeCut, unruled});
+  if (linkCounts.size() < chain.size()) linkCounts.resize(chain.size());
+  linkCounts[chain.size() - 1].start(node);
 }
 
 void NodePathBuilder::State::bring_chain_to(const xmlNode* parent) {
@@ -222,6 +371,9 @@ void NodePathBuilder::State::bring_chain_to(const xmlNode* parent) {
   if (!joined) chainReachesDocument = at != nullptr;
 
   for (size_t i = kept; i < chain.size(); ++i) linkOf.erase(chain[i].node);
+  // In document order the next node lies after every node below the kept
+  // links, so it may not be the one the kept chain asked last.
+  leftSubtree = kept < chain.size();
   chain.resize(kept);
   chainText.resize(kept > 0 ? chain.back().end : 0);
   for (auto node = pending.rbegin(); node != pending.rend(); ++node) push_link(*node);

@@ -16,7 +16,7 @@ namespace vardex {
 
 namespace {
 
-constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET;
+constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT;
 
 // Holds for the length of one read. Every request for an outside resource is
 // refused, except, where libxml2 loads the document itself that way, the

@@ -1,39 +1,55 @@
-// The tokens of every selected node, kept in the order M_xmlcontent's text
-// block holds them (node 0's tokens, then node 1's, ...), and the block itself.
+// A text wave's text block (mode 2) written in place, column by column: the
+// tokens of every selected node for M_xmlcontent, one column per node (node
+// 0's tokens, then node 1's, ...), and the columns of W_xmlerrors.
+//
+// Two passes over the same columns: the first counts each column's tokens and
+// bytes, which fixes the block's size and layout; the second writes every
+// token straight into the wave's block, sized once, so no token is staged.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/XOP.h"
+#include "host/handle_ptr.h"
 
 namespace vardex {
 
-class ContentTokens {
+class ContentBlock {
  public:
-  // Appends one node's tokens as the next column.
-  void add_node(const std::vector<std::string_view>& tokens);
+  // First pass: the next column's tokens.
+  void count_column(const std::vector<std::string_view>& tokens);
 
-  size_t rows() const { return rows_; }  // the most tokens any one node gave
-  size_t columns() const { return perNode_.size(); }
+  size_t rows() const { return rows_; }  // the most tokens any one column holds
+  size_t columns() const { return perColumn_.size(); }
   // Offsets of all rows x columns points and one more, then every token.
   size_t block_size() const;
-  // Writes the block into `block`, which holds block_size() bytes. Points go
-  // column by column; a node with fewer tokens than rows leaves the rest empty.
-  void write_block(char* block) const;
-  // Gives `wave`, a new text wave of rows() rows and columns() columns, its
-  // text in one piece through its text block, sized once to exactly what it
-  // holds. Returns 0 or the host's code.
-  int fill(waveHndl wave) const;
+
+  // Second pass, into `block` of block_size() bytes: the columns again, in the
+  // same order and with the same tokens. Points go column by column; a column
+  // with fewer tokens than rows leaves the rest empty. end() writes the last
+  // offset.
+  void start(char* block);
+  void write_column(const std::vector<std::string_view>& tokens);
+  void end();
+
+  // The second pass into `wave`, a new text wave of rows() x columns() points:
+  // open() gets its block sized to block_size() and starts writing into it,
+  // close() ends it and gives it to the wave. Return 0 or the host's code.
+  int open(waveHndl wave);
+  int close(waveHndl wave);
 
  private:
-  std::string text_;              // every token back to back
-  std::vector<int64_t> lengths_;  // every token's length, node by node
-  std::vector<size_t> perNode_;   // how many tokens each node gave
+  std::vector<size_t> perColumn_;  // how many tokens each column holds
+  size_t textBytes_ = 0;
   size_t rows_ = 0;
+
+  char* block_ = nullptr;
+  size_t point_ = 0;
+  int64_t textAt_ = 0;
+  HandlePtr textData_;
 };
 
 }  // namespace vardex

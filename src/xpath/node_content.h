@@ -24,7 +24,8 @@ class NodeContent {
   NodeContent& operator=(const NodeContent&) = delete;
 
   bool present() const { return present_; }
-  std::string_view text() const { return text_; }  // empty when not present
+  std::string_view text() const { return text_; }   // empty when not present
+  bool copied() const { return copy_ != nullptr; }  // not borrowed from the tree
 
  private:
   void borrow(const xmlChar* content);

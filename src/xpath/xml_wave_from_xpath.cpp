@@ -44,32 +44,79 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   return 0;
 }
 
-int split_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& delimiters,
-                   ContentTokens& all) {
+// The tokens of the nodes whose content libxml2 had to put together (an
+// element whose text is not one text child, a comment, an instruction), kept
+// from the first pass over the selection for the second, so no such content
+// is made twice.
+class KeptTokens {
+ public:
+  void keep(const std::vector<std::string_view>& tokens) {
+    for (const std::string_view token : tokens) {
+      text_.append(token);
+      lengths_.push_back(token.size());
+    }
+    perNode_.push_back(tokens.size());
+  }
+
+  // The next node's tokens, in the order they were kept.
+  void next(std::vector<std::string_view>& tokens) {
+    tokens.clear();
+    for (size_t i = 0; i < perNode_[node_]; ++i) {
+      tokens.emplace_back(text_.data() + at_, lengths_[token_]);
+      at_ += lengths_[token_++];
+    }
+    ++node_;
+  }
+
+ private:
+  std::string text_;
+  std::vector<size_t> lengths_;
+  std::vector<size_t> perNode_;
+  size_t node_ = 0, token_ = 0, at_ = 0;
+};
+
+// Tokens of every selected node into M_xmlcontent, one column per node: once
+// counted to size the wave and its block, once written into the block. What
+// the tree holds in one piece is read again in place; only the tokens of
+// contents libxml2 had to copy are kept between the passes.
+int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& delimiters) {
   try {
     std::vector<std::string_view> tokens;
     std::vector<int64_t> lengths;
     uint64_t total = 0;
+    ContentBlock block;
+    std::vector<bool> kept(count);
+    KeptTokens keptTokens;
     for (size_t j = 0; j < count; ++j) {
       const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
       Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
-      all.add_node(tokens);  // copies the tokens before the content is released
+      block.count_column(tokens);
+      if (content.copied()) {
+        kept[j] = true;
+        keptTokens.keep(tokens);
+      }
     }
+
+    waveHndl wave = nullptr;
+    if (const int code = make_text_wave(&wave, kContentWave, static_cast<CountInt>(block.rows()),
+                                        static_cast<CountInt>(block.columns()))) {
+      return code;
+    }
+    if (const int code = block.open(wave)) return code;
+    for (size_t j = 0; j < count; ++j) {
+      if (kept[j]) {
+        keptTokens.next(tokens);
+        block.write_column(tokens);
+        continue;
+      }
+      const NodeContent content(nodes->nodeTab[j]);
+      Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
+      block.write_column(tokens);
+    }
+    return block.close(wave);
   } catch (const std::bad_alloc&) {
     return NOMEM;
   }
-  return 0;
-}
-
-// Writes M_xmlcontent in one piece through its text block, sized once to
-// exactly what it holds.
-int write_contents(const ContentTokens& all) {
-  waveHndl wave = nullptr;
-  if (const int code = make_text_wave(&wave, kContentWave, static_cast<CountInt>(all.rows()),
-                                      static_cast<CountInt>(all.columns()))) {
-    return code;
-  }
-  return all.fill(wave);
 }
 
 int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
@@ -88,9 +135,7 @@ int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
   if ((code = write_node_paths(nodes, count)) != 0) return code;
 
   const DelimiterSet delimiters(delimiterText.data(), static_cast<int32_t>(delimiterText.size()));
-  ContentTokens all;
-  if ((code = split_contents(nodes, count, delimiters, all)) != 0) return code;
-  return write_contents(all);
+  return write_contents(nodes, count, delimiters);
 }
 
 }  // namespace

@@ -198,15 +198,24 @@ void check_paths(xmlDoc* doc, fuzz::Input& order) {
   for (size_t i = shuffled.size(); i > 1; --i)
     std::swap(shuffled[i - 1], shuffled[(order.byte() * 251u + order.byte()) % i]);
 
+  // Each order through builders of its own (a builder counts nodes asked in
+  // document order on the way and turns to counting whole parents at the first
+  // node out of it), then all of them through one pair of builders.
   NodePathBuilder libxml2Builder(NodePathMode::libxml2);
   NodePathBuilder listingBuilder(NodePathMode::listing);
+  const auto check = [&](NodePathBuilder& compatible, NodePathBuilder& listed, size_t i) {
+    fuzz::require(text_of(compatible.path(nodes[i])) == libxml2[i],
+                  "libxml2 mode differs from xmlGetNodePath");
+    fuzz::require(text_of(listed.path(nodes[i])) == listing[i],
+                  "listing mode differs from VornxmlGetNodePath");
+  };
+  for (const auto* sequence : {&forwards, &shuffled, &backwards}) {
+    NodePathBuilder compatible(NodePathMode::libxml2);
+    NodePathBuilder listed(NodePathMode::listing);
+    for (const size_t i : *sequence) check(compatible, listed, i);
+  }
   for (const auto* sequence : {&shuffled, &forwards, &backwards}) {
-    for (const size_t i : *sequence) {
-      fuzz::require(text_of(libxml2Builder.path(nodes[i])) == libxml2[i],
-                    "libxml2 mode differs from xmlGetNodePath");
-      fuzz::require(text_of(listingBuilder.path(nodes[i])) == listing[i],
-                    "listing mode differs from VornxmlGetNodePath");
-    }
+    for (const size_t i : *sequence) check(libxml2Builder, listingBuilder, i);
   }
   const size_t some = shuffled.empty() ? 0 : shuffled.front();
   fuzz::require(owned(listingBuilder.path_copy(nodes[some]).release()) == listing[some],

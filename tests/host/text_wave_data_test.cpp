@@ -64,6 +64,27 @@ TEST_F(TextWaveDataTest, TextsGoInColumnByColumnAndComeBackTheSame) {
   EXPECT_EQ(back.bytes(), given.bytes());
 }
 
+// Four dimensions of unequal sizes: point p is row + 2 column + 6 layer +
+// 24 chunk, in and out.
+TEST_F(TextWaveDataTest, FourDimensionsGoInAndComeOutInPointOrder) {
+  CountInt sizes[MAX_DIMENSIONS + 1] = {2, 3, 4, 2, 0};
+  waveHndl wave = nullptr;
+  ASSERT_EQ(MDMakeWave(&wave, "M_four", nullptr, sizes, TEXT_WAVE_TYPE, 1), 0);
+  std::vector<std::string> texts;
+  for (int point = 0; point < 48; ++point) texts.push_back(std::to_string(point));
+  OwnedHandle given(block_of(texts));
+  ASSERT_EQ(SetTextWaveData(wave, 2, given.get()), 0);
+
+  const xophost::Wave& held = *xophost::find_wave("M_four");
+  EXPECT_EQ(held.cell(1, 2, 3, 1), "47");
+  EXPECT_EQ(held.cell(0, 1, 2, 1), std::to_string(0 + 2 * 1 + 6 * 2 + 24 * 1));
+  EXPECT_EQ(held.cells_column_major(), texts);
+  Handle raw = nullptr;
+  ASSERT_EQ(GetTextWaveData(wave, 2, &raw), 0);
+  OwnedHandle back(raw);
+  EXPECT_EQ(back.bytes(), given.bytes());
+}
+
 TEST_F(TextWaveDataTest, BlocksThatDoNotFitTheWaveAreRefusedAndChangeNothing) {
   const std::string good = block_of({"a", "b", "c", "d", "e", "f"});
   struct Case {

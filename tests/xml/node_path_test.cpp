@@ -107,6 +107,24 @@ TEST(NodePath, PositionRules) {
                   "/r/processing-instruction('t')[2]"}}});
 }
 
+// Positions of nodes asked in document order, then of one asked before the
+// last (the builder then counts whole parents): a first sibling whose like one
+// lies past 40 others, one with no like sibling among them.
+TEST(NodePath, PositionsInAndOutOfDocumentOrder) {
+  std::string xml = "<r><a/>";
+  std::vector<std::string> all = {"/r/a[1]"};
+  for (int i = 0; i < 40; ++i) {
+    xml += "<b" + std::to_string(i) + "/>";
+    all.push_back("/r/b" + std::to_string(i));
+  }
+  xml += "<a/><c/></r>";
+  all.insert(all.end(), {"/r/a[2]", "/r/c"});
+  expect_paths(xml, {{"/r/a", {"/r/a[1]", "/r/a[2]"}},
+                     {"/r/c", {"/r/c"}},
+                     {"/r/b0", {"/r/b0"}},
+                     {"/r/*", all}});
+}
+
 TEST(NodePath, DtdNodeUnderTheDocument) {
   expect_paths("<!DOCTYPE r [<!ELEMENT r ANY>]><r/>", {{"#dtd", {"/?"}, true}});
 }

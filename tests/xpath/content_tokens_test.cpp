@@ -18,7 +18,7 @@ std::vector<int64_t> offsets_of(const std::string& block, size_t points) {
   return offsets;
 }
 
-TEST(ContentTokens, BlockLayout) {
+TEST(ContentBlock, BlockLayout) {
   struct Case {
     const char* what;
     std::vector<Tokens> nodes;
@@ -34,30 +34,19 @@ TEST(ContentTokens, BlockLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ContentTokens all;
-    for (const Tokens& node : c.nodes) all.add_node(node);
+    ContentBlock all;
+    for (const Tokens& node : c.nodes) all.count_column(node);
     EXPECT_EQ(all.rows(), c.rows);
     EXPECT_EQ(all.columns(), c.nodes.size());
     const size_t points = c.rows * c.nodes.size();
     ASSERT_EQ(all.block_size(), (points + 1) * 8 + c.text.size());
     std::string block(all.block_size(), '\xff');
-    all.write_block(block.data());
+    all.start(block.data());
+    for (const Tokens& node : c.nodes) all.write_column(node);
+    all.end();
     EXPECT_EQ(offsets_of(block, points), c.offsets);
     EXPECT_EQ(block.substr((points + 1) * 8), c.text);
   }
-}
-
-// Tokens are copied: the text they were cut from may go away at once.
-TEST(ContentTokens, KeepsItsOwnCopyOfEachToken) {
-  ContentTokens all;
-  {
-    std::string content = "alpha beta";
-    all.add_node({std::string_view(content).substr(0, 5), std::string_view(content).substr(6)});
-    content.assign(content.size(), 'x');
-  }
-  std::string block(all.block_size(), '\0');
-  all.write_block(block.data());
-  EXPECT_EQ(block.substr(3 * 8), "alphabeta");
 }
 
 }  // namespace

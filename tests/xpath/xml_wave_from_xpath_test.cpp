@@ -29,6 +29,7 @@ const char kDocument[] =
     "<e/><e>   </e>"
     "<p:n>n1</p:n><p:n>n2</p:n>"
     "<u>caf\xc3\xa9 \xe2\x82\xac</u>"
+    "<m>a <b>b c</b> d</m>"
     "</r>";
 
 // A wave's sizes and every cell, to compare before and after a call.
@@ -101,6 +102,13 @@ TEST_F(WaveFromXPathTest, PathsAndTokensOfTheSelectedNodes) {
       // A namespace node has no path; its content is its URI.
       {"/r/namespace::p", "", "", {""}, {{"urn:p"}}},
       {"/r/u", "", "", {"/r/u"}, {{"caf\xc3\xa9", "\xe2\x82\xac"}}},
+      // Contents put together by libxml2 (the empty e, m's three text nodes)
+      // among contents the tree holds in one piece (v, b), each in its column.
+      {"/r/v | /r/e[1] | /r/m | /r/m/b",
+       "",
+       "",
+       {"/r/v[1]", "/r/v[2]", "/r/e[1]", "/r/m", "/r/m/b"},
+       {{"1", "2", "3"}, {"4", "5"}, {}, {"a", "b", "c", "d"}, {"b", "c"}}},
       // Nodes without tokens: no rows, one column each.
       {"/r/e", "", "", {"/r/e[1]", "/r/e[2]"}, {{}, {}}},
       {"/r/nothing", "", "", {}, {}},

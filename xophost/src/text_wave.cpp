@@ -3,16 +3,12 @@
 #include <limits>
 #include <stdexcept>
 
+using xophost::detail::extent;
 using xophost::detail::kWaveDimensions;
 using xophost::detail::point_count;
 using xophost::detail::Sizes;
 
 namespace {
-
-// An absent dimension stands for one position.
-size_t extent(const Sizes& sizes, int dimension) {
-  return dimension == 0 || sizes[dimension] > 0 ? static_cast<size_t>(sizes[dimension]) : 1;
-}
 
 // Cells in one row: every dimension after the rows.
 size_t row_stride(const Sizes& sizes) { return extent(sizes, 1) * extent(sizes, 2) * extent(sizes, 3); }
@@ -87,13 +83,6 @@ std::vector<std::string> HostWave::cells_column_major() const {
   ordered.reserve(cells_.size());
   for (size_t point = 0; point < cells_.size(); ++point) ordered.push_back(cells_[slot_of_point(point)]);
   return ordered;
-}
-
-void HostWave::assign_column_major(std::vector<std::string>&& columnMajor) {
-  std::vector<std::string> cells(cells_.size());
-  for (size_t point = 0; point < cells.size(); ++point)
-    cells[slot_of_point(point)] = std::move(columnMajor[point]);
-  cells_.swap(cells);
 }
 
 void HostWave::resize(const Sizes& sizes) {

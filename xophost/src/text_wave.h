@@ -13,6 +13,11 @@ namespace xophost::detail {
 // Sizes in every slot the host's interface has; those past the fourth stay 0.
 using Sizes = std::array<CountInt, MAX_DIMENSIONS>;
 constexpr int kWaveDimensions = 4;
+
+// The positions along `dimension`: an absent dimension stands for one.
+inline size_t extent(const Sizes& sizes, int dimension) {
+  return dimension == 0 || sizes[dimension] > 0 ? static_cast<size_t>(sizes[dimension]) : 1;
+}
 }  // namespace xophost::detail
 
 // Declared in host/XOP.h outside any namespace: a waveHndl points at one.
@@ -37,15 +42,32 @@ struct HostWave final : xophost::Wave {
   std::string& at_slot(size_t slot) { return cells_[slot]; }
   // Storage slot of Igor's point number `point` (column-major).
   size_t slot_of_point(size_t point) const;
-  const std::string& text_of_point(size_t point) const { return cells_[slot_of_point(point)]; }
-  // Replaces every cell; `columnMajor` holds points() texts in Igor's order.
-  void assign_column_major(std::vector<std::string>&& columnMajor);
+  // Calls visit(point, cell) for every point in Igor's order, stepping through
+  // the storage without working each point's slot out anew.
+  template <typename Visit>
+  void for_each_point(Visit visit);
 
  private:
   std::string name_;
   Sizes sizes_;
   std::vector<std::string> cells_;
 };
+
+template <typename Visit>
+void HostWave::for_each_point(Visit visit) {
+  using xophost::detail::extent;
+  const size_t rows = extent(sizes_, 0), columns = extent(sizes_, 1), layers = extent(sizes_, 2),
+               chunks = extent(sizes_, 3);
+  const size_t rowStride = columns * layers * chunks;
+  if (cells_.empty()) return;
+  size_t point = 0;
+  for (size_t chunk = 0; chunk < chunks; ++chunk)
+    for (size_t layer = 0; layer < layers; ++layer)
+      for (size_t column = 0; column < columns; ++column) {
+        const size_t first = (column * layers + layer) * chunks + chunk;
+        for (size_t row = 0; row < rows; ++row) visit(point++, cells_[first + row * rowStride]);
+      }
+}
 
 namespace xophost::detail {
 

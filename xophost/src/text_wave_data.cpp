@@ -2,7 +2,6 @@
 // the position in the block where point p's text begins and offset N its end,
 // then all texts back to back in Igor's point order.
 #include <cstring>
-#include <vector>
 
 #include "c_boundary.h"
 #include "data_folder.h"
@@ -46,21 +45,20 @@ int GetTextWaveData(waveHndl wave, int mode, Handle* textData) {
     if (textData != nullptr) *textData = nullptr;
     if (const int injected = count_call("GetTextWaveData")) return injected;
     if (textData == nullptr || mode != kOffsetsThenTexts) return BAD_HOST_ARGUMENT;
-    const HostWave* held = static_cast<const HostWave*>(wave);
+    HostWave* held = static_cast<HostWave*>(wave);
     if (!is_live_wave(held)) return NO_SUCH_WAVE;
     const size_t points = static_cast<size_t>(held->points());
     const size_t tableBytes = (points + 1) * sizeof(int64_t);
     size_t size = tableBytes;
-    for (size_t point = 0; point < points; ++point) size += held->text_of_point(point).size();
+    held->for_each_point([&](size_t, const std::string& text) { size += text.size(); });
     Handle block = allocate_handle(size);
     if (block == nullptr) return NOMEM;
     size_t position = tableBytes;
-    for (size_t point = 0; point < points; ++point) {
-      const std::string& text = held->text_of_point(point);
+    held->for_each_point([&](size_t point, const std::string& text) {
       write_offset(*block, point, static_cast<int64_t>(position));
       std::memcpy(*block + position, text.data(), text.size());
       position += text.size();
-    }
+    });
     write_offset(*block, points, static_cast<int64_t>(position));
     *textData = block;
     return 0;
@@ -78,13 +76,11 @@ int SetTextWaveData(waveHndl wave, int mode, Handle textData) {
     const size_t size = block_of(textData)->size;
     const size_t points = static_cast<size_t>(held->points());
     if (!block_fits(block, size, points)) return BAD_TEXT_DATA;
-    std::vector<std::string> texts;
-    texts.reserve(points);
-    for (size_t point = 0; point < points; ++point) {
+    // Each text goes straight from the block into its cell, the one copy.
+    held->for_each_point([block](size_t point, std::string& text) {
       const int64_t begin = read_offset(block, point);
-      texts.emplace_back(block + begin, static_cast<size_t>(read_offset(block, point + 1) - begin));
-    }
-    held->assign_column_major(std::move(texts));
+      text.assign(block + begin, static_cast<size_t>(read_offset(block, point + 1) - begin));
+    });
     mark_touched(*held);
     return 0;
   });

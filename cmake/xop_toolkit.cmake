@@ -32,8 +32,11 @@ set(VARDEX_XOP_NAME Vardex64)
 # case-sensitive file system do not.
 set(VARDEX_TOOLKIT_SHIMS ${CMAKE_BINARY_DIR}/toolkit-shims)
 file(WRITE ${VARDEX_TOOLKIT_SHIMS}/host/XOP.h "#include \"XOPStandardHeaders.h\"\n")
+# The second shim sits in a folder of its own, for code that includes the
+# toolkit's headers but not the module's.
+set(VARDEX_TOOLKIT_SHIMS_WINDOWS ${CMAKE_BINARY_DIR}/toolkit-shims-windows)
 if(WIN32 AND NOT CMAKE_HOST_WIN32)
-  file(WRITE ${VARDEX_TOOLKIT_SHIMS}/Windows.h "#include <windows.h>\n")
+  file(WRITE ${VARDEX_TOOLKIT_SHIMS_WINDOWS}/Windows.h "#include <windows.h>\n")
 endif()
 
 # ---- XOPSupport, from the toolkit's own sources -----------------------------
@@ -59,7 +62,7 @@ if(NOT XOPSUPPORT_SOURCES)
 endif()
 
 add_library(XOPSupport STATIC ${XOPSUPPORT_SOURCES})
-target_include_directories(XOPSupport BEFORE PUBLIC ${VARDEX_TOOLKIT_SHIMS})
+target_include_directories(XOPSupport BEFORE PUBLIC ${VARDEX_TOOLKIT_SHIMS} ${VARDEX_TOOLKIT_SHIMS_WINDOWS})
 target_include_directories(XOPSupport SYSTEM PUBLIC ${VARDEX_TOOLKIT})
 # The toolkit's code is not ours to warn about.
 if(MSVC)
@@ -123,6 +126,12 @@ if(WIN32)
   if(NOT MSVC)
     target_link_options(vardex_xop PRIVATE -static -static-libgcc -static-libstdc++)
   endif()
+  # The stand-in host reads a module's functions from the resource
+  # description beside it.
+  add_dependencies(vardex_xop vardex_rsrc)
+  add_custom_command(TARGET vardex_xop POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${VARDEX_OUTPUT_DIR}/vardex.rsrc
+      ${VARDEX_OUTPUT_DIR}/${VARDEX_XOP_NAME}.rsrc)
   # XOPI, XOPF and STR# 1100, written from the function and error tables.
   enable_language(RC)
   target_sources(vardex_xop PRIVATE ${VARDEX_RESOURCES_DIR}/vardex.rc)

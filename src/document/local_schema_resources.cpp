@@ -5,21 +5,16 @@
 
 namespace vardex {
 
-namespace {
-
-// A URL that begins with a scheme (letters, digits, "+", "-", "." after a
-// letter, then a colon) is local only when the scheme is file. Anything
-// without one is a path, taken relative to the including schema by libxml2.
 bool names_local_file(const char* url) {
   const auto* c = reinterpret_cast<const unsigned char*>(url);
   if (!std::isalpha(*c)) return true;
   while (std::isalnum(*c) || *c == '+' || *c == '-' || *c == '.') ++c;
   if (*c != ':') return true;
   const auto schemeLength = c - reinterpret_cast<const unsigned char*>(url);
+  // No scheme has one letter: that is a Windows drive (C:\data\s.xsd, C:/data/s.xsd).
+  if (schemeLength == 1) return true;
   return schemeLength == 4 && strncasecmp(url, "file", 4) == 0;
 }
-
-}  // namespace
 
 LocalSchemaResources::LocalSchemaResources()
     : previousCatalogs_(xmlCatalogGetDefaults()), loader_([this](const char* url) {

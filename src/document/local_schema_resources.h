@@ -12,6 +12,12 @@
 
 namespace vardex {
 
+// Whether a location libxml2 asks for is a local file: one without a scheme
+// (a path, which libxml2 takes relative to the including schema), a file: URL,
+// or a path that begins with a drive letter. A scheme is letters, digits, "+",
+// "-" and "." after a letter, then a colon.
+bool names_local_file(const char* url);
+
 class LocalSchemaResources {
  public:
   LocalSchemaResources();

@@ -40,6 +40,8 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
     print_reasons(schemaReasons.errors());
     return code;
   };
+  // Opened by name, as the schemas it includes are: on Windows libxml2 makes
+  // the UTF-8 name UTF-16 itself, and a path with a drive letter a file: URL.
   const xml::Doc schemaDoc(xmlReadFile(path, nullptr, XML_PARSE_NONET));
   if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
   const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));

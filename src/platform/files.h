@@ -1,7 +1,8 @@
 // The file-system calls the module makes, behind one small interface. One file
-// per system implements it (files_posix.cpp serves Linux and macOS). Paths are
-// UTF-8 here and everywhere above; an implementation turns them into its
-// system's own form.
+// per system implements it: files_posix.cpp serves Linux and macOS,
+// files_windows.cpp Windows. Paths are UTF-8 here and everywhere above; an
+// implementation turns them into its system's own form (on Windows UTF-16 for
+// the wide-character calls, never the ANSI code page).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  bool is_open() const { return descriptor_ >= 0; }
+  bool is_open() const { return native_ != kNone; }
 
   // Writes every byte at the current position, or reports failure.
   bool write_all(const char* bytes, size_t count);
@@ -41,20 +42,25 @@ class File {
   bool truncate(uint64_t size);
 
   // The file's owner and group become `owner` and `group`; only a privileged
-  // process may give a file away, so this fails for anyone else's.
+  // process may give a file away, so this fails for anyone else's. Windows
+  // files keep no such pair: nothing to do there.
   bool take_owner(uint32_t owner, uint32_t group);
-  // Sets the permission bits (with set-user-ID, set-group-ID and sticky).
+  // Sets the mode a FileFacts gives (see there).
   bool take_mode(uint32_t mode);
   // Gives this file every extended attribute of the file at `source`, and on
   // macOS its access control list. True when there was nothing to copy or the
-  // file system keeps no such attributes.
+  // file system keeps no such attributes (Windows: its alternate data streams
+  // and security descriptors are not carried over).
   bool take_extended_attributes_of(const std::string& source);
 
  private:
   friend File open_for_writing(const std::string& path);
   friend struct NewFileBeside;
-  explicit File(int descriptor) : descriptor_(descriptor) {}
-  int descriptor_ = -1;
+  // A POSIX descriptor, or a Windows HANDLE; -1 (INVALID_HANDLE_VALUE) for none.
+  using Native = intptr_t;
+  static constexpr Native kNone = -1;
+  explicit File(Native native) : native_(native) {}
+  Native native_ = kNone;
 };
 
 // What a save must know of the file it replaces. Symbolic links are followed.
@@ -62,7 +68,10 @@ struct FileFacts {
   bool regular = false;  // a plain file, not a device, a pipe or a folder
   uint64_t links = 0;    // names the file has in the file system
   uint64_t size = 0;
-  uint32_t mode = 0;  // permission bits with set-ID and sticky bits
+  // What the file carries of access rules, as take_mode sets it: POSIX
+  // permission bits with set-ID and sticky bits; on Windows the attributes
+  // read-only, hidden, system, archive and not-indexed.
+  uint32_t mode = 0;
   uint32_t owner = 0;
   uint32_t group = 0;
 };
@@ -75,9 +84,11 @@ std::string real_path(const std::string& path);
 // Whether `path` names a file that can be opened for reading (not a folder).
 bool can_read_file(const std::string& path);
 
-// A new, empty file in the folder of `target`, open for reading and writing
-// and readable by its owner only. When it cannot be made, `folderRefused`
-// says whether the folder forbids new files (rather than, say, being gone).
+// A new, empty file in the folder of `target` (named after it, hidden, with a
+// random part: made only if no file has that name), open for reading and
+// writing and, where the system has owners, readable by its owner only. When
+// it cannot be made, `folderRefused` says whether the folder forbids new files
+// (rather than, say, being gone).
 struct NewFileBeside {
   explicit NewFileBeside(const std::string& target);
   File file;
@@ -88,11 +99,12 @@ struct NewFileBeside {
 // An existing file opened for writing, its content left as it is.
 File open_for_writing(const std::string& path);
 
-// Moves the file at `from` over `to`, replacing it in one step.
+// Moves the file at `from` over `to`, replacing it in one step, even where `to`
+// is read-only (as a POSIX rename does; Windows would refuse it otherwise).
 bool move_over(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
 
-// The permission bits a newly created file gets in this process.
+// The mode (as FileFacts gives it) a newly created file gets in this process.
 uint32_t mode_for_new_files();
 
 // Keeps descriptor number `number` taken (by a placeholder that is no file of

@@ -21,24 +21,30 @@ namespace vardex {
 
 namespace platform {
 
+namespace {
+
+int descriptor(intptr_t native) { return static_cast<int>(native); }
+
+}  // namespace
+
 File::~File() {
-  if (descriptor_ >= 0) close(descriptor_);
+  if (is_open()) close(descriptor(native_));
 }
 
-File::File(File&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+File::File(File&& other) noexcept : native_(other.native_) { other.native_ = kNone; }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (descriptor_ >= 0) close(descriptor_);
-    descriptor_ = other.descriptor_;
-    other.descriptor_ = -1;
+    if (is_open()) close(descriptor(native_));
+    native_ = other.native_;
+    other.native_ = kNone;
   }
   return *this;
 }
 
 bool File::write_all(const char* bytes, size_t count) {
   while (count > 0) {
-    const ssize_t written = write(descriptor_, bytes, count);
+    const ssize_t written = write(descriptor(native_), bytes, count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes += written;
@@ -50,14 +56,14 @@ bool File::write_all(const char* bytes, size_t count) {
 long File::read_some(char* bytes, size_t count) {
   ssize_t got;
   do {
-    got = read(descriptor_, bytes, count);
+    got = read(descriptor(native_), bytes, count);
   } while (got < 0 && errno == EINTR);
   return static_cast<long>(got);
 }
 
-bool File::rewind() { return lseek(descriptor_, 0, SEEK_SET) == 0; }
+bool File::rewind() { return lseek(descriptor(native_), 0, SEEK_SET) == 0; }
 
-bool File::sync() { return fsync(descriptor_) == 0; }
+bool File::sync() { return fsync(descriptor(native_)) == 0; }
 
 bool File::reserve(uint64_t size) {
 #ifdef __APPLE__
@@ -65,18 +71,18 @@ bool File::reserve(uint64_t size) {
   return true;
 #else
   if (size == 0) return true;
-  const int error = posix_fallocate(descriptor_, 0, static_cast<off_t>(size));
+  const int error = posix_fallocate(descriptor(native_), 0, static_cast<off_t>(size));
   return error == 0 || error == EOPNOTSUPP || error == EINVAL;
 #endif
 }
 
-bool File::truncate(uint64_t size) { return ftruncate(descriptor_, static_cast<off_t>(size)) == 0; }
+bool File::truncate(uint64_t size) { return ftruncate(descriptor(native_), static_cast<off_t>(size)) == 0; }
 
 bool File::take_owner(uint32_t owner, uint32_t group) {
-  return fchown(descriptor_, owner, group) == 0;
+  return fchown(descriptor(native_), owner, group) == 0;
 }
 
-bool File::take_mode(uint32_t mode) { return fchmod(descriptor_, mode & 07777) == 0; }
+bool File::take_mode(uint32_t mode) { return fchmod(descriptor(native_), mode & 07777) == 0; }
 
 namespace {
 
@@ -154,11 +160,11 @@ bool File::take_extended_attributes_of(const std::string& source) {
     // The new file may hold some already (a security label given at creation,
     // which an unprivileged process may not be allowed to set again).
     const auto present = attribute_value(
-        [&](void* bytes, size_t room) { return own_value(descriptor_, name, bytes, room); });
+        [&](void* bytes, size_t room) { return own_value(descriptor(native_), name, bytes, room); });
     if (present == value) continue;
-    if (!set_value(descriptor_, name, value->data(), value->size())) return false;
+    if (!set_value(descriptor(native_), name, value->data(), value->size())) return false;
   }
-  return take_access_list(path, descriptor_);
+  return take_access_list(path, descriptor(native_));
 }
 
 std::optional<FileFacts> facts_of(const std::string& path) {
@@ -206,10 +212,10 @@ std::string name_of(const std::string& path) {
 
 NewFileBeside::NewFileBeside(const std::string& target)
     : path(folder_of(target) + "/." + name_of(target) + ".vardex-XXXXXX") {
-  const int descriptor = mkstemp(path.data());
-  if (descriptor >= 0) {
-    fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-    file = File(descriptor);
+  const int made = mkstemp(path.data());
+  if (made >= 0) {
+    fcntl(made, F_SETFD, FD_CLOEXEC);
+    file = File(made);
     return;
   }
   folderRefused = errno == EACCES || errno == EPERM;

@@ -26,7 +26,15 @@ int OpenDocument::close_stream() {
   return code;
 }
 
-void OpenDocument::keep_for_retry() {
+void OpenDocument::take_stream_again() {
+  XOP_FILE_REF stream = nullptr;
+  if (stream_ == nullptr && XOPOpenFile(path_.c_str(), 0, &stream) == 0) stream_ = stream;
+  if (stream_ == nullptr || fileno(stream_) != fileID_) hold_file_id();
+}
+
+void OpenDocument::keep_for_retry() { hold_file_id(); }
+
+void OpenDocument::hold_file_id() {
   if (reservedDescriptor_ < 0) reservedDescriptor_ = platform::hold_number(static_cast<int>(fileID_));
 }
 

@@ -1,6 +1,7 @@
 // One open document: the document itself, the path it is saved to, the stream
-// held open on that file from opening to closing, and the file ID the host
-// knows it by (the stream's descriptor number).
+// held open on that file from opening to closing (closed only while a save
+// replaces the file), and the file ID the host knows it by (the descriptor
+// number of the stream it was opened with).
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,17 @@ class OpenDocument {
   // about to be written or closed; nothing happens once the stream is closed.
   void rewind_stream();
 
+  bool stream_open() const { return stream_ != nullptr; }
+
   // Closes the holding stream, or lets go of the held file ID, and returns the
   // host's code for the close. The stream is never closed twice.
   int close_stream();
+
+  // Opens the holding stream on the path again, after close_stream. The file
+  // ID stays the document's: where the new stream's descriptor has another
+  // number, or the stream does not open, a placeholder holds the file ID's
+  // number, as for the retry rule.
+  void take_stream_again();
 
   // The retry rule. After a close with saving fails, at the stream's close or
   // at the save, the document stays registered with its file ID so that the
@@ -57,6 +66,7 @@ class OpenDocument {
   }
 
  private:
+  void hold_file_id();
   void release_file_id();
 
   xml::Doc doc_;

@@ -76,7 +76,9 @@ int read_from_source(void* source, char* bytes, int room) {
 }  // namespace
 
 xml::Doc parse_document(const char* path) {
-  // libxml2 asks the loader for the file itself first.
+  // libxml2 asks the loader for the file itself first, and opens it by name:
+  // on Windows it turns the UTF-8 name into UTF-16 for _wfopen itself
+  // (xmlWrapOpenUtf8 in xmlIO.c), as the platform layer does.
   const ReadingRule rule(true);
   xml::Doc doc(xmlReadFile(path, nullptr, kOptions));
   if (rule.failed()) doc.reset();

@@ -90,6 +90,10 @@ struct Row {
   std::function<bool(const std::set<double>& before, const std::set<double>& after,
                      const Opened&, int code)>
       registryAfterFailure;
+  // An operation whose failure the call survives without a code: XMLSAVEFILE
+  // takes the holding stream again after the save, which stands even when
+  // that fails (the file ID is held for the document all the same).
+  const char* survived = nullptr;
 };
 
 std::string sweep_name(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
@@ -171,7 +175,7 @@ const std::vector<Row>& rows() {
        [](const Opened&) { return std::vector<Value>{-1.0, 1.0}; }, Effect::closes_all, -1, true,
        true, walk_stopped},
       {"SaveFile", "XMLSAVEFILE", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
-       Effect::reads, -1, false, false, nullptr},
+       Effect::reads, -1, false, false, nullptr, "XOPOpenFile"},
       {"CreateFile", "XMLcreateFile",
        [](const Opened& s) {
          return std::vector<Value>{s.path("new.xml"), std::string("r"), std::string("urn:x"),
@@ -350,7 +354,9 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
       // failing close leaves no trace in the code.
       const bool earlierCloseForgotten =
           row.effect == Effect::closes_all && !row.mayWriteOnFailure && nth < calls;
-      EXPECT_TRUE(outcome.code == code || (earlierCloseForgotten && outcome.code == 0))
+      const bool survived = row.survived != nullptr && operation == row.survived;
+      EXPECT_TRUE(outcome.code == (survived ? 0 : code) ||
+                  (earlierCloseForgotten && outcome.code == 0))
           << "code " << outcome.code;
       const bool failed = outcome.code != 0;
       if (failed && std::holds_alternative<double>(outcome.result)) {

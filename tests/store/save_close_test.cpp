@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "host/error_codes.h"
 #include "support/module_test.h"
@@ -40,6 +41,25 @@ TEST_F(SaveCloseTest, SaveWritesTheIndentedDocumentAndKeepsItOpen) {
   EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
   EXPECT_TRUE(is_open(fileID));
   EXPECT_EQ(files_in_temp(), std::vector<std::string>{"a.xml"}) << "no file left beside it";
+}
+
+// Igor passes paths as UTF-8: every file call takes them so, the host's
+// holding stream, libxml2's read and the save alike.
+TEST_F(SaveCloseTest, ADocumentNamedInUtf8OpensSavesAndReopensUnderThatName) {
+  const std::string name = "\xC3\x85sa.xml";  // Åsa.xml
+  const std::filesystem::path file = std::filesystem::u8path(temp_path(name));
+  std::ofstream(file, std::ios::binary) << kDocument;
+  const double fileID = open_document(temp_path(name));
+  ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+  ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0);
+  std::ifstream saved(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), kSaved);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(tempDir_))
+    names.push_back(entry.path().filename().u8string());
+  EXPECT_EQ(names, std::vector<std::string>{name}) << "no other name made, no sibling left";
+  const double reopened = open_document(temp_path(name));
+  EXPECT_EQ(call("XMLcloseFile", {reopened, 0.0}).code, 0);
 }
 
 TEST_F(SaveCloseTest, SaveOfUnknownFileId) {

@@ -1,0 +1,305 @@
+// The file-system interface on Windows. Paths arrive as UTF-8 and go to the
+// wide-character calls as UTF-16; text that is not UTF-8 names no file (it is
+// never read in the ANSI code page instead). Files are opened sharing reading,
+// writing and deletion, so that a file the module holds open can still be
+// renamed and replaced.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <random>
+
+#include "platform/files.h"
+
+namespace vardex {
+
+namespace platform {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The attributes a save keeps: what the file shows of its access and its
+// place in listings and backups.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The UTF-16 form of a UTF-8 path; empty when the text is not UTF-8 (or empty).
+std::wstring wide(const std::string& path) {
+  if (path.empty()) return {};
+  const int size = static_cast<int>(path.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, text.data(), length);
+  return text;
+}
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string bytes(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+  return bytes;
+}
+
+HANDLE handle_of(intptr_t native) { return reinterpret_cast<HANDLE>(native); }
+intptr_t native_of(HANDLE handle) { return reinterpret_cast<intptr_t>(handle); }
+
+// Opens an existing file (or, with FILE_FLAG_BACKUP_SEMANTICS, a folder) by
+// its UTF-8 path; INVALID_HANDLE_VALUE when it cannot.
+HANDLE open_existing(const std::string& path, DWORD access, DWORD flags = 0) {
+  const std::wstring name = wide(path);
+  if (name.empty()) return INVALID_HANDLE_VALUE;
+  return CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+
+// A handle for looking at a file, closed when it goes.
+struct Looking {
+  explicit Looking(const std::string& path)
+      : handle(open_existing(path, 0, FILE_FLAG_BACKUP_SEMANTICS)) {}
+  ~Looking() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  Looking(const Looking&) = delete;
+  Looking& operator=(const Looking&) = delete;
+  HANDLE handle;
+};
+
+// Where the name in a path begins: after its last separator (a backslash or
+// "/"), or after a drive's colon ("C:name"); 0 when the path is a name alone.
+size_t name_start(const std::string& path) {
+  const size_t separator = path.find_last_of("\\/");
+  if (separator != std::string::npos) return separator + 1;
+  return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
+
+bool set_attributes(HANDLE handle, DWORD attributes) {
+  FILE_BASIC_INFO info{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return false;
+  // Zero leaves a field as it is, so "no attributes" is written as NORMAL.
+  info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info) != 0;
+}
+
+// Six letters and digits that no other save is likely to draw at once.
+std::string random_part() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 draw{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  std::string part(6, ' ');
+  for (char& c : part) c = kLetters[pick(draw)];
+  return part;
+}
+
+}  // namespace
+
+File::~File() {
+  if (is_open()) CloseHandle(handle_of(native_));
+}
+
+File::File(File&& other) noexcept : native_(other.native_) { other.native_ = kNone; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (is_open()) CloseHandle(handle_of(native_));
+    native_ = other.native_;
+    other.native_ = kNone;
+  }
+  return *this;
+}
+
+bool File::write_all(const char* bytes, size_t count) {
+  while (count > 0) {
+    const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
+    DWORD written = 0;
+    if (!WriteFile(handle_of(native_), bytes, chunk, &written, nullptr) || written == 0)
+      return false;
+    bytes += written;
+    count -= written;
+  }
+  return true;
+}
+
+long File::read_some(char* bytes, size_t count) {
+  const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
+  DWORD got = 0;
+  if (!ReadFile(handle_of(native_), bytes, chunk, &got, nullptr)) return -1;
+  return static_cast<long>(got);
+}
+
+bool File::rewind() {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(handle_of(native_), start, nullptr, FILE_BEGIN) != 0;
+}
+
+bool File::sync() { return FlushFileBuffers(handle_of(native_)) != 0; }
+
+bool File::reserve(uint64_t size) {
+  // An allocation below the file's size would cut the file: only growth is
+  // reserved.
+  LARGE_INTEGER current{};
+  if (!GetFileSizeEx(handle_of(native_), &current)) return false;
+  if (size <= static_cast<uint64_t>(current.QuadPart)) return true;
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+  if (SetFileInformationByHandle(handle_of(native_), FileAllocationInfo, &allocation,
+                                 sizeof allocation))
+    return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+         error == ERROR_INVALID_FUNCTION;
+}
+
+bool File::truncate(uint64_t size) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  return SetFileInformationByHandle(handle_of(native_), FileEndOfFileInfo, &end, sizeof end) != 0;
+}
+
+bool File::take_owner(uint32_t, uint32_t) { return true; }
+
+bool File::take_mode(uint32_t mode) {
+  return set_attributes(handle_of(native_), static_cast<DWORD>(mode) & kKeptAttributes);
+}
+
+bool File::take_extended_attributes_of(const std::string&) { return true; }
+
+std::optional<FileFacts> facts_of(const std::string& path) {
+  const Looking file(path);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &info))
+    return std::nullopt;
+  FileFacts facts;
+  facts.regular = GetFileType(file.handle) == FILE_TYPE_DISK &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  facts.links = info.nNumberOfLinks;
+  facts.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  facts.mode = info.dwFileAttributes & kKeptAttributes;
+  return facts;
+}
+
+std::string real_path(const std::string& path) {
+  const Looking file(path);
+  if (file.handle == INVALID_HANDLE_VALUE) return path;
+  std::wstring resolved(MAX_PATH, L'\0');
+  DWORD length = 0;
+  // A length the buffer cannot hold is the room needed, with the terminator.
+  while ((length = GetFinalPathNameByHandleW(file.handle, resolved.data(),
+                                             static_cast<DWORD>(resolved.size()), 0)) >=
+         resolved.size())
+    resolved.resize(length);
+  if (length == 0) return path;
+  resolved.resize(length);
+  // The answer begins \\?\ (\\?\UNC\ for a share); the module's paths do not.
+  if (resolved.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+    resolved.replace(0, 8, L"\\\\");
+  else if (resolved.compare(0, 4, L"\\\\?\\") == 0)
+    resolved.erase(0, 4);
+  const std::string text = utf8(resolved);
+  return text.empty() ? path : text;
+}
+
+bool can_read_file(const std::string& path) {
+  // A folder does not open without backup semantics.
+  const HANDLE handle = open_existing(path, GENERIC_READ);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(handle);
+  return true;
+}
+
+NewFileBeside::NewFileBeside(const std::string& target) {
+  const size_t name = name_start(target);
+  const std::string stem = target.substr(0, name) + "." + target.substr(name) + ".vardex-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = stem + random_part();
+    const std::wstring wideName = wide(candidate);
+    if (wideName.empty()) return;
+    const HANDLE made = CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (made != INVALID_HANDLE_VALUE) {
+      file = File(native_of(made));
+      path = candidate;
+      return;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+    folderRefused = error == ERROR_ACCESS_DENIED;
+    return;
+  }
+}
+
+File open_for_writing(const std::string& path) {
+  return File(native_of(open_existing(path, GENERIC_WRITE)));
+}
+
+namespace {
+
+// Clears a file's read-only attribute; answers what it had, or
+// INVALID_FILE_ATTRIBUTES when it had no such attribute to clear.
+DWORD clear_read_only(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+    return INVALID_FILE_ATTRIBUTES;
+  return SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)
+             ? attributes
+             : INVALID_FILE_ATTRIBUTES;
+}
+
+void restore(const std::wstring& name, DWORD attributes) {
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(name.c_str(), attributes);
+}
+
+}  // namespace
+
+// Windows neither replaces a read-only file nor, everywhere, moves one: both
+// stop being read-only for the move, and the file moved is read-only again
+// after it when it was before.
+bool move_over(const std::string& from, const std::string& to) {
+  const std::wstring source = wide(from);
+  const std::wstring target = wide(to);
+  if (source.empty() || target.empty()) return false;
+  const DWORD moved = clear_read_only(source);
+  const DWORD replaced = clear_read_only(target);
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    restore(target, moved);
+    return true;
+  }
+  restore(source, moved);
+  restore(target, replaced);
+  return false;
+}
+
+void remove_file(const std::string& path) {
+  const std::wstring name = wide(path);
+  if (name.empty()) return;
+  // A read-only file is not deleted: it stops being read-only first.
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  DeleteFileW(name.c_str());
+}
+
+uint32_t mode_for_new_files() { return FILE_ATTRIBUTE_ARCHIVE; }
+
+// The file ID is a C runtime descriptor number (the host's streams are the C
+// runtime's), so the placeholder is one too: the null device.
+int hold_number(int number) {
+  const int placeholder = _wopen(L"NUL", _O_RDONLY | _O_NOINHERIT);
+  if (placeholder < 0) return -1;
+  if (placeholder == number) return number;
+  const int held = _dup2(placeholder, number);
+  _close(placeholder);
+  return held == 0 ? number : -1;
+}
+
+void release_number(int number) {
+  if (number >= 0) _close(number);
+}
+
+}  // namespace platform
+
+}  // namespace vardex

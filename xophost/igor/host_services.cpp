@@ -43,10 +43,12 @@ struct WaveBlocks {
   std::unordered_set<const WaveBlock*> given;
 };
 
-WaveBlocks& blocks() {
-  static WaveBlocks table;
-  return table;
-}
+// At namespace scope: used only once the program runs, and a function's own
+// static would pull a lock from winpthread into the host's DLL, which exports
+// every symbol it holds.
+WaveBlocks waveBlocks;
+
+WaveBlocks& blocks() { return waveBlocks; }
 
 IgorWave igor_wave_of(waveHndl wave) {
   std::unique_ptr<WaveBlock>& block = blocks().byWave[wave];

@@ -95,6 +95,11 @@ XOPIORecResult answer(const Callback& call) {
   return refused_callback(call.message, call.count);
 }
 
+// The handles of the records alive, by which the callback tells its two
+// forms apart. At namespace scope: a function's own static would pull a lock
+// from winpthread into the host's DLL, which exports every symbol it holds.
+std::unordered_set<void*> liveHandles;
+
 // The IORec with room for NUM_IOREC_ITEMS items, as Igor makes it.
 class IgorRecord final : public EntryRecord {
  public:
@@ -103,14 +108,14 @@ class IgorRecord final : public EntryRecord {
     record_ = reinterpret_cast<IORec*>(storage_.data());
     record_->callBackProc = &IgorRecord::callback;
     pointer_ = record_;
-    handles().insert(handle());
+    liveHandles.insert(handle());
     igor_ = LoadLibraryW((program_folder() + L"\\Igor64.exe").c_str());
     if (igor_ == nullptr)
       throw std::runtime_error("cannot load Igor64.exe from the host's folder: the module imports "
                                "Igor's routines from it");
   }
   ~IgorRecord() override {
-    handles().erase(handle());
+    liveHandles.erase(handle());
     FreeLibrary(igor_);
   }
   IgorRecord(const IgorRecord&) = delete;
@@ -144,17 +149,10 @@ class IgorRecord final : public EntryRecord {
     return path.substr(0, path.find_last_of(L"\\/"));
   }
 
-  // The handles of the records alive, by which the callback tells its two
-  // forms apart.
-  static std::unordered_set<void*>& handles() {
-    static std::unordered_set<void*> live;
-    return live;
-  }
-
   // The callback procedure: its parameter is a record's handle (before the
   // thread-safe method) or an XOPCallRec.
   static void callback(void* parameter) {
-    if (handles().count(parameter) != 0) {
+    if (liveHandles.count(parameter) != 0) {
       IORec* record = *static_cast<IORecHandle>(parameter);
       record->result = answer({record->message, record->items, record->numItems});
       return;

@@ -156,9 +156,9 @@ class Module {
   // holding settings().version and, unless the module refuses the host (XOPMain
   // returns 1), asks for each function's address with message 15. Throws
   // std::runtime_error when the library or its resources cannot be loaded, or
-  // the interface is one this host was built without.
+  // `how` is an interface this host was built without.
   static std::unique_ptr<Module> load(const std::string& path,
-                                      Interface interface = default_interface());
+                                      Interface how = default_interface());
   // Sends message 12 (unless already sent) and unloads.
   ~Module();
   Module(const Module&) = delete;

@@ -111,8 +111,9 @@ class IgorRecord final : public EntryRecord {
     liveHandles.insert(handle());
     igor_ = LoadLibraryW((program_folder() + L"\\Igor64.exe").c_str());
     if (igor_ == nullptr)
-      throw std::runtime_error("cannot load Igor64.exe from the host's folder: the module imports "
-                               "Igor's routines from it");
+      throw std::runtime_error(
+          "cannot load Igor64.exe from the host's folder: the module imports "
+          "Igor's routines from it");
   }
   ~IgorRecord() override {
     liveHandles.erase(handle());

@@ -92,7 +92,7 @@ std::unique_ptr<Module> Module::load(const std::string& path, Interface how) {
   std::unique_ptr<Module> module(new Module());
   State& state = *module->state_;
   state.record = how == Interface::igor ? detail::igor_interface_record()
-                                              : std::make_unique<OwnRecord>();
+                                        : std::make_unique<OwnRecord>();
   state.resources = read_resources(resource_path_for(path));
   state.library.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!state.library) {

@@ -10,6 +10,10 @@
 #               missing, builds libxml2 and GoogleTest for Windows into
 #               $(WINDOWS_BUILD)/deps and runs a small program linked against both
 #               under wine64 in the Wine prefix $(WINDOWS_BUILD)/wine
+#   make test-windows
+#               after windows-deps, cross-builds the module, the host and the suite
+#               for Windows x64 into $(WINDOWS_BUILD)/build and runs the suite and the
+#               example tour under wine64 in the Wine prefix $(WINDOWS_BUILD)/wine
 #   make test-xop XOP_TOOLKIT=/path/to/XOPSupport
 #               builds the real Vardex64.xop with the XOP Toolkit (kept outside the
 #               repository) for Windows x64 into $(WINDOWS_BUILD)/xop and runs the
@@ -32,7 +36,7 @@ export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: test-xop run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps format-check
+.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps test-windows test-xop format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -90,6 +94,15 @@ windows-deps:
 	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine >/dev/null
 	cmake --build $(WINDOWS_DIR)/toolchain-check -j $(JOBS)
 	ctest --test-dir $(WINDOWS_DIR)/toolchain-check --output-on-failure
+
+# The build runs its own programs under wine64 too (the resource writer, the
+# tests' discovery), all in the one prefix.
+test-windows: windows-deps
+	cmake -S . -B $(WINDOWS_DIR)/build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine >/dev/null
+	cmake --build $(WINDOWS_DIR)/build -j $(JOBS)
+	ctest --test-dir $(WINDOWS_DIR)/build -j $(JOBS) --output-on-failure
 
 XOP_TOOLKIT ?=
 test-xop:

@@ -100,11 +100,7 @@ endif()
 file(GLOB_RECURSE VARDEX_XOP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
 list(FILTER VARDEX_XOP_SOURCES EXCLUDE REGEX "/tools/")
 list(FILTER VARDEX_XOP_SOURCES EXCLUDE REGEX "/host/entry_protocol[.]cpp$")
-if(WIN32)
-  list(FILTER VARDEX_XOP_SOURCES EXCLUDE REGEX "_posix[.]cpp$")
-else()
-  list(FILTER VARDEX_XOP_SOURCES EXCLUDE REGEX "_windows[.]cpp$")
-endif()
+keep_sources_of_this_system(VARDEX_XOP_SOURCES)
 
 add_library(vardex_xop MODULE ${VARDEX_XOP_SOURCES})
 target_include_directories(vardex_xop PRIVATE ${PROJECT_SOURCE_DIR}/src)
@@ -116,13 +112,11 @@ set_target_properties(vardex_xop PROPERTIES
 add_dependencies(vardex_xop vardex_igor_resources)
 
 if(WIN32)
-  # libxml2 is linked in statically (LIBXML_STATIC keeps its declarations from
-  # being imports); version.dll serves XOPSupport's version reading and
+  # libxml2 is linked in statically (vardex_libxml2, as the stand-in build
+  # links it); version.dll serves XOPSupport's version reading and
   # comdlg32.dll its file dialogs. MinGW's runtime is linked in too, so the
   # .xop needs nothing beside Windows and Igor.
-  find_package(LibXml2 REQUIRED CONFIG)
-  target_link_libraries(vardex_xop PRIVATE LibXml2::LibXml2 igor64_imports version comdlg32)
-  target_compile_definitions(vardex_xop PRIVATE LIBXML_STATIC)
+  target_link_libraries(vardex_xop PRIVATE vardex_libxml2 igor64_imports version comdlg32)
   if(NOT MSVC)
     target_link_options(vardex_xop PRIVATE -static -static-libgcc -static-libstdc++)
   endif()

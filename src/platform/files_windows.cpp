@@ -150,8 +150,9 @@ bool File::reserve(uint64_t size) {
                                  sizeof allocation))
     return true;
   const DWORD error = GetLastError();
+  // Wine answers that it has no such call.
   return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
-         error == ERROR_INVALID_FUNCTION;
+         error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
 }
 
 bool File::truncate(uint64_t size) {

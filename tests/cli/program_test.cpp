@@ -2,13 +2,7 @@
 // made: the tour, its transcript, the errors a script stops with, the options,
 // and a session at a terminal.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +10,8 @@
 
 #include "json_reader.h"
 #include "script_text.h"
+#include "support/temporary_folder.h"
+#include "support/test_system.h"
 #include "xophost/host.h"
 
 namespace vardex_test {
@@ -23,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = VARDEX_BINARY_DIR "/xophost";
+const std::string kProgram = VARDEX_XOPHOST_PATH;
 
 std::string read_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,17 +28,10 @@ std::string read_text(const fs::path& path) {
   return bytes.str();
 }
 
-struct ProgramRun {
-  int status;
-  std::string out, err;
-};
-
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vardex-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = make_temporary_folder("vardex-cli");
   }
   void TearDown() override {
     std::error_code ignored;
@@ -53,15 +42,10 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
 
-  // Runs the program in the test's folder with `arguments` (shell words) and
-  // `input` on standard input.
-  ProgramRun run(const std::string& arguments, const std::string& input = "") {
-    write("stdin.txt", input);
-    const std::string command = "cd '" + dir_.string() + "' && '" + kProgram + "' " + arguments +
-                                " <stdin.txt >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(dir_ / "stdout.txt"),
-            read_text(dir_ / "stderr.txt")};
+  // Runs the program in the test's folder with `arguments` and `input` on
+  // standard input.
+  ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return run_program(dir_, kProgram, arguments, input);
   }
 
   fs::path dir_;
@@ -131,7 +115,7 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   for (const auto& entry : fs::directory_iterator(VARDEX_SOURCE_DIR "/examples"))
     if (entry.path().filename().string().rfind("tour_", 0) != 0)  // not what a run left
       fs::copy(entry.path(), dir_ / entry.path().filename());
-  const ProgramRun r = run("--transcript transcript.jsonl tour.txt");
+  const ProgramRun r = run({"--transcript", "transcript.jsonl", "tour.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   // libxml2's reasons reach the history, never standard error.
   EXPECT_EQ(r.err, "");
@@ -185,11 +169,12 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
   const std::string tooDeep =
       ": error: expression nested more than 256 levels deep (parentheses, "
       "signs and calls)";
-  const struct {
+  struct Case {
     std::string script;
-    const char* out;
+    std::string out;
     std::string err;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"Print 1\nPrint (1", "", "s.txt:2:9: error: expected ')', found the end of the line"},
       {"XMLnothing(1)", "", "s.txt:1:1: error: unknown function 'XMLnothing'"},
       {"Variable id = XMLopenFile(3)", "",
@@ -206,14 +191,16 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
       {"Print 1\nPrint " + repeated("-", 30000) + "1", "", "s.txt:2:263" + tooDeep},
       {"Print 1\nPrint " + repeated("XMLcloseFile(", 30000) + "-1, 0" + repeated(", 0)", 30000), "",
        "s.txt:2:" + std::to_string(7 + 256 * 13) + tooDeep},
-      // A colon path above its volume is a path that cannot be opened.
-      {"Variable f = XMLopenFile(\"sch::ns3.xml\")", "",
-       "s.txt:1: error: XMLopenFile failed with code 606: " +
-           std::string(xophost::host_error_text(FILE_OPEN_ERROR))},
   };
+  // A colon path above its volume is a path that cannot be opened, where
+  // colon paths have volumes to climb above.
+  if (kColonPathAboveItsVolume)
+    cases.push_back({std::string("Variable f = XMLopenFile(\"") + kColonPathAboveItsVolume + "\")", "",
+                     "s.txt:1: error: XMLopenFile failed with code 606: " +
+                         std::string(xophost::host_error_text(FILE_OPEN_ERROR))});
   for (const auto& c : cases) {
     write("s.txt", c.script);
-    const ProgramRun r = run("s.txt");
+    const ProgramRun r = run({"s.txt"});
     const std::string shown = c.script.substr(0, 60);
     EXPECT_EQ(r.status, 1) << shown;
     EXPECT_EQ(r.out, c.out) << shown;
@@ -224,165 +211,59 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
 TEST_F(ProgramTest, ScriptsWithAByteOrderMarkAndLongFlatExpressionsRun) {
   const std::string mark = "\xEF\xBB\xBF";
   write("marked.txt", mark + "Print 1\r\nPrint 2\r\n");
-  ProgramRun r = run("marked.txt");
+  ProgramRun r = run({"marked.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n2\n");
-  r = run("-", mark + "Print 1 # 2");
+  r = run({"-"}, mark + "Print 1 # 2");
   EXPECT_EQ(r.err, "<stdin>:1:9: error: unexpected character '#'\n");
 
-  r = run("-", "Print 1" + repeated("+1", 30000));
+  r = run({"-"}, "Print 1" + repeated("+1", 30000));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "30001\n");
 }
 
 TEST_F(ProgramTest, OptionsAndStandardInput) {
-  EXPECT_EQ(run("-", "Print \"piped\", 1").out, "piped 1\n");
-  EXPECT_EQ(run("", "Print 2").out, "2\n");  // no terminal on standard input: a script
+  EXPECT_EQ(run({"-"}, "Print \"piped\", 1").out, "piped 1\n");
+  EXPECT_EQ(run({}, "Print 2").out, "2\n");  // no terminal on standard input: a script
 
-  ProgramRun r = run("--help");
+  ProgramRun r = run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]", 0), 0u);
 
-  for (const char* usage : {"--bogus", "a.txt b.txt", "--xop"}) {
+  for (const std::vector<std::string>& usage :
+       std::vector<std::vector<std::string>>{{"--bogus"}, {"a.txt", "b.txt"}, {"--xop"}}) {
     r = run(usage);
-    EXPECT_EQ(r.status, 2) << usage;
-    EXPECT_NE(r.err.find("usage: xophost"), std::string::npos) << usage;
+    EXPECT_EQ(r.status, 2) << usage[0];
+    EXPECT_NE(r.err.find("usage: xophost"), std::string::npos) << usage[0];
   }
 
-  r = run("missing.txt");
+  r = run({"missing.txt"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "xophost: cannot read missing.txt: No such file or directory\n");
 
-  r = run("--xop ./nothing.xop -", "Print 1");
+  r = run({"--xop", "./nothing.xop", "-"}, "Print 1");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("xophost: cannot load the module ./nothing.xop: ", 0), 0u) << r.err;
   EXPECT_EQ(r.out, "");
 
-  r = run("--transcript no-such-dir/t.jsonl -", "Print 1");
+  r = run({"--transcript", "no-such-dir/t.jsonl", "-"}, "Print 1");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("xophost: cannot write the transcript no-such-dir/t.jsonl", 0), 0u) << r.err;
 
   // A value joined by '=', and '--' before a script whose name begins with '-'.
-  r = run("--xop=./nothing.xop -", "Print 1");
+  r = run({"--xop=./nothing.xop", "-"}, "Print 1");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("xophost: cannot load the module ./nothing.xop: ", 0), 0u) << r.err;
   write("-dash.txt", "Print \"dashed\"\nXMLopenFile(\"\")");
-  r = run(std::string("--xop='") + VARDEX_MODULE_PATH + "' --transcript=t.jsonl -- -dash.txt");
+  // The module's path in full, with its drive on Windows: the program runs in another folder.
+  const std::string module = fs::absolute(VARDEX_MODULE_PATH).u8string();
+  r = run({"--xop=" + module, "--transcript=t.jsonl", "--", "-dash.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
   EXPECT_NE(read_text(dir_ / "t.jsonl").find("\"call\": \"XMLopenFile\""), std::string::npos);
-  r = run("-dash.txt");
+  r = run({"-dash.txt"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.rfind("xophost: unknown option -d\n", 0), 0u) << r.err;
-}
-
-// Drives the program through a pseudo-terminal as a person at a keyboard would.
-class Terminal {
- public:
-  explicit Terminal(const fs::path& dir) {
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);  // a terminal that shows UTF-8, as most do
-      // Descriptors of the test runner stay with the runner, or it would wait
-      // for this child to end before reporting.
-      for (int fd = 3; fd < 1024; ++fd) close(fd);
-      if (chdir(dir.c_str()) == 0) execl(kProgram.c_str(), kProgram.c_str(), nullptr);
-      _exit(127);
-    }
-  }
-  ~Terminal() {
-    if (master_ >= 0) close(master_);
-    if (pid_ > 0 && !waited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool started() const { return pid_ > 0; }
-
-  void type(const std::string& keys) {
-    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
-
-  // Reads until `text` has appeared `times` times in all output so far.
-  bool wait_for(const std::string& text, int times = 1) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (count(text) < times) {
-      if (std::chrono::steady_clock::now() > deadline || !read_some()) return false;
-    }
-    return true;
-  }
-  // Reads to the end of the output and returns the exit status; a program
-  // still running after ten seconds is killed (status -1).
-  int exit_status() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() < deadline) ended = !read_some();
-    if (!ended) kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  const std::string& output() const { return output_; }
-
- private:
-  int count(const std::string& text) const {
-    int n = 0;
-    for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
-    return n;
-  }
-  bool read_some() {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, 1000) < 0) return false;
-    if (!(p.revents & (POLLIN | POLLHUP))) return true;  // nothing yet: the caller's clock decides
-    char buffer[4096];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<size_t>(n));
-    return true;
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool waited_ = false;
-  std::string output_;
-};
-
-TEST_F(ProgramTest, TerminalSessionEditsRecallsAndSurvivesErrors) {
-  write("doc.xml", "<a/>");
-  Terminal terminal(dir_);
-  ASSERT_TRUE(terminal.started());
-  int prompts = 0;
-  // Types at the next prompt, as a person does: keys typed earlier may be
-  // dropped when the line editor takes the terminal over.
-  const auto at_prompt = [&](const std::string& keys) {
-    ASSERT_TRUE(terminal.wait_for("xophost> ", ++prompts)) << terminal.output();
-    terminal.type(keys);
-  };
-  at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");
-  at_prompt("Print \"closed:\", XMLcloseFile(id, 0)\r");
-  ASSERT_TRUE(terminal.wait_for("closed: 0")) << terminal.output();
-  at_prompt("Print (\r");  // an error: shown, and the session goes on
-  ASSERT_TRUE(terminal.wait_for("error: expected a value, found the end of the line"))
-      << terminal.output();
-  at_prompt("XMLopenFile(\"gone.xml\")\r");
-  ASSERT_TRUE(terminal.wait_for("XMLopenfile: File(path) to open doesn't exist")) << terminal.output();
-  // Line editing: type, go left and fix the line; then recall an earlier line.
-  at_prompt("Print 1\x1b[D2\r");
-  ASSERT_TRUE(terminal.wait_for("\n21")) << terminal.output();
-  at_prompt("\x1b[A\x1b[A\x1b[A\x1b[A\r");
-  ASSERT_TRUE(terminal.wait_for("closed: 0", 2)) << terminal.output();
-  // Nesting too deep is an error like any other; the marker stands under the
-  // column however many bytes the characters before it take.
-  at_prompt("Print " + std::string(300, '(') + "1\r");
-  ASSERT_TRUE(terminal.wait_for(":263: error: expression nested more than 256 levels deep"))
-      << terminal.output();
-  at_prompt("Print \"\xC3\xA9\" # 1\r");
-  ASSERT_TRUE(terminal.wait_for("  Print \"\xC3\xA9\" # 1\r\n" + std::string(2 + 10, ' ') + "^"))
-      << terminal.output();
-  at_prompt("\x04");
-  EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
 }
 
 }  // namespace

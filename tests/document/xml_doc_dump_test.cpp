@@ -4,6 +4,7 @@
 
 #include "support/failing_xml_allocation.h"
 #include "support/module_test.h"
+#include "support/test_system.h"
 
 namespace vardex_test {
 namespace {
@@ -116,6 +117,7 @@ TEST_F(XMLdocDumpTest, UnknownFileIDPrintsTheMessageWithoutLineEnd) {
 }
 
 TEST_F(XMLdocDumpTest, ASerialisationThatRunsOutOfMemoryIsAFailure) {
+  if (const char* why = module_libxml2_unreachable()) GTEST_SKIP() << why;
   const double fileID = open_xml("<r/>");
   xophost::clear_history();
 

@@ -1,18 +1,12 @@
 // XMLschemaValidate: 1 for a valid document, 0 otherwise, and a code for every
 // way the schema can fail to be read or compiled.
-#include <arpa/inet.h>
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "host/error_codes.h"
+#include "support/loopback_server.h"
 #include "support/module_test.h"
 #include "xml/xml_ptr.h"
 
@@ -105,7 +99,7 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
     std::vector<std::string> history;
   } cases[] = {
       {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE, {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
-      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + temp_path("plain.xsd") + "' is not a schema document.\r"}},
+      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + libxml2_location_of(temp_path("plain.xsd")) + "' is not a schema document.\r"}},
       {"schema naming an undefined type",
        write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
                          <xs:element name="catalog" type="undefinedType"/></xs:schema>)",
@@ -122,13 +116,13 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
        SCHEMA_PARSE_FAILED,
        {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
         "document '" +
-        temp_path("missing.xsd") + "' for inclusion.\r"}},
+        libxml2_location_of(temp_path("missing.xsd")) + "' for inclusion.\r"}},
       {"missing file", temp_path("absent.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
       {"a folder", temp_path("folder.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
       {"null string", null_string, nullptr, USING_NULL_STRVAR, {}},
       {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, {}},
       {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, {}},
-      {"HFS conversion fails", "Macintosh HD:tmp:schema.xsd", "HFSToPosixPath", FILE_OPEN_ERROR, {}},
+      {"colon path conversion fails", colon_path_of(write_schema(kCatalogSchema)), kColonPathConversion, FILE_OPEN_ERROR, {}},
   };
   const double fileID = open_xml(kValidCatalog);
   for (const auto& c : cases) {
@@ -277,61 +271,6 @@ TEST_F(XMLschemaValidateTest, LocalIncludesAndImportsAreRead) {
   }
 }
 
-// A server on the loopback interface that accepts and drops every connection
-// and counts them.
-class LoopbackServer {
- public:
-  LoopbackServer() {
-    socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(socket_, 16) != 0 ||
-        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      ADD_FAILURE() << "no loopback server";
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] {
-      while (!stopping_) accept_waiting(50);
-    });
-  }
-  ~LoopbackServer() {
-    stopping_ = true;
-    if (acceptor_.joinable()) acceptor_.join();
-    close(socket_);
-  }
-
-  std::string url(const std::string& file) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
-  }
-  // Connections so far, including any still waiting to be accepted.
-  int connections() {
-    stopping_ = true;
-    if (acceptor_.joinable()) acceptor_.join();
-    accept_waiting(0);
-    return accepted_;
-  }
-
- private:
-  void accept_waiting(int timeoutMs) {
-    pollfd waiting{socket_, POLLIN, 0};
-    while (poll(&waiting, 1, timeoutMs) > 0) {
-      const int connection = accept(socket_, nullptr, nullptr);
-      if (connection < 0) return;
-      ++accepted_;
-      close(connection);
-    }
-  }
-
-  int socket_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::atomic<int> accepted_{0};
-  std::thread acceptor_;
-};
-
 // For its lifetime, the process's XML catalog rewrites locations that begin
 // with `from` to begin with `to`.
 class CatalogRewrite {
@@ -348,6 +287,7 @@ class CatalogRewrite {
 
 TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   LoopbackServer server;
+  ASSERT_TRUE(server.listening());
   const std::string unreachable = "/vardex-no-such-folder/";
   const CatalogRewrite toTheServer(unreachable, server.url(""));
   const std::string head = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";
@@ -382,13 +322,18 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // libxml2 takes an import that did not load for a missing file, and only
-    // warns, when the last error raised anywhere came from I/O.
-    xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
+    // warns, when the last error raised anywhere came from I/O; the catalog
+    // and that last error are the module's libxml2's, where this process can
+    // reach them. Everywhere no location is fetched, and the schema fails.
+    const char* unreachable = module_libxml2_unreachable();
+    if (!unreachable) xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
     xophost::clear_history();
     const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
     EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), 0);
-    EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
+    if (!unreachable) {
+      EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
+    }
   }
   EXPECT_EQ(server.connections(), 0);
 }

@@ -3,6 +3,8 @@
 // reference: in text and attribute values that reads back as the character,
 // in a name it is not allowed, and in a comment, a processing instruction or
 // a CDATA section it reads back as the literal characters "&#N;".
+#include <libxml/encoding.h>
+
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
@@ -14,6 +16,19 @@ namespace {
 const char kLatin1[] =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><!--c--><?pi x?><t><![CDATA[d]]></t></r>";
 const std::string kHan = "\xe4\xb8\xad";  // U+4E2D, which ISO-8859-1 lacks
+
+// libxml2 reads Shift_JIS and EUC-JP through iconv or ICU. The Windows build
+// has neither: it reads UTF-8, UTF-16, ISO-8859-1 to -16 and ASCII only.
+const char kWithoutIconv[] =
+    "this libxml2 is built without iconv and ICU, and reads no Shift_JIS (the Windows build): "
+    "EncodingLibxml2CannotReadIsNamedInTheReason checks that such a document is refused";
+
+bool encoding_known(const char* name) {
+  xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name);
+  if (handler == nullptr) return false;
+  xmlCharEncCloseFunc(handler);
+  return true;
+}
 
 class DocumentEncodingTest : public EditTest {};
 
@@ -79,7 +94,7 @@ TEST_F(DocumentEncodingTest, NameTheEncodingLacksIsRefused) {
 // Each character is judged by what a reopening reads, not by the bytes the
 // encoder writes: in UTF-16 every character fits, though many of its bytes
 // are the byte of "&"; Shift_JIS lacks U+00E9 and has U+4E2D.
-TEST_F(DocumentEncodingTest, OtherEncodings) {
+TEST_F(DocumentEncodingTest, Utf16HoldsEveryCharacter) {
   std::string u16 = "\xff\xfe";  // the declaration and <r/> in UTF-16LE
   for (const char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>"))
     u16 += std::string{c, '\0'};
@@ -90,8 +105,10 @@ TEST_F(DocumentEncodingTest, OtherEncodings) {
   EXPECT_EQ(call("XMLaddNode", {fileID_, text("/r"), text(""), text("n"), hBar, 8.0}).code, 0);
   reopen();
   EXPECT_EQ(query("/r/comment()"), hBar);
-  ASSERT_EQ(call("XMLcloseFile", {fileID_, 0.0}).code, 0);
+}
 
+TEST_F(DocumentEncodingTest, ShiftJisLacksSomeCharactersAndHoldsOthers) {
+  if (!encoding_known("Shift_JIS")) GTEST_SKIP() << kWithoutIconv;
   open("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r/>");
   EXPECT_EQ(call("XMLaddNode", {fileID_, text("/r"), text(""), text("n"), kHan, 8.0}).code, 0);
   expect_refused("XMLaddNode", {fileID_, text("/r"), text(""), text("n"), text("\xc3\xa9"), 8.0},
@@ -99,6 +116,25 @@ TEST_F(DocumentEncodingTest, OtherEncodings) {
                  {"XMLaddNode: The document's encoding lacks a character of the text\r"}, "é");
   reopen();
   EXPECT_EQ(query("/r/comment()"), kHan);
+}
+
+// Where libxml2 cannot read Shift_JIS (the Windows build), a document in it
+// or in EUC-JP does not open, and the reason names the encoding.
+TEST_F(DocumentEncodingTest, EncodingLibxml2CannotReadIsNamedInTheReason) {
+  if (encoding_known("Shift_JIS"))
+    GTEST_SKIP() << "this libxml2 reads Shift_JIS and EUC-JP through iconv: "
+                    "ShiftJisLacksSomeCharactersAndHoldsOthers edits such a document";
+  for (const char* name : {"Shift_JIS", "EUC-JP"}) {
+    SCOPED_TRACE(name);
+    xophost::clear_history();
+    write_file(temp_path("doc.xml"),
+               std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><r/>");
+    EXPECT_EQ(number_of(call("XMLopenFile", {temp_path("doc.xml")})), -1);
+    ASSERT_EQ(history().size(), 2u);
+    EXPECT_EQ(history()[0], "XMLopenfile: XML file was not parseable\r");
+    EXPECT_NE(history()[1].find(std::string("Unsupported encoding ") + name), std::string::npos)
+        << history()[1];
+  }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "call_sequence_fixtures.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
+#include "support/temporary_folder.h"
 #include "xophost/host.h"
 
 namespace fuzz {
@@ -53,9 +53,7 @@ const Fixture kFixtures[] = {
 }  // namespace
 
 Workspace::Workspace() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vardex-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  folder_ = pattern;
+  folder_ = vardex_test::make_temporary_folder("vardex-fuzz").string();
   const std::string at = folder_ + "/";
   std::string colonPath = xophost::settings().bootVolume;
   for (const auto& part : std::filesystem::path(at + "catalog.xml").relative_path())

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "support/module_test.h"
+#include "support/test_system.h"
 
 namespace vardex_test {
 namespace {
@@ -59,12 +60,8 @@ struct Opened {
   double other = -1;    // other.xml, open for the rows that close all
   std::string folder;
   std::string path(const std::string& name) const { return folder + "/" + name; }
-  // The same file as Igor for macOS names it: volume, folders and name by colons.
-  std::string colon_path(const std::string& name) const {
-    std::string hfs = xophost::settings().bootVolume;
-    for (const auto& part : std::filesystem::path(path(name)).relative_path()) hfs += ":" + part.string();
-    return hfs;
-  }
+  // The same file as this system's Igor names it with colons.
+  std::string colon_path(const std::string& name) const { return colon_path_of(path(name)); }
 };
 
 // What a successful call does to the registry and to the documents.

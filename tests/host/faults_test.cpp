@@ -40,9 +40,7 @@ TEST_F(FaultsTest, CodeReturningOperationsAnswerTheInjectedCode) {
   EXPECT_EQ(GetCStringFromHandle(text.get(), buffer, MAX_PATH_LEN), 0);
 
   xophost::fail_call("GetNativePath", 1, PATH_TOO_LONG);
-  xophost::fail_call("HFSToPosixPath", 1, FILE_OPEN_ERROR);
   EXPECT_EQ(GetNativePath("a.xml", buffer), PATH_TOO_LONG);
-  EXPECT_EQ(HFSToPosixPath("Macintosh HD:a.xml", buffer, 0), FILE_OPEN_ERROR);
 
   waveHndl wave = nullptr;
   CountInt sizes[MAX_DIMENSIONS + 1] = {1, 0};

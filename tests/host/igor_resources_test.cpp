@@ -14,7 +14,7 @@
 
 #include "entry/function_table.h"
 #include "host/error_codes.h"
-#include "support/pe_resources.h"
+#include "support/pe_image.h"
 
 using namespace vardex;
 

@@ -1,6 +1,4 @@
 // The loader against the module the build made.
-#include <fcntl.h>
-
 #include <iterator>
 #include <stdexcept>
 
@@ -55,7 +53,7 @@ TEST_F(LoaderTest, NewExperimentAndCleanupCloseEveryDocument) {
   const double second = open_xml("<b/>", "b.xml");
   EXPECT_EQ(module().new_experiment(), 0);
   for (const double fileID : {first, second}) {
-    EXPECT_EQ(fcntl(static_cast<int>(fileID), F_GETFD), -1) << "holding stream still open";
+    EXPECT_FALSE(descriptor_is_open(static_cast<int>(fileID))) << "holding stream still open";
     EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 10010);
   }
   EXPECT_EQ(read_file(temp_path("a.xml")), "<a/>");  // closed without saving

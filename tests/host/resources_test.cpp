@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "support/temporary_folder.h"
 
 namespace host_test {
 namespace {
@@ -12,9 +13,7 @@ namespace {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xophost-rsrc-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    path_ = pattern + "/m.rsrc";
+    path_ = (vardex_test::make_temporary_folder("xophost-rsrc") / "m.rsrc").string();
   }
   void TearDown() override { std::filesystem::remove_all(std::filesystem::path(path_).parent_path()); }
 

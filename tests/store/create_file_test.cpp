@@ -34,7 +34,9 @@ TEST_F(CreateFileTest, RootNamespaceAsWrittenBySave) {
       {"xml", kXmlNamespace, "<xml:data/>"},
   };
   for (const Case& c : cases) {
-    const std::string path = temp_path(std::string("new-") + c.prefix + ".xml");
+    // A file of its own for each: on Windows the document still open on a
+    // file keeps another from replacing it (see the README).
+    const std::string path = temp_path("new-" + std::to_string(&c - cases.data()) + ".xml");
     const CallOutcome outcome = create(path, std::string("data"), std::string(c.uri),
                                        std::string(c.prefix));
     ASSERT_EQ(outcome.code, 0) << c.savedRoot;

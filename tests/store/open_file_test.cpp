@@ -1,14 +1,8 @@
 // Opening documents: the outcome table, bad input, and documents that try to
 // make the parser read something else.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "support/loopback_server.h"
 #include "support/module_test.h"
 
 namespace vardex_test {
@@ -36,8 +30,8 @@ TEST_F(OpenFileTest, OpensDocumentUnderItsStreamDescriptor) {
   EXPECT_NE(number_of(first), number_of(second)) << "two opens, two documents";
   EXPECT_TRUE(history().empty());
   // The file ID is the number of a descriptor open on the file.
-  const std::string link = "/proc/self/fd/" + std::to_string(static_cast<int>(number_of(first)));
-  EXPECT_EQ(std::filesystem::canonical(link), std::filesystem::canonical(data_path("catalog.xml")));
+  EXPECT_EQ(path_of_descriptor(static_cast<int>(number_of(first))),
+            std::filesystem::canonical(data_path("catalog.xml")));
 }
 
 TEST_F(OpenFileTest, ClosedFileIdMayBeHandedOutAgain) {
@@ -92,10 +86,10 @@ TEST_F(OpenFileTest, NullFileNameIsRefusedByTheHost) {
 }
 
 TEST_F(OpenFileTest, UnreadableFileCountsAsMissing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string path = temp_path("locked.xml");
   write_file(path, "<a/>");
-  chmod(path.c_str(), 0);
+  const UnreadableFile unreadable(path);
+  if (unreadable.unavailable()) GTEST_SKIP() << unreadable.unavailable();
   const CallOutcome outcome = call("XMLopenFile", {path});
   EXPECT_EQ(number_of(outcome), -2);
   EXPECT_EQ(history(), std::vector<std::string>{kMissing});
@@ -122,52 +116,40 @@ TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0) << "nothing half-registered to close";
 }
 
-TEST_F(OpenFileTest, ColonPathOnTheBootVolumeIsConverted) {
+TEST_F(OpenFileTest, ColonPathIsConverted) {
   const std::string path = temp_path("doc.xml");
   write_file(path, "<a/>");
-  std::string hfs = xophost::settings().bootVolume;
-  for (const auto& part : std::filesystem::path(path).relative_path()) hfs += ":" + part.string();
-  const CallOutcome outcome = call("XMLopenFile", {hfs});
+  const std::string colon = colon_path_of(path);
+  const CallOutcome outcome = call("XMLopenFile", {colon});
   EXPECT_EQ(outcome.code, 0);
-  EXPECT_GE(number_of(outcome), 0) << hfs;
+  EXPECT_GE(number_of(outcome), 0) << colon;
 }
 
 // A document can name other files and URLs as external entities; opening it
 // reads none of them, and a document whose content needs one does not open.
 class HostileDocumentTest : public ModuleTest {
  protected:
-  // A listening loopback socket that counts the connections made to it.
   void SetUp() override {
     ModuleTest::SetUp();
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    ASSERT_GE(listener_, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener_, 8), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+    ASSERT_TRUE(server_.listening());
+    url_ = server_.url("x");
   }
-  void TearDown() override {
-    close(listener_);
-    ModuleTest::TearDown();
-  }
-  bool connection_attempted() {
-    pollfd waiting{listener_, POLLIN, 0};
-    return poll(&waiting, 1, 200) > 0;
-  }
+  bool connection_attempted() { return server_.connections() > 0; }
 
-  int listener_ = -1;
+  LoopbackServer server_;
   std::string url_;
 };
 
 TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
-  const std::string secret = temp_path("secret.txt");
-  write_file(secret, "TOP-SECRET");
+  write_file(temp_path("secret.txt"), "TOP-SECRET");
   write_file(temp_path("secret.dtd"), "<!ENTITY leak \"TOP-SECRET\">");
+  const std::string secret = location_in_document_of(temp_path("secret.txt"));
+  const std::string secretDtd = location_in_document_of(temp_path("secret.dtd"));
   // libxml2 says nothing of a resource the module refuses; the module does.
+  // libxml2 counts its columns across the path in the document.
+  const auto after_path = [&](size_t columns) {
+    return std::to_string(columns + secretDtd.size()) + ": Entity 'leak' not defined";
+  };
   const auto refused = [](const std::string& url) {
     return "hostile.xml: External entity \"" + url +
            "\" was not loaded: documents are read without outside files";
@@ -182,17 +164,17 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
        {refused(secret)}},
       {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>", {refused(url_)}},
       {"parameter entity, local file",
-       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + temp_path("secret.dtd") + "\"> %p;]><r>&leak;</r>",
-       {refused(temp_path("secret.dtd")), "hostile.xml:1:86: Entity 'leak' not defined"}},
+       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + secretDtd + "\"> %p;]><r>&leak;</r>",
+       {refused(secretDtd), "hostile.xml:1:" + after_path(52)}},
       {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>", {refused(url_)}},
       // The external subset is not loaded, and libxml2 lets an entity it might
       // have declared pass with a hole where its text would be, warning only.
       {"entity of the external subset, in an attribute",
-       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r by=\"&leak;\"/>",
-       {"hostile.xml:1:70: Entity 'leak' not defined"}},
+       "<!DOCTYPE r SYSTEM \"" + secretDtd + "\"><r by=\"&leak;\"/>",
+       {"hostile.xml:1:" + after_path(36)}},
       {"entity of the external subset, in content",
-       "<!DOCTYPE r SYSTEM \"" + temp_path("secret.dtd") + "\"><r>&leak;</r>",
-       {"hostile.xml:1:66: Entity 'leak' not defined"}},
+       "<!DOCTYPE r SYSTEM \"" + secretDtd + "\"><r>&leak;</r>",
+       {"hostile.xml:1:" + after_path(32)}},
   };
   for (const auto& [what, xml, reasons] : documents) {
     xophost::clear_history();

@@ -76,8 +76,8 @@ TEST_F(ReasonsTest, RealFailuresGiveTheirReasonsInTheHistoryAndTheWave) {
       // about the schema being read.
       {"schema including a missing file", "", "", temp_path("including.xsd"), SCHEMA_PARSE_FAILED, {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
                                                                                                     "document '" +
-                                                                                                    temp_path("common.xsd") + "' for inclusion.\r"},
-       {{"including.xsd", "", "", "warning", "failed to load external entity \"" + temp_path("common.xsd") + "\""}, {"including.xsd", "2", "", "error", "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" + temp_path("common.xsd") + "' for inclusion."}}},
+                                                                                                    libxml2_location_of(temp_path("common.xsd")) + "' for inclusion.\r"},
+       {{"including.xsd", "", "", "warning", "failed to load external entity \"" + libxml2_location_of(temp_path("common.xsd")) + "\""}, {"including.xsd", "2", "", "error", "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" + libxml2_location_of(temp_path("common.xsd")) + "' for inclusion."}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

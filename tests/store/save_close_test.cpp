@@ -70,6 +70,7 @@ TEST_F(SaveCloseTest, SaveOfUnknownFileId) {
 }
 
 TEST_F(SaveCloseTest, SaveKeepsPermissionsAndFollowsLinks) {
+  if (const char* why = symbolic_links_unavailable()) GTEST_SKIP() << why;
   const double fileID = open_copy("a.xml");
   chmod(temp_path("a.xml").c_str(), 0640);
   std::filesystem::create_symlink(temp_path("a.xml"), temp_path("link.xml"));
@@ -90,8 +91,8 @@ TEST_F(SaveCloseTest, FailedSaveLeavesTheFormerFile) {
   const double fileID = open_xml(original, "big.xml");
   CallOutcome outcome;
   {
-    const FileSizeLimit small(16);
-    ASSERT_TRUE(small.in_force());
+    const SaveBlocker blocked(temp_path("big.xml"));
+    ASSERT_TRUE(blocked.in_force());
     outcome = call("XMLSAVEFILE", {fileID});
   }
   EXPECT_EQ(outcome.code, SAVE_FAILED);
@@ -102,17 +103,24 @@ TEST_F(SaveCloseTest, FailedSaveLeavesTheFormerFile) {
 }
 
 TEST_F(SaveCloseTest, SaveToADeviceThatFailsIsReported) {
-  const CallOutcome created = call("XMLcreateFile", {std::string("/dev/full"), std::string("r"),
-                                                     std::string(""), std::string("")});
+  if (!kDeviceThatRefusesWrites)
+    GTEST_SKIP() << "Windows has no device that refuses every write (its null device takes them)";
+  const std::string device = kDeviceThatRefusesWrites;
+  const CallOutcome created =
+      call("XMLcreateFile", {device, std::string("r"), std::string(""), std::string("")});
   ASSERT_EQ(created.code, 0);
   EXPECT_EQ(call("XMLSAVEFILE", {number_of(created)}).code, SAVE_FAILED);
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  EXPECT_TRUE(std::filesystem::is_character_file(device));
 }
 
 TEST_F(SaveCloseTest, SaveFailsWhenTheFolderIsGone) {
   std::filesystem::create_directory(temp_path("sub"));
   const double fileID = open_xml(kDocument, "sub/a.xml");
-  std::filesystem::remove_all(temp_path("sub"));
+  std::error_code kept;
+  std::filesystem::remove_all(temp_path("sub"), kept);
+  if (kept)
+    GTEST_SKIP() << "Windows keeps a folder while a file in it is open (the document's holding "
+                    "stream): a document's folder cannot go";
   EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, SAVE_FAILED);
 }
 
@@ -196,15 +204,18 @@ TEST_F(SaveCloseTest, FailedCloseWithSavingKeepsTheDocumentForARetry) {
 }
 
 TEST_F(SaveCloseTest, FailedSaveOnCloseKeepsTheDocument) {
-  std::filesystem::create_directory(temp_path("sub"));
-  const double fileID = open_xml(kDocument, "sub/a.xml");
-  std::filesystem::remove_all(temp_path("sub"));
-  const CallOutcome failed = call("XMLcloseFile", {fileID, 1.0});
+  const double fileID = open_xml(kDocument, "a.xml");
+  CallOutcome failed;
+  {
+    const SaveBlocker blocked(temp_path("a.xml"));
+    ASSERT_TRUE(blocked.in_force());
+    failed = call("XMLcloseFile", {fileID, 1.0});
+  }
   EXPECT_EQ(failed.code, SAVE_FAILED);
   EXPECT_EQ(number_of(failed), -1);
-  std::filesystem::create_directory(temp_path("sub"));
-  EXPECT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0) << "saved once the folder is back";
-  EXPECT_EQ(read_file(temp_path("sub/a.xml")), kSaved);
+  EXPECT_EQ(read_file(temp_path("a.xml")), kDocument);
+  EXPECT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0) << "saved once nothing blocks it";
+  EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
 }
 
 TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {

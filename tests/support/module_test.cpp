@@ -1,35 +1,31 @@
 #include "support/module_test.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/temporary_folder.h"
 
 namespace vardex_test {
 
 std::string data_path(const std::string& name) { return std::string(VARDEX_TEST_DATA) + "/" + name; }
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
 void write_file(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
   out << content;
   ASSERT_TRUE(out.good()) << "cannot write " << path;
 }
 
 void ModuleTest::SetUp() {
   xophost::reset();
-  std::string pattern = (std::filesystem::temp_directory_path() / "vardex-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  tempDir_ = pattern;
+  tempDir_ = make_temporary_folder("vardex-test").u8string();
   module_ = xophost::Module::load(VARDEX_MODULE_PATH);
   ASSERT_FALSE(module_->refused());
 }
@@ -66,22 +62,9 @@ double ModuleTest::open_xml(const std::string& xml, const std::string& fileName)
   return open_document(path);
 }
 
-std::string ModuleTest::temp_path(const std::string& name) const { return tempDir_ + "/" + name; }
-
-FileSizeLimit::FileSizeLimit(unsigned long bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  former_ = limit.rlim_cur;
-  limit.rlim_cur = bytes;
-  inForce_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
-FileSizeLimit::~FileSizeLimit() {
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = former_;
-  setrlimit(RLIMIT_FSIZE, &limit);
+std::string ModuleTest::temp_path(const std::string& name) const {
+  // Names are UTF-8, which a narrow path on Windows would read in the ANSI code page.
+  return (std::filesystem::u8path(tempDir_) / std::filesystem::u8path(name)).u8string();
 }
 
 double number_of(const CallOutcome& outcome) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_system.h"
 #include "xophost/host.h"
 
 namespace vardex_test {
@@ -46,21 +47,6 @@ class ModuleTest : public ::testing::Test {
 
   std::unique_ptr<xophost::Module> module_;
   std::string tempDir_;
-};
-
-// While alive, writing a file past `bytes` fails (for root too), and the
-// signal such a write raises is ignored.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(unsigned long bytes);
-  ~FileSizeLimit();
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool in_force() const { return inForce_; }
-
- private:
-  unsigned long former_ = 0;
-  bool inForce_ = false;
 };
 
 // The number or the string of an outcome's result.

@@ -1,10 +1,10 @@
 // xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]
 // Runs Igor-style command lines against a module loaded the way Igor loads it.
 #include <getopt.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "host_link.h"
 #include "interpreter.h"
 #include "session.h"
+#include "terminal.h"
 #include "transcript.h"
 
 namespace {
@@ -95,20 +96,25 @@ bool read_all(std::istream& in, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments = program_arguments(argc, argv);
+  std::vector<char*> argumentPointers;
+  for (std::string& argument : arguments) argumentPointers.push_back(argument.data());
+  argumentPointers.push_back(nullptr);
   bool help = false;
-  const std::optional<Options> options = parse_options(argc, argv, help);
+  const std::optional<Options> options =
+      parse_options(static_cast<int>(arguments.size()), argumentPointers.data(), help);
   if (!options) {
     if (help) std::cout << kUsage;
     return help ? 0 : 2;
   }
 
-  const bool interactive = !options->script && isatty(STDIN_FILENO);
+  const bool interactive = !options->script && standard_input_is_terminal();
   std::string text;
   std::string source = "<stdin>";
   if (!interactive) {
     if (options->script && *options->script != "-") {
       source = *options->script;
-      std::ifstream file(source, std::ios::binary);
+      std::ifstream file(std::filesystem::u8path(source), std::ios::binary);
       if (!file || !read_all(file, text)) {
         std::cerr << "xophost: cannot read " << source << ": " << std::strerror(errno) << "\n";
         return 1;
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<std::ofstream> transcriptFile;
   std::unique_ptr<Transcript> transcript;
   if (options->transcriptPath) {
-    transcriptFile = std::make_unique<std::ofstream>(*options->transcriptPath,
+    transcriptFile = std::make_unique<std::ofstream>(std::filesystem::u8path(*options->transcriptPath),
                                                      std::ios::binary | std::ios::trunc);
     if (!*transcriptFile) {
       std::cerr << "xophost: cannot write the transcript " << *options->transcriptPath << ": "

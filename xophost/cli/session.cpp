@@ -1,13 +1,9 @@
 #include "session.h"
 
-#include <editline/readline.h>
-
-#include <clocale>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "parser.h"
+#include "terminal.h"
 #include "utf8.h"
 
 namespace xophost::cli {
@@ -61,19 +57,18 @@ SessionEnd run_script(const std::string& script, const std::string& source, Inte
 }
 
 SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostream& errors) {
-  std::setlocale(LC_CTYPE, "");  // so that the line editor moves over UTF-8 characters whole
-  ::using_history();
+  LineEditor editor;
   int lineNumber = 0;
   while (true) {
     console.end_line();
-    const std::unique_ptr<char, decltype(&std::free)> input(::readline("xophost> "), &std::free);
+    const std::optional<std::string> input = editor.read("xophost> ");
     if (!input) {
       console.line("");  // the end of input leaves the cursor after the prompt
       break;
     }
-    const std::string line = input.get();
+    const std::string& line = *input;
     ++lineNumber;
-    if (line.find_first_not_of(" \t") != std::string::npos) ::add_history(input.get());
+    if (line.find_first_not_of(" \t") != std::string::npos) editor.remember(line);
     try {
       for (const Statement& statement : parse_line(line, lineNumber)) {
         interpreter.execute(statement);
@@ -95,7 +90,6 @@ SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostr
     }
   }
   console.end_line();
-  ::clear_history();  // libedit's, not the host's history area
   return {0, lineNumber};
 }
 

@@ -4,7 +4,7 @@
 
 #include "c_boundary.h"
 #include "faults.h"
-#include "path_conversion.h"
+#include "system.h"
 #include "xophost/host.h"
 
 using namespace xophost::detail;
@@ -13,15 +13,6 @@ namespace {
 
 enum OpenMode { READ = 0,
                 WRITE = 1 };
-
-// A path that does not begin with "/" and holds a colon is a colon path; a
-// plain relative path is taken as it is, from the working directory.
-int posix_path_for(const std::string& path, std::string* posix) {
-  if (path.compare(0, 1, "/") != 0 && path.find(':') != std::string::npos)
-    return posix_from_colon_path(path, false, posix);
-  *posix = path;
-  return 0;
-}
 
 }  // namespace
 
@@ -35,10 +26,10 @@ int XOPOpenFile(const char* fullPath, int readOrWrite, XOP_FILE_REF* fileRef) {
       return xophost::BAD_HOST_ARGUMENT;
     const void* end = std::memchr(fullPath, '\0', MAX_PATH_LEN + 1);
     if (end == nullptr) return PATH_TOO_LONG;
-    std::string posix;
-    if (const int code = posix_path_for(std::string(fullPath, static_cast<const char*>(end)), &posix))
+    std::string path;
+    if (const int code = path_to_open(std::string(fullPath, static_cast<const char*>(end)), &path))
       return code;
-    FILE* stream = std::fopen(posix.c_str(), readOrWrite == READ ? "rb" : "wb");
+    FILE* stream = open_stream(path, readOrWrite == WRITE);
     if (stream == nullptr) return FILE_OPEN_ERROR;
     *fileRef = stream;
     return 0;

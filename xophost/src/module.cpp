@@ -1,25 +1,19 @@
 // Loads a module the way Igor does: open the library, call XOPMain with the
 // host's record, ask for the function addresses, send messages, and call
 // functions with parameter blocks laid out from the resource description.
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "entry_record.h"
 #include "handles.h"
+#include "system.h"
 #include "xophost/host.h"
 
 namespace xophost {
 namespace {
 
 constexpr int kMaxItems = 8;
-
-struct LibraryCloser {
-  void operator()(void* library) const { dlclose(library); }
-};
-using Library = std::unique_ptr<void, LibraryCloser>;
 
 // One field of a parameter block: a double or a Handle, 8 bytes.
 using Field = uint64_t;
@@ -78,7 +72,7 @@ class OwnRecord final : public detail::EntryRecord {
 
 struct Module::State {
   std::unique_ptr<detail::EntryRecord> record;
-  Library library;
+  std::unique_ptr<detail::LoadedLibrary> library;
   Resources resources;
   int mainReturn = 0;
   int64_t mainResult = 0;
@@ -88,19 +82,19 @@ struct Module::State {
 
 Module::Module() : state_(std::make_unique<State>()) {}
 
+std::string default_module_path() {
+  return detail::running_program_folder() + detail::kPathSeparators[0] + "vardex.xop";
+}
+
 std::unique_ptr<Module> Module::load(const std::string& path, Interface how) {
   std::unique_ptr<Module> module(new Module());
   State& state = *module->state_;
   state.record = how == Interface::igor ? detail::igor_interface_record()
                                         : std::make_unique<OwnRecord>();
   state.resources = read_resources(resource_path_for(path));
-  state.library.reset(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
-  if (!state.library) {
-    const char* why = dlerror();
-    throw std::runtime_error("cannot load module " + path + ": " + (why ? why : "unknown error"));
-  }
+  state.library = std::make_unique<detail::LoadedLibrary>(path);
   using MainFunction = int (*)(void*);
-  auto* xopMain = reinterpret_cast<MainFunction>(dlsym(state.library.get(), "XOPMain"));
+  auto* xopMain = reinterpret_cast<MainFunction>(state.library->symbol("XOPMain"));
   if (xopMain == nullptr) throw std::runtime_error("module " + path + " has no XOPMain");
 
   state.mainReturn = xopMain(state.record->handle());

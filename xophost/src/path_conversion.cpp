@@ -40,7 +40,7 @@ int copy_path(const std::string& text, char out[MAX_PATH_LEN + 1]) {
   return 0;
 }
 
-int native_path(const std::string& path, std::string* out) {
+int colon_path_from_windows(const std::string& path, std::string* out) {
   if (path.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
   const bool drive = starts_with_drive(path);
   const bool backslashed = path.find('\\') != std::string::npos && path.compare(0, 1, "/") != 0;
@@ -102,6 +102,38 @@ int posix_from_colon_path(const std::string& path, bool isDirectory, std::string
   if (isDirectory && posix.back() != '/') posix += '/';
   if (posix.size() > kLongestPosixPath) return PATH_TOO_LONG;
   *out = posix;
+  return 0;
+}
+
+int windows_path_from_colon(const std::string& path, std::string* out) {
+  if (path.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
+  const bool driveAndSeparator = starts_with_drive(path) && path.size() > 2;
+  if (path.find(':') == std::string::npos || driveAndSeparator) {
+    *out = path;
+    return 0;
+  }
+  std::string windows;
+  size_t next = 0;
+  if (path[0] == ':') {
+    while (next < path.size() && path[next] == ':') ++next;
+    windows = next == 1 ? ".\\" : "";
+    for (size_t up = 1; up < next; ++up) windows += "..\\";
+  } else {
+    next = path.find(':');
+    windows = path.substr(0, next);
+    windows += windows.compare(0, 2, "\\\\") == 0 ? "\\" : ":\\";
+    ++next;
+  }
+  for (; next < path.size(); ++next) {
+    if (path[next] != ':') {
+      windows += path[next];
+      continue;
+    }
+    if (windows.back() == '\\') windows += "..";  // "::" inside goes up a folder
+    windows += '\\';
+  }
+  if (windows.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
+  *out = windows;
   return 0;
 }
 

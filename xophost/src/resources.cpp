@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "system.h"
 #include "xophost/host.h"
 
 namespace xophost {
@@ -86,7 +87,7 @@ Resources read_resources(const std::string& path) {
 }
 
 std::string resource_path_for(const std::string& modulePath) {
-  const size_t slash = modulePath.find_last_of('/');
+  const size_t slash = modulePath.find_last_of(detail::kPathSeparators);
   const size_t dot = modulePath.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   return (hasExtension ? modulePath.substr(0, dot) : modulePath) + ".rsrc";

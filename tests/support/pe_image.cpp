@@ -1,4 +1,4 @@
-#include "support/pe_resources.h"
+#include "support/pe_image.h"
 
 #include <fstream>
 #include <iterator>
@@ -7,12 +7,15 @@
 namespace vardex_test {
 namespace {
 
-// The layout of a PE file, as far as reaching its resources needs it (all
-// numbers little-endian):
+// The layout of a PE file, as far as reaching its exports and resources needs
+// it (all numbers little-endian):
 //   offset 0x3c: where the "PE\0\0" signature stands, followed by the 20-byte
 //   file header (section count at 2, optional header size at 16), the
-//   optional header (data directory 2 is the resource table: its address and
-//   size) and the section table (40 bytes a section).
+//   optional header (data directory 0 is the export table, 2 the resource
+//   table: each an address and a size) and the section table (40 bytes a
+//   section).
+// The export table: the number of names at 24, the address of the table of
+// their addresses at 32; each name is NUL-terminated.
 // The resource tree: a directory is 16 bytes (named entry count at 12, numbered
 // at 14) followed by 8-byte entries; an entry's first word is a number, or
 // with the top bit set the offset of its name (a 16-bit length, then UTF-16);
@@ -20,6 +23,7 @@ namespace {
 // otherwise that of a data entry (address, size). Offsets within the tree
 // count from its start; addresses are relative to the loaded image.
 constexpr uint32_t kTopBit = 0x80000000u;
+constexpr uint32_t kExportDirectory = 0;
 constexpr uint32_t kResourceDirectory = 2;
 
 class Bytes {
@@ -54,9 +58,10 @@ class Image {
     const size_t optional = header + 24;
     const bool wide = file_.u16(optional) == 0x20b;  // PE32+ (64-bit), else PE32
     const size_t directories = optional + (wide ? 112 : 96);
-    if (file_.u32(directories - 4) > kResourceDirectory) {
-      resourceAddress_ = file_.u32(directories + 8 * kResourceDirectory);
-      resourceSize_ = file_.u32(directories + 8 * kResourceDirectory + 4);
+    const uint32_t directoryCount = file_.u32(directories - 4);
+    for (const uint32_t kind : {kExportDirectory, kResourceDirectory}) {
+      if (kind >= directoryCount) continue;
+      directories_[kind] = {file_.u32(directories + 8 * kind), file_.u32(directories + 8 * kind + 4)};
     }
     const size_t sections = optional + file_.u16(header + 20);
     for (uint32_t i = 0; i < file_.u16(header + 6); ++i) {
@@ -67,8 +72,10 @@ class Image {
     }
   }
 
-  bool has_resources() const { return resourceSize_ != 0; }
-  size_t tree() const { return file_offset(resourceAddress_); }
+  bool has(uint32_t kind) const { return directories_[kind].size != 0; }
+  // Where the table of a kind begins in the file.
+  size_t table(uint32_t kind) const { return file_offset(directories_[kind].address); }
+  size_t tree() const { return table(kResourceDirectory); }
   const Bytes& file() const { return file_; }
 
   size_t file_offset(uint32_t address) const {
@@ -85,9 +92,13 @@ class Image {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
 
+  struct Directory {
+    uint32_t address = 0, size = 0;
+  };
+
   Bytes file_;
   std::vector<Section> sections_;
-  uint32_t resourceAddress_ = 0, resourceSize_ = 0;
+  Directory directories_[kResourceDirectory + 1];
 };
 
 struct Entry {
@@ -124,9 +135,25 @@ uint32_t subdirectory(const Entry& entry) {
 
 }  // namespace
 
+std::vector<std::string> pe_exported_names(const std::string& path) {
+  const Image image(path);
+  std::vector<std::string> names;
+  if (!image.has(kExportDirectory)) return names;
+  const Bytes& file = image.file();
+  const size_t table = image.table(kExportDirectory);
+  const size_t addresses = image.file_offset(file.u32(table + 32));
+  for (uint32_t i = 0; i < file.u32(table + 24); ++i) {
+    const size_t name = image.file_offset(file.u32(addresses + 4 * i));
+    std::string text;
+    for (size_t at = name; *file.at(at, 1) != 0; ++at) text += static_cast<char>(*file.at(at, 1));
+    names.push_back(text);
+  }
+  return names;
+}
+
 PeResources::PeResources(const std::string& path) {
   const Image image(path);
-  if (!image.has_resources()) return;
+  if (!image.has(kResourceDirectory)) return;
   for (const Entry& type : directory(image, 0)) {
     for (const Entry& name : directory(image, subdirectory(type))) {
       if (name.named()) continue;  // Igor's resources are numbered

@@ -1,6 +1,7 @@
-// Reads the resources out of a Windows PE file (a DLL, an .xop) the way
-// Windows finds them for Igor: the resource section's tree of type, name and
-// language. Portable: it reads the file's bytes, on any system.
+// Reads a Windows PE file (a DLL, an .xop): the names it exports, and its
+// resources the way Windows finds them for Igor (the resource section's tree
+// of type, name and language). Portable: it reads the file's bytes, on any
+// system.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace vardex_test {
+
+// The names in the export table, in its (alphabetical) order. Throws
+// std::runtime_error as PeResources does.
+std::vector<std::string> pe_exported_names(const std::string& path);
 
 class PeResources {
  public:

@@ -1,0 +1,136 @@
+// The built xophost program at a terminal, as a person at a keyboard uses it:
+// line editing, recall of earlier lines, and errors the session survives.
+// The Windows host reads plain lines at its prompt (terminal_session_windows_test.cpp).
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/temporary_folder.h"
+
+namespace vardex_test {
+namespace {
+
+const std::string kProgram = VARDEX_XOPHOST_PATH;
+
+// Drives the program through a pseudo-terminal as a person at a keyboard would.
+class Terminal {
+ public:
+  explicit Terminal(const std::filesystem::path& dir) {
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);  // a terminal that shows UTF-8, as most do
+      // Descriptors of the test runner stay with the runner, or it would wait
+      // for this child to end before reporting.
+      for (int fd = 3; fd < 1024; ++fd) close(fd);
+      if (chdir(dir.c_str()) == 0) execl(kProgram.c_str(), kProgram.c_str(), nullptr);
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (master_ >= 0) close(master_);
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Reads until `text` has appeared `times` times in all output so far.
+  bool wait_for(const std::string& text, int times = 1) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (count(text) < times) {
+      if (std::chrono::steady_clock::now() > deadline || !read_some()) return false;
+    }
+    return true;
+  }
+  // Reads to the end of the output and returns the exit status; a program
+  // still running after ten seconds is killed (status -1).
+  int exit_status() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) ended = !read_some();
+    if (!ended) kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  int count(const std::string& text) const {
+    int n = 0;
+    for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
+    return n;
+  }
+  bool read_some() {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 1000) < 0) return false;
+    if (!(p.revents & (POLLIN | POLLHUP))) return true;  // nothing yet: the caller's clock decides
+    char buffer[4096];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool waited_ = false;
+  std::string output_;
+};
+
+TEST(TerminalSessionTest, EditsRecallsAndSurvivesErrors) {
+  const std::filesystem::path dir = make_temporary_folder("vardex-terminal");
+  std::ofstream(dir / "doc.xml", std::ios::binary) << "<a/>";
+  Terminal terminal(dir);
+  ASSERT_TRUE(terminal.started());
+  int prompts = 0;
+  // Types at the next prompt, as a person does: keys typed earlier may be
+  // dropped when the line editor takes the terminal over.
+  const auto at_prompt = [&](const std::string& keys) {
+    ASSERT_TRUE(terminal.wait_for("xophost> ", ++prompts)) << terminal.output();
+    terminal.type(keys);
+  };
+  at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");
+  at_prompt("Print \"closed:\", XMLcloseFile(id, 0)\r");
+  ASSERT_TRUE(terminal.wait_for("closed: 0")) << terminal.output();
+  at_prompt("Print (\r");  // an error: shown, and the session goes on
+  ASSERT_TRUE(terminal.wait_for("error: expected a value, found the end of the line"))
+      << terminal.output();
+  at_prompt("XMLopenFile(\"gone.xml\")\r");
+  ASSERT_TRUE(terminal.wait_for("XMLopenfile: File(path) to open doesn't exist")) << terminal.output();
+  // Line editing: type, go left and fix the line; then recall an earlier line.
+  at_prompt("Print 1\x1b[D2\r");
+  ASSERT_TRUE(terminal.wait_for("\n21")) << terminal.output();
+  at_prompt("\x1b[A\x1b[A\x1b[A\x1b[A\r");
+  ASSERT_TRUE(terminal.wait_for("closed: 0", 2)) << terminal.output();
+  // Nesting too deep is an error like any other; the marker stands under the
+  // column however many bytes the characters before it take.
+  at_prompt("Print " + std::string(300, '(') + "1\r");
+  ASSERT_TRUE(terminal.wait_for(":263: error: expression nested more than 256 levels deep"))
+      << terminal.output();
+  at_prompt("Print \"\xC3\xA9\" # 1\r");
+  ASSERT_TRUE(terminal.wait_for("  Print \"\xC3\xA9\" # 1\r\n" + std::string(2 + 10, ' ') + "^"))
+      << terminal.output();
+  at_prompt("\x04");
+  EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
+}  // namespace vardex_test

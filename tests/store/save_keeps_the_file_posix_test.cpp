@@ -1,0 +1,122 @@
+// What a save keeps on Linux and macOS beyond save_keeps_the_file_test.cpp: an
+// in-place save that cannot get room leaves the file, extended attributes are
+// carried to the new file, and a folder that forbids new files or a file of
+// another owner is written in place.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "host/error_codes.h"
+#include "support/module_test.h"
+
+using namespace vardex;
+
+namespace vardex_test {
+namespace {
+
+const char kDocument[] = "<root><item>1</item></root>";
+const char kSaved[] = "<?xml version=\"1.0\"?>\n<root>\n  <item>1</item>\n</root>\n";
+constexpr uid_t kNobody = 65534;
+
+struct stat facts(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+class SaveKeepsTheFileOnPosixTest : public ModuleTest {
+ protected:
+  // Runs `body` as a user without privileges: in a forked child that drops to
+  // nobody when the suite runs as root, else right here. True when it answered true.
+  bool unprivileged(const std::function<bool()>& body) {
+    if (geteuid() != 0) return body();
+    const pid_t child = fork();
+    if (child == 0) {
+      const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+      _exit(dropped && body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  bool saves(double fileID) { return module().call("XMLSAVEFILE", {fileID}).code == 0; }
+};
+
+// Writes in place must not fail halfway: room is reserved first, so a save
+// that cannot get it leaves the file as it was.
+TEST_F(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
+  const std::string original = "<root>" + std::string(200, ' ') + "<item/></root>";
+  const std::string grown = "<root>" + std::string(20000, 'x') + "</root>";
+  const double fileID = open_xml(grown, "a.xml");
+  write_file(temp_path("a.xml"), original);
+  std::filesystem::create_hard_link(temp_path("a.xml"), temp_path("b.xml"));
+  CallOutcome outcome;
+  {
+    const FileSizeLimit small(4096);
+    ASSERT_TRUE(small.in_force());
+    outcome = call("XMLSAVEFILE", {fileID});
+  }
+  EXPECT_EQ(outcome.code, SAVE_FAILED);
+  EXPECT_EQ(read_file(temp_path("b.xml")), original);
+}
+
+TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
+  const double fileID = open_xml(kDocument, "a.xml");
+  const std::string path = temp_path("a.xml");
+  const std::string tag = "Red\nImportant";
+  ASSERT_EQ(setxattr(path.c_str(), "user.vardex.tags", tag.data(), tag.size(), 0), 0)
+      << "the temporary folder keeps no extended attributes";
+  const ino_t inode = facts(path).st_ino;
+  ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+  EXPECT_NE(facts(path).st_ino, inode) << "written through a new file";
+  char value[64] = {};
+  const ssize_t size = getxattr(path.c_str(), "user.vardex.tags", value, sizeof value);
+  EXPECT_EQ(std::string(value, size > 0 ? size : 0), tag);
+  EXPECT_EQ(read_file(path), kSaved);
+}
+
+// Where a new file cannot replace the target, the classic in-place save is
+// made: in a folder the user cannot write, and for a file of another owner
+// (a new file would be the user's).
+TEST_F(SaveKeepsTheFileOnPosixTest, UnwritableFolderOrAnotherOwnerIsWrittenInPlace) {
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool fileOfNobody;  // else root's, which only a root run can arrange
+  };
+  const Case cases[] = {
+      {"folder the user cannot write", 0555, true},
+      {"file of another owner in a folder open to all", 0777, false},
+  };
+  std::filesystem::permissions(tempDir_, std::filesystem::perms(0755));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.fileOfNobody && geteuid() != 0) continue;
+    const std::string folder = temp_path(c.fileOfNobody ? "locked" : "open");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/a.xml";
+    write_file(path, kDocument);
+    chmod(path.c_str(), 0666);
+    if (geteuid() == 0 && c.fileOfNobody) ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    chmod(folder.c_str(), c.folderMode);
+    const struct stat before = facts(path);
+    const double fileID = open_document(path);
+
+    EXPECT_TRUE(unprivileged([&] { return saves(fileID); }));
+    EXPECT_EQ(read_file(path), kSaved);
+    const struct stat after = facts(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    chmod(folder.c_str(), 0755);
+  }
+}
+
+}  // namespace
+}  // namespace vardex_test

@@ -1,0 +1,24 @@
+// Where save_keeps_the_file_posix_test.cpp checks what only Linux and macOS
+// files carry, Windows has nothing to check: each test says why.
+#include <gtest/gtest.h>
+
+namespace vardex_test {
+namespace {
+
+TEST(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
+  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes (RLIMIT_FSIZE), "
+                  "so the room an in-place save reserves cannot be refused";
+}
+
+TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
+  GTEST_SKIP() << "Windows files have no extended attributes; their counterpart, alternate data "
+                  "streams, does not exist under Wine";
+}
+
+TEST(SaveKeepsTheFileOnPosixTest, UnwritableFolderOrAnotherOwnerIsWrittenInPlace) {
+  GTEST_SKIP() << "a folder forbids new files on Windows through its access control list, which "
+                  "Wine does not enforce, and a Windows save has no owner or group to keep";
+}
+
+}  // namespace
+}  // namespace vardex_test

@@ -1,0 +1,137 @@
+// What the tests need of the system beyond the standard library, one file per
+// system: test_system_posix.cpp and test_system_windows.cpp.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vardex_test {
+
+// The names a shared library exports: from the dynamic symbol table of an ELF
+// library (read by nm), or the export table of a PE DLL.
+std::vector<std::string> exported_names(const std::string& library);
+
+// Whether `descriptor` is an open descriptor of the C library (a file ID is one).
+bool descriptor_is_open(int descriptor);
+// The file an open descriptor reads, as std::filesystem::canonical gives it.
+std::filesystem::path path_of_descriptor(int descriptor);
+
+// A full path in the colon form of this system's Igor: on the host's boot
+// volume as Igor for macOS has it ("Macintosh HD:tmp:a.xml"), or with its drive
+// as the volume as Igor for Windows has it ("C:users:a.xml").
+std::string colon_path_of(const std::string& path);
+
+// While alive, a save of the file at `path` cannot complete, and the file
+// can still be read: on Linux and macOS no file this process writes can grow
+// past 16 bytes; on Windows another handle holds the file open and lets others
+// only read it, as another program may.
+class SaveBlocker {
+ public:
+  explicit SaveBlocker(const std::string& path);
+  ~SaveBlocker();
+  SaveBlocker(const SaveBlocker&) = delete;
+  SaveBlocker& operator=(const SaveBlocker&) = delete;
+  bool in_force() const { return inForce_; }
+
+ private:
+  intptr_t former_ = 0;  // the former size limit, or the holding handle
+  bool inForce_ = false;
+};
+
+// While alive, this process cannot open the file at `path` for reading: on
+// Linux and macOS its permission bits are cleared (`unavailable` says why
+// that cannot work for root); on Windows another handle holds it open and
+// shares nothing.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const std::string& path);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+  // Why the file stays readable here, or null.
+  const char* unavailable() const { return unavailable_; }
+
+ private:
+  std::string path_;
+  intptr_t holder_ = 0;
+  const char* unavailable_ = nullptr;
+};
+
+// Linux and macOS only: while alive, writing a file past `bytes` fails (for
+// root too), and the signal such a write raises is ignored.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool in_force() const { return inForce_; }
+
+ private:
+  unsigned long former_ = 0;
+  bool inForce_ = false;
+};
+
+// Which file a path leads to (symbolic links followed), and how many names it has.
+struct FileIdentity {
+  uint64_t file = 0;
+  uint64_t links = 0;
+};
+FileIdentity identity_of(const std::string& path);
+
+// Takes every free descriptor of the C library while it lives.
+class FullDescriptorTable {
+ public:
+  FullDescriptorTable();
+  ~FullDescriptorTable();
+  FullDescriptorTable(const FullDescriptorTable&) = delete;
+  FullDescriptorTable& operator=(const FullDescriptorTable&) = delete;
+  bool full() const;
+
+ private:
+  intptr_t former_ = 0;  // the former limit where one was lowered
+  std::vector<int> taken_;
+};
+
+// A device every write to which fails ("/dev/full"), or null where the system
+// has none (Windows: its null device NUL takes every write).
+extern const char* const kDeviceThatRefusesWrites;
+
+// Why symbolic links cannot be made here, or null where they can.
+const char* symbolic_links_unavailable();
+
+// A local file as libxml2 names it in its messages once it has resolved it:
+// the path itself, or on Windows a file: URI ("file:/C:/users/a.xsd").
+std::string libxml2_location_of(const std::string& path);
+// A local file as a document may name it in an entity or schema location:
+// the path itself, or on Windows a file URL ("file:///C:/users/a.xml"), since
+// libxml2 takes "C:\" for a URL of the scheme "c".
+std::string location_in_document_of(const std::string& path);
+
+// The host operation that turns a colon path into the system's form:
+// HFSToPosixPath after Igor for macOS, GetNativePath after Igor for Windows.
+extern const char* const kColonPathConversion;
+
+// A colon path that climbs above its volume ("sch::ns3.xml"), which Igor for
+// macOS cannot resolve; null after Igor for Windows, which has no such rule
+// (it makes the path "sch:\..\ns3.xml", a file that is simply not there).
+extern const char* const kColonPathAboveItsVolume;
+
+// Why this process cannot reach into the module's libxml2 (its allocator,
+// catalog and last error), or null where the two share one libxml2: on Linux
+// both use the system's shared library; on Windows the module carries its own
+// static copy, as a real XOP must.
+const char* module_libxml2_unreachable();
+
+struct ProgramRun {
+  int status;            // the exit status, or -1 when the program did not exit by itself
+  std::string out, err;  // line ends as "\n"
+};
+// Runs `program` with `arguments` in `folder`, with `input` on its standard
+// input and its standard output and error in files of that folder.
+ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
+                       const std::vector<std::string>& arguments, const std::string& input);
+
+}  // namespace vardex_test

@@ -1,0 +1,46 @@
+#include <windows.h>
+
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "terminal.h"
+
+namespace xophost::cli {
+
+LineEditor::LineEditor() = default;
+LineEditor::~LineEditor() = default;
+
+std::optional<std::string> LineEditor::read(const char* prompt) {
+  std::cout << prompt << std::flush;
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Plain line reading keeps no history to recall.
+void LineEditor::remember(const std::string&) {}
+
+bool standard_input_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  int count = 0;
+  const std::unique_ptr<wchar_t*, decltype(&LocalFree)> wide(
+      CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
+  if (!wide) return {argv, argv + argc};
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.get()[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string argument(static_cast<size_t>(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.get()[i], -1, argument.data(), size, nullptr, nullptr);
+    argument.pop_back();  // the terminator
+    arguments.push_back(argument);
+  }
+  return arguments;
+}
+
+}  // namespace xophost::cli

@@ -83,7 +83,7 @@ struct Module::State {
 Module::Module() : state_(std::make_unique<State>()) {}
 
 std::string default_module_path() {
-  return detail::running_program_folder() + detail::kPathSeparators[0] + "vardex.xop";
+  return detail::running_program_folder() + detail::kPathSeparators[0] + VARDEX_DEFAULT_MODULE;
 }
 
 std::unique_ptr<Module> Module::load(const std::string& path, Interface how) {

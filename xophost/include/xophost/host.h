@@ -136,7 +136,8 @@ struct CallOutcome {
   Value result;
 };
 
-// The module the build made, beside the running program (or as the tests are told).
+// The module the build made for the interface this host speaks (vardex.xop,
+// or Vardex64.xop where the host speaks Igor's), beside the running program.
 std::string default_module_path();
 // The resource description that belongs to a module file.
 std::string resource_path_for(const std::string& modulePath);

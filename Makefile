@@ -14,6 +14,11 @@
 #               after windows-deps, cross-builds the module, the host and the suite
 #               for Windows x64 into $(WINDOWS_BUILD)/build and runs the suite and the
 #               example tour under wine64 in the Wine prefix $(WINDOWS_BUILD)/wine
+#   make test-xop XOP_TOOLKIT=/path/to/XOPSupport
+#               builds the real Vardex64.xop with the XOP Toolkit (kept outside the
+#               repository) for Windows x64 into $(WINDOWS_BUILD)/xop and runs the
+#               suite on it under wine64 through Igor's binary interface; without a
+#               toolkit it says so and succeeds
 #   make format-check
 #               fails, naming each place, where clang-format would change a C++ file
 #               under .clang-format; it changes no file
@@ -31,7 +36,7 @@ export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps test-windows format-check
+.PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps test-windows test-xop format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -98,3 +103,17 @@ test-windows: windows-deps
 	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine >/dev/null
 	cmake --build $(WINDOWS_DIR)/build -j $(JOBS)
 	ctest --test-dir $(WINDOWS_DIR)/build -j $(JOBS) --output-on-failure
+
+XOP_TOOLKIT ?=
+test-xop:
+	@if [ -z "$(XOP_TOOLKIT)" ]; then \
+	  echo "test-xop: no XOP Toolkit given (make test-xop XOP_TOOLKIT=/path/to/XOPSupport): nothing to build"; \
+	  exit 0; fi; \
+	set -e; $(MAKE) windows-deps; \
+	bash scripts/check-no-toolkit-files.sh "$(XOP_TOOLKIT)"; \
+	cmake -S . -B $(WINDOWS_DIR)/xop -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine \
+	  -DVARDEX_XOP_TOOLKIT_DIR=$(abspath $(XOP_TOOLKIT)) >/dev/null; \
+	cmake --build $(WINDOWS_DIR)/xop -j $(JOBS); \
+	ctest --test-dir $(WINDOWS_DIR)/xop -j $(JOBS) --output-on-failure

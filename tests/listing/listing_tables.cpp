@@ -51,7 +51,9 @@ void ListingTest::expect_wave_kept(const char* function, const std::string& wave
 void ListingTest::expect_faults(const std::string& wave,
                                 const std::function<CallOutcome()>& listing,
                                 const std::vector<HostFault>& faults) {
+  UnseenByHost unseen;
   for (const HostFault& fault : faults) {
+    if (!unseen.sees(fault.operation)) continue;
     SCOPED_TRACE(std::string(fault.operation) + " #" + std::to_string(fault.nth));
     xophost::kill_wave(wave);
     xophost::fail_call(fault.operation, fault.nth, kHostCode);
@@ -61,6 +63,7 @@ void ListingTest::expect_faults(const std::string& wave,
     EXPECT_EQ(number_of(outcome), -1);
     EXPECT_EQ(table_of(wave), fault.wave);
   }
+  if (unseen) GTEST_SKIP() << unseen;
 }
 
 }  // namespace vardex_test

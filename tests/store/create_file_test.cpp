@@ -155,6 +155,7 @@ TEST_F(CreateFileTest, HostFailuresAreReturned) {
   EXPECT_EQ(nullName.code, USING_NULL_STRVAR);
   EXPECT_EQ(number_of(nullName), -1);
 
+  SKIP_UNLESS_HOST_SEES("XOPOpenFile");
   xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_ERROR);
   const CallOutcome notOpened = create(temp_path("x.xml"), std::string("r"), std::string(""),
                                        std::string(""));

@@ -44,14 +44,19 @@ TEST_F(HoldingStreamTest, SaveReplacesTheFileAndHoldsTheNewOneUnderTheSameId) {
   const std::string path = temp_path("a.xml");
   const double fileID = open_xml(kDocument, "a.xml");
   ASSERT_EQ(call("XMLsetNodeStr", {fileID, std::string("//item"), std::string(""), std::string("2")}).code, 0);
+  UnseenByHost unseen;
+  const bool countsOpens = unseen.sees("XOPOpenFile");
   const long opensBefore = xophost::call_count("XOPOpenFile");
 
   const CallOutcome saved = call("XMLSAVEFILE", {fileID});
   EXPECT_EQ(saved.code, 0);
   EXPECT_NE(read_file(path).find("<item>2</item>"), std::string::npos);
-  EXPECT_EQ(xophost::call_count("XOPOpenFile"), opensBefore + 1) << "the stream is taken again";
+  if (countsOpens) {
+    EXPECT_EQ(xophost::call_count("XOPOpenFile"), opensBefore + 1) << "the stream is taken again";
+  }
   EXPECT_TRUE(descriptor_names(static_cast<int>(fileID), path)) << "the file ID holds the new file";
   EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+  if (unseen) GTEST_SKIP() << unseen;
 }
 
 // With a lower descriptor free, the stream taken again gets that number; the
@@ -88,7 +93,9 @@ TEST_F(HoldingStreamTest, HostFailuresAroundTheSaveKeepTheDocument) {
       {"XOPCloseFile", FILE_CLOSE_ERROR, FILE_CLOSE_ERROR, false},
       {"XOPOpenFile", FILE_OPEN_ERROR, 0, true},
   };
+  UnseenByHost unseen;
   for (const auto& c : cases) {
+    if (!unseen.sees(c.operation)) continue;
     SCOPED_TRACE(c.operation);
     const std::string path = temp_path(std::string(c.operation) + ".xml");
     const double fileID = open_xml(kDocument, std::string(c.operation) + ".xml");
@@ -104,6 +111,7 @@ TEST_F(HoldingStreamTest, HostFailuresAroundTheSaveKeepTheDocument) {
     EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
     EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0);
   }
+  if (unseen) GTEST_SKIP() << unseen;
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {
       {"GetNativePath", PATH_TOO_LONG, {}},
       {"XOPOpenFile", FILE_OPEN_ERROR, {"XMLopenfile: Couldn't open file\r"}},
   };
+  UnseenByHost unseen;
   for (const HostFailure& f : failures) {
+    if (!unseen.sees(f.operation)) continue;
     xophost::clear_history();
     xophost::fail_call(f.operation, 1, f.code);
     const CallOutcome outcome = call("XMLopenFile", {data_path("catalog.xml")});
@@ -114,6 +116,7 @@ TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {
     EXPECT_EQ(history(), f.history) << f.operation;
   }
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0) << "nothing half-registered to close";
+  if (unseen) GTEST_SKIP() << unseen;
 }
 
 TEST_F(OpenFileTest, ColonPathIsConverted) {

@@ -174,6 +174,7 @@ TEST_F(SaveCloseTest, CloseAllByMinusOneOrWhatRoundsToIt) {
 }
 
 TEST_F(SaveCloseTest, CloseOneWithoutSavingWhenTheStreamCloseFails) {
+  SKIP_UNLESS_HOST_SEES("XOPCloseFile");
   const double fileID = open_copy("a.xml");
   xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   const CallOutcome outcome = call("XMLcloseFile", {fileID, 0.0});
@@ -183,6 +184,7 @@ TEST_F(SaveCloseTest, CloseOneWithoutSavingWhenTheStreamCloseFails) {
 }
 
 TEST_F(SaveCloseTest, FailedCloseWithSavingKeepsTheDocumentForARetry) {
+  SKIP_UNLESS_HOST_SEES("XOPCloseFile");
   const double fileID = open_copy("a.xml");
   xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   const CallOutcome failed = call("XMLcloseFile", {fileID, 1.0});
@@ -219,6 +221,7 @@ TEST_F(SaveCloseTest, FailedSaveOnCloseKeepsTheDocument) {
 }
 
 TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
+  SKIP_UNLESS_HOST_SEES("XOPCloseFile");
   const double a = open_copy("a.xml");
   const double b = open_copy("b.xml");
   const double c = open_copy("c.xml");
@@ -237,6 +240,7 @@ TEST_F(SaveCloseTest, CloseAllWithSavingStopsAtTheFirstFailure) {
 }
 
 TEST_F(SaveCloseTest, CloseAllWithoutSavingReportsTheLastClose) {
+  SKIP_UNLESS_HOST_SEES("XOPCloseFile");
   for (const auto& [failingClose, code] : {std::pair{1, 0}, std::pair{3, int{FILE_CLOSE_ERROR}}}) {
     const double a = open_copy("a.xml");
     open_copy("b.xml");
@@ -263,6 +267,7 @@ TEST_F(SaveCloseTest, HostMessagesCloseEverythingWithoutSaving) {
 }
 
 TEST_F(SaveCloseTest, NewExperimentAnswersTheLastCloseCode) {
+  SKIP_UNLESS_HOST_SEES("XOPCloseFile");
   open_copy("a.xml");
   xophost::fail_call("XOPCloseFile", 1, FILE_CLOSE_ERROR);
   EXPECT_EQ(module().new_experiment(), FILE_CLOSE_ERROR);

@@ -1,5 +1,6 @@
 #include "support/module_test.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,45 @@ double ModuleTest::open_xml(const std::string& xml, const std::string& fileName)
 std::string ModuleTest::temp_path(const std::string& name) const {
   // Names are UTF-8, which a narrow path on Windows would read in the ANSI code page.
   return (std::filesystem::u8path(tempDir_) / std::filesystem::u8path(name)).u8string();
+}
+
+namespace {
+
+// What XOPSupport keeps to itself on Windows, and why the host cannot fail
+// or count it there.
+struct KeptByXopSupport {
+  const char* operation;
+  const char* why;
+};
+constexpr KeptByXopSupport kKeptByXopSupport[] = {
+    {"XOPOpenFile", "XOPSupport opens files itself on Windows (_wfopen), never asking the host"},
+    {"XOPCloseFile", "XOPSupport closes files itself on Windows (fclose), never asking the host"},
+    {"GetCStringFromHandle", "XOPSupport copies a Handle's text out itself"},
+    {"PutCStringInHandle",
+     "XOPSupport copies text into a Handle itself, reaching the host only through SetHandleSize"},
+    {"WMSetHandleSize",
+     "XOPSupport's own PutCStringInHandle resizes through it too, so the host's count and "
+     "numbering of it are not the module's alone"},
+};
+
+}  // namespace
+
+bool UnseenByHost::sees(const std::string& operation) {
+  // A host that speaks Igor's interface loads a module linked with XOPSupport.
+  if (xophost::default_interface() != xophost::Interface::igor) return true;
+  for (const KeptByXopSupport& kept : kKeptByXopSupport) {
+    if (operation != kept.operation) continue;
+    const std::string note = operation + ": " + kept.why;
+    if (std::find(noted_.begin(), noted_.end(), note) == noted_.end()) noted_.push_back(note);
+    return false;
+  }
+  return true;
+}
+
+std::ostream& operator<<(std::ostream& out, const UnseenByHost& unseen) {
+  out << "the host cannot fail or count what a module linked with XOPSupport does itself";
+  for (const std::string& note : unseen.noted_) out << "; " << note;
+  return out;
 }
 
 double number_of(const CallOutcome& outcome) {

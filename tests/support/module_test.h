@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,31 @@ class ModuleTest : public ::testing::Test {
   std::unique_ptr<xophost::Module> module_;
   std::string tempDir_;
 };
+
+// A module linked with the XOP Toolkit does some host operations inside
+// itself on Windows (XOPSupport's own code), where a host can neither fail
+// nor count them. A test notes each operation it would fail or count here,
+// checks what the host does see, and ends as skipped, naming each unseen
+// operation and why:
+//   UnseenByHost unseen;
+//   for (const Case& c : cases) { if (!unseen.sees(c.operation)) continue; ... }
+//   if (unseen) GTEST_SKIP() << unseen;
+class UnseenByHost {
+ public:
+  // Whether the host sees `operation` in the module under test; an operation
+  // it does not see is noted.
+  bool sees(const std::string& operation);
+  explicit operator bool() const { return !noted_.empty(); }
+  friend std::ostream& operator<<(std::ostream& out, const UnseenByHost& unseen);
+
+ private:
+  std::vector<std::string> noted_;
+};
+
+// Ends the test as skipped when the host cannot see `operation`.
+#define SKIP_UNLESS_HOST_SEES(operation)                             \
+  if (::vardex_test::UnseenByHost unseen_; !unseen_.sees(operation)) \
+  GTEST_SKIP() << unseen_
 
 // The number or the string of an outcome's result.
 double number_of(const CallOutcome& outcome);

@@ -118,8 +118,10 @@ TEST_F(StrFromXPathTest, HostFailures) {
   CallOutcome outcome = str(fileID_, std::string("/r/a"));
   EXPECT_EQ(outcome.code, NOMEM);
   EXPECT_EQ(string_of(outcome), std::nullopt);
+  EXPECT_TRUE(history().empty());
 
   // The joined text cannot be stored: the result handle is still handed back.
+  SKIP_UNLESS_HOST_SEES("PutCStringInHandle");
   xophost::fail_call("PutCStringInHandle", 1, NOMEM);
   outcome = str(fileID_, std::string("/r/a"));
   EXPECT_EQ(outcome.code, NOMEM);

@@ -130,18 +130,23 @@ TEST_F(WaveFromXPathTest, PathsAndTokensOfTheSelectedNodes) {
 // sized once; the host accepts the block only when its last offset is its
 // size, and the cells above show every offset in between.
 TEST_F(WaveFromXPathTest, ContentIsWrittenAsOneBlock) {
-  const char* calls[] = {"MDSetTextWavePointValue", "GetTextWaveData", "WMSetHandleSize",
-                         "SetTextWaveData", "MDMakeWave"};
-  std::map<std::string, long> before;
-  for (const char* name : calls) before[name] = xophost::call_count(name);
+  const std::map<std::string, long> expected = {{"MDSetTextWavePointValue", 4},
+                                                {"GetTextWaveData", 1},
+                                                {"WMSetHandleSize", 1},
+                                                {"SetTextWaveData", 1},
+                                                {"MDMakeWave", 2}};
+  UnseenByHost unseen;
+  std::map<std::string, long> counted, before;
+  for (const auto& [name, count] : expected) {
+    if (!unseen.sees(name)) continue;
+    counted[name] = count;
+    before[name] = xophost::call_count(name);
+  }
   ASSERT_EQ(wave_of("/r/v | /r/c/@k").code, 0);
   std::map<std::string, long> made;
-  for (const char* name : calls) made[name] = xophost::call_count(name) - before[name];
-  EXPECT_EQ(made, (std::map<std::string, long>{{"MDSetTextWavePointValue", 4},
-                                               {"GetTextWaveData", 1},
-                                               {"WMSetHandleSize", 1},
-                                               {"SetTextWaveData", 1},
-                                               {"MDMakeWave", 2}}));
+  for (const auto& [name, count] : before) made[name] = xophost::call_count(name) - count;
+  EXPECT_EQ(made, counted);
+  if (unseen) GTEST_SKIP() << unseen;
 }
 
 TEST_F(WaveFromXPathTest, EachCallReplacesBothWaves) {
@@ -208,7 +213,9 @@ TEST_F(WaveFromXPathTest, HostFailures) {
       {"WMSetHandleSize", 1, NOMEM, allPaths, emptyContent},
       {"SetTextWaveData", 1, kHostCode, allPaths, emptyContent},
   };
+  UnseenByHost unseen;
   for (const Case& c : cases) {
+    if (!unseen.sees(c.operation)) continue;
     SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth));
     ASSERT_EQ(wave_of("/r/t").code, 0);
     xophost::fail_call(c.operation, c.nth, c.code);
@@ -220,6 +227,7 @@ TEST_F(WaveFromXPathTest, HostFailures) {
     EXPECT_EQ(state_of(kContentWave), c.content);
   }
   EXPECT_TRUE(history().empty());
+  if (unseen) GTEST_SKIP() << unseen;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "entry_record.h"
 #include "handles.h"
 #include "system.h"
 #include "xophost/host.h"
@@ -45,39 +46,59 @@ struct ArgumentHandles {
   }
 };
 
+// The stand-in host's own record, as src/host/XOP.h lays it out.
+class OwnRecord final : public detail::EntryRecord {
+ public:
+  OwnRecord() { record_.hostVersion = settings().version; }
+  void* handle() override { return &pointer_; }
+  int64_t result() const override { return record_.result; }
+  int64_t send(int message, const std::vector<int64_t>& items) override {
+    if (record_.entry == nullptr) return 0;
+    record_.message = message;
+    record_.itemCount = static_cast<int32_t>(items.size());
+    for (int i = 0; i < kMaxItems; ++i)
+      record_.items[i] = i < static_cast<int>(items.size()) ? items[i] : 0;
+    record_.result = 0;
+    record_.entry();
+    return record_.result;
+  }
+
+ private:
+  XOPRecord record_{};
+  XOPRecord* pointer_ = &record_;
+};
+
 }  // namespace
 
 struct Module::State {
+  std::unique_ptr<detail::EntryRecord> record;
   std::unique_ptr<detail::LoadedLibrary> library;
   Resources resources;
-  XOPRecord record{};
-  XOPRecord* recordPointer = &record;
   int mainReturn = 0;
   int64_t mainResult = 0;
   std::map<int, void*> addresses;
   bool unloadSent = false;
-
-  IORecHandle record_handle() { return &recordPointer; }
 };
 
 Module::Module() : state_(std::make_unique<State>()) {}
 
 std::string default_module_path() {
-  return detail::running_program_folder() + detail::kPathSeparators[0] + "vardex.xop";
+  return detail::running_program_folder() + detail::kPathSeparators[0] + VARDEX_DEFAULT_MODULE;
 }
 
-std::unique_ptr<Module> Module::load(const std::string& path) {
+std::unique_ptr<Module> Module::load(const std::string& path, Interface how) {
   std::unique_ptr<Module> module(new Module());
   State& state = *module->state_;
+  state.record = how == Interface::igor ? detail::igor_interface_record()
+                                        : std::make_unique<OwnRecord>();
   state.resources = read_resources(resource_path_for(path));
   state.library = std::make_unique<detail::LoadedLibrary>(path);
-  using MainFunction = int (*)(IORecHandle);
+  using MainFunction = int (*)(void*);
   auto* xopMain = reinterpret_cast<MainFunction>(state.library->symbol("XOPMain"));
   if (xopMain == nullptr) throw std::runtime_error("module " + path + " has no XOPMain");
 
-  state.record.hostVersion = settings().version;
-  state.mainReturn = xopMain(state.record_handle());
-  state.mainResult = state.record.result;
+  state.mainReturn = xopMain(state.record->handle());
+  state.mainResult = state.record->result();
   if (module->refused()) return module;
   for (const FunctionInfo& function : state.resources.functions)
     state.addresses[function.index] =
@@ -100,15 +121,8 @@ void* Module::function_address(int index) const {
 }
 
 int64_t Module::send_message(int message, const std::vector<int64_t>& items) {
-  State& state = *state_;
   if (items.size() > kMaxItems) throw std::invalid_argument("a message carries at most 8 items");
-  if (state.record.entry == nullptr) return 0;
-  state.record.message = message;
-  state.record.itemCount = static_cast<int32_t>(items.size());
-  for (int i = 0; i < kMaxItems; ++i) state.record.items[i] = i < static_cast<int>(items.size()) ? items[i] : 0;
-  state.record.result = 0;
-  state.record.entry();
-  return state.record.result;
+  return state_->record->send(message, items);
 }
 
 int64_t Module::new_experiment() { return send_message(NEW); }

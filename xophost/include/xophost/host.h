@@ -136,18 +136,30 @@ struct CallOutcome {
   Value result;
 };
 
-// The module the build made, beside the running program (or as the tests are told).
+// The module the build made for the interface this host speaks (vardex.xop,
+// or Vardex64.xop where the host speaks Igor's), beside the running program.
 std::string default_module_path();
 // The resource description that belongs to a module file.
 std::string resource_path_for(const std::string& modulePath);
+
+// How the host talks to a module: through its own record (src/host/XOP.h),
+// for a module built on that header, or as Igor does, through the IORec
+// record and its callbacks, for a module linked with the XOP Toolkit's
+// XOPSupport (a host built with the toolkit only).
+enum class Interface { stand_in,
+                       igor };
+// Igor's where the host was built with the XOP Toolkit, its own otherwise.
+Interface default_interface();
 
 class Module {
  public:
   // Opens the shared library, reads its resources, calls XOPMain with a record
   // holding settings().version and, unless the module refuses the host (XOPMain
   // returns 1), asks for each function's address with message 15. Throws
-  // std::runtime_error when the library or its resources cannot be loaded.
-  static std::unique_ptr<Module> load(const std::string& path);
+  // std::runtime_error when the library or its resources cannot be loaded, or
+  // `how` is an interface this host was built without.
+  static std::unique_ptr<Module> load(const std::string& path,
+                                      Interface how = default_interface());
   // Sends message 12 (unless already sent) and unloads.
   ~Module();
   Module(const Module&) = delete;

@@ -3,10 +3,8 @@
 # depends on no DLL but Igor64.exe and Windows' own. Run with cmake -P, given
 # OBJDUMP and XOP.
 cmake_minimum_required(VERSION 3.18)
-execute_process(COMMAND ${OBJDUMP} -p ${XOP} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} cannot read ${XOP}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/read_pe_dump.cmake)
+read_pe_dump(${OBJDUMP} ${XOP} dump)
 
 # objdump lists each export under "[Ordinal/Name Pointer] Table" as
 # "[   n] NAME".

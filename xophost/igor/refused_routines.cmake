@@ -4,10 +4,8 @@
 # with cmake -P, given OBJDUMP, XOP (the module), ROUTINES (igor64_routines.cpp)
 # and OUTPUT.
 cmake_minimum_required(VERSION 3.18)
-execute_process(COMMAND ${OBJDUMP} -p ${XOP} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} cannot read ${XOP}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/read_pe_dump.cmake)
+read_pe_dump(${OBJDUMP} ${XOP} dump)
 # The import table lists, under "DLL Name: Igor64.exe", one routine a line
 # ("vma hint name") up to a blank line.
 string(REGEX MATCH "DLL Name: Igor64.exe\n[^\n]*\n(([^\n]+\n)+)" section "${dump}")

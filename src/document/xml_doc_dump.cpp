@@ -30,14 +30,13 @@ void print_in_pieces(const char* text, size_t length) {
 }
 
 // The text gathers in blocks of a whole number of pieces, so no piece spans
-// two blocks, and a growing text is never copied into a larger buffer (nor
-// are large buffers freed one after another as it grows).
+// two blocks, and a growing text is never copied into a larger buffer.
 class PieceBlocks {
  public:
   void append(const char* bytes, size_t count) {
     while (count > 0) {
       if (blocks_.empty() || used_ == kBlockSize) {
-        blocks_.emplace_back(new char[kBlockSize]);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[kBlockSize]));
         used_ = 0;
       }
       const size_t taken = std::min(count, kBlockSize - used_);

@@ -19,6 +19,8 @@ void for_each_attribute(xmlDoc* doc, Visit&& visit) {
   });
 }
 
+bool has_dtd(const xmlDoc* doc) { return doc->intSubset != nullptr || doc->extSubset != nullptr; }
+
 }  // namespace
 
 ValidationUndo::ValidationUndo(xmlDoc* doc)
@@ -44,19 +46,19 @@ ValidationUndo::ValidationUndo(xmlDoc* doc)
 }
 
 ValidationUndo::~ValidationUndo() {
-  remove_new_ids();
-  restore_types();
+  const bool idsAdded = remove_new_ids();
+  if (idsAdded || doc_->refs != nullptr || has_dtd(doc_)) restore_types();
   if (doc_->refs != nullptr) xmlFreeRefTable(static_cast<xmlRefTable*>(doc_->refs));
   doc_->refs = refs_;
 }
 
-void ValidationUndo::remove_new_ids() {
+bool ValidationUndo::remove_new_ids() {
   auto* table = static_cast<xmlHashTable*>(doc_->ids);
-  if (table == nullptr) return;
+  if (table == nullptr) return false;
   if (!hadIds_) {
     xmlFreeIDTable(table);
     doc_->ids = nullptr;
-    return;
+    return true;
   }
   xmlHashScan(
       table,
@@ -66,7 +68,7 @@ void ValidationUndo::remove_new_ids() {
           undo->added_.emplace_back(key, entry);
       },
       this);
-  if (added_.empty()) return;
+  if (added_.empty()) return false;
   // The entries move to a table of their own, which libxml2's own function
   // frees as it frees an ID table. Should the move fail for want of memory,
   // the entry is still taken out of the document's table: a small leak, and
@@ -78,6 +80,7 @@ void ValidationUndo::remove_new_ids() {
     xmlHashRemoveEntry(table, key, nullptr);
   }
   if (discarded != nullptr) xmlFreeIDTable(discarded);
+  return true;
 }
 
 void ValidationUndo::restore_types() {

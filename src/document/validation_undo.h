@@ -9,6 +9,16 @@
 // The validator finds duplicate IDs through the ID table, so the table stays
 // in place while it runs; what validation added is undone afterwards, without
 // copying the document.
+//
+// The validator gives an attribute a type in four cases only: an xs:ID it
+// adds to the ID table, an xs:IDREF (each item of an xs:IDREFS) it adds to the
+// references, and an xs:ENTITY or each item of an xs:ENTITIES, which names an
+// unparsed entity the document's DTD declares. So when the ID table gained
+// nothing, no reference was made and the document has no DTD, every type is
+// still as it was and the walk that restores them is left out. (Should libxml2
+// run out of memory while it adds a reference, the attribute keeps the type
+// IDREF, which only DTD validation looks at; tree edits and frees look at
+// the type ID alone.)
 #pragma once
 
 #include <libxml/tree.h>
@@ -25,13 +35,14 @@ class ValidationUndo {
   // aside.
   explicit ValidationUndo(xmlDoc* doc);
   // Removes the ID entries and references validation made, and gives every
-  // attribute its former type.
+  // attribute its former type where validation may have changed one.
   ~ValidationUndo();
   ValidationUndo(const ValidationUndo&) = delete;
   ValidationUndo& operator=(const ValidationUndo&) = delete;
 
  private:
-  void remove_new_ids();
+  // Whether validation added any ID entry.
+  bool remove_new_ids();
   void restore_types();
 
   xmlDoc* doc_;

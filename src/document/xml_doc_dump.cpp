@@ -1,7 +1,9 @@
 // XMLdocDump: prints an open document, indented and as UTF-8 text, to the
 // history.
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
@@ -27,6 +29,35 @@ void print_in_pieces(const char* text, size_t length) {
   }
 }
 
+// The text gathers in blocks of a whole number of pieces, so no piece spans
+// two blocks, and a growing text is never copied into a larger buffer.
+class PieceBlocks {
+ public:
+  void append(const char* bytes, size_t count) {
+    while (count > 0) {
+      if (blocks_.empty() || used_ == kBlockSize) {
+        blocks_.push_back(std::unique_ptr<char[]>(new char[kBlockSize]));
+        used_ = 0;
+      }
+      const size_t taken = std::min(count, kBlockSize - used_);
+      std::memcpy(blocks_.back().get() + used_, bytes, taken);
+      used_ += taken;
+      bytes += taken;
+      count -= taken;
+    }
+  }
+
+  void print() const {
+    for (size_t i = 0; i < blocks_.size(); ++i)
+      print_in_pieces(blocks_[i].get(), i + 1 == blocks_.size() ? used_ : kBlockSize);
+  }
+
+ private:
+  static constexpr size_t kBlockSize = kPieceSize * 2560;  // 1,024,000 bytes
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t used_ = 0;  // in the last block
+};
+
 }  // namespace
 
 }  // namespace vardex
@@ -45,7 +76,7 @@ extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
 
   // The history holds UTF-8 text, whatever the document's own encoding; the
   // text is printed once it is whole, so a failure prints nothing.
-  std::string text;
+  PieceBlocks text;
   const bool whole = serialise_document(document->doc(), TextEncoding::utf8,
                                         [&](const char* bytes, size_t count) {
                                           text.append(bytes, count);
@@ -58,7 +89,7 @@ extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
     return NOMEM;
   }
 
-  print_in_pieces(text.data(), text.size());
+  text.print();
   p->result = 0;
   return 0;
 }

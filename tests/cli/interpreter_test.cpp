@@ -100,6 +100,7 @@ TEST_F(InterpreterTest, ScriptsPrintWhatIgorWould) {
       {"Say(\"entry\\r\")\nSay(\"in \")\nSay(\"pieces\\r\")", "entry\nin pieces\n"},
       {"Say(\"unfinished\")\nPrint 1", "unfinished\n1\n"},
       {"Say(\"crlf\\r\\n\")\nPrint 2", "crlf\n2\n"},
+      {"Say(\"split\\r\")\nSay(\"\\nlf\\n\\n\\r\\r\")", "split\nlf\n\n\n\n"},
   };
   for (const Case& c : cases) {
     const Outcome r = run(c.script);

@@ -45,7 +45,11 @@ TEST_F(XMLdocDumpTest, CutsTheIndentedDocumentIntoPiecesOf400Bytes) {
   const struct {
     size_t length;
     size_t pieces;
-  } cases[] = {{kPiece, 1}, {2 * kPiece, 2}, {2 * kPiece + 1, 3}};
+  } cases[] = {{kPiece, 1},
+               {2 * kPiece, 2},
+               {2 * kPiece + 1, 3},
+               // Over a million bytes, gathered in more than one block.
+               {2560 * kPiece + 1, 2561}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     const SizedDocument document = document_of_length(c.length);

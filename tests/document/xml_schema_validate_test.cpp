@@ -220,6 +220,33 @@ TEST_F(XMLschemaValidateTest, LeavesTheDocumentAsItWas) {
   EXPECT_EQ(found(), std::vector<std::string>{});
 }
 
+// Without a DTD, and adding no ID, validation still retypes an xml:id the
+// schema declares xs:IDREF: the attribute must be an ID again afterwards, or
+// freeing it would leave its ID entry behind, naming freed memory.
+TEST_F(XMLschemaValidateTest, AnIdTakenForAReferenceIsAnIdAgain) {
+  write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"
+      targetNamespace="http://www.w3.org/XML/1998/namespace">
+    <xs:attribute name="id" type="xs:IDREF"/>
+  </xs:schema>)",
+               "xml-attributes.xsd");
+  const std::string schema = write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+    <xs:import namespace="http://www.w3.org/XML/1998/namespace" schemaLocation="xml-attributes.xsd"/>
+    <xs:element name="r"><xs:complexType><xs:sequence>
+      <xs:element name="a"><xs:complexType><xs:attribute ref="xml:id"/></xs:complexType></xs:element>
+    </xs:sequence></xs:complexType></xs:element>
+  </xs:schema>)");
+  const double fileID = open_xml(R"(<r><a xml:id="k"/></r>)");
+  const auto found = [&] {
+    EXPECT_EQ(call("XMLlistXPath", {fileID, std::string("id('k')"), ""}).code, 0);
+    return wave("M_listXPath")->dimensions()[0];
+  };
+
+  EXPECT_EQ(number_of(validate(fileID, schema)), 1);
+  EXPECT_EQ(found(), 1);
+  ASSERT_EQ(call("XMLdelNode", {fileID, std::string("//a"), ""}).code, 0);
+  EXPECT_EQ(found(), 0);
+}
+
 TEST_F(XMLschemaValidateTest, ReadsTheSchemaAfreshOnEveryCall) {
   const std::string schema = write_schema(kCatalogSchema);
   const double fileID = open_xml(kValidCatalog);

@@ -101,7 +101,9 @@ TEST_F(SaveAsItIsTest, EveryOtherDocumentIsWrittenAsLibxml2WritesIt) {
     write_file(path, c.content);
     const Reference reference = libxml2_writes(path, temp_path("reference.xml"));
     const double fileID = open_document(path);
-    if (c.dumpUnchanged) EXPECT_EQ(dumped(fileID), reference.dumped);
+    if (c.dumpUnchanged) {
+      EXPECT_EQ(dumped(fileID), reference.dumped);
+    }
     ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0);
     EXPECT_EQ(read_file(path), reference.saved);
   }

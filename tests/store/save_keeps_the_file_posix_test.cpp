@@ -101,7 +101,9 @@ TEST_F(SaveKeepsTheFileOnPosixTest, UnwritableFolderOrAnotherOwnerIsWrittenInPla
     const std::string path = folder + "/a.xml";
     write_file(path, kDocument);
     chmod(path.c_str(), 0666);
-    if (geteuid() == 0 && c.fileOfNobody) ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    if (geteuid() == 0 && c.fileOfNobody) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
     chmod(folder.c_str(), c.folderMode);
     const struct stat before = facts(path);
     const double fileID = open_document(path);

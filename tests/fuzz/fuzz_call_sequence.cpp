@@ -26,6 +26,7 @@
 
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
+#include "support/failing_host_operations.h"
 #include "xml/xml_ptr.h"
 #include "xophost/host.h"
 
@@ -79,25 +80,6 @@ const std::vector<Function> kFunctions = {
     {"XMLlastErrors", {}},
 };
 
-// Host operations that can be made to fail, each with the code it fails with.
-const std::vector<std::pair<const char*, int>> kHostFaults = {
-    {"WMNewHandle", NOMEM},
-    {"WMSetHandleSize", NOMEM},
-    {"WMPtrAndHand", NOMEM},
-    {"GetCStringFromHandle", STR_TOO_LONG},
-    {"PutCStringInHandle", NOMEM},
-    {"MDMakeWave", NOMEM},
-    {"MDGetWaveDimensions", NOMEM},
-    {"MDChangeWave", NOMEM},
-    {"MDSetTextWavePointValue", NOMEM},
-    {"GetTextWaveData", NOMEM},
-    {"SetTextWaveData", NOMEM},
-    {"GetNativePath", PATH_TOO_LONG},
-    {"HFSToPosixPath", FILE_OPEN_ERROR},
-    {"XOPOpenFile", FILE_OPEN_ERROR},
-    {"XOPCloseFile", FILE_CLOSE_ERROR},
-};
-
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
 const std::set<int> kHostCodes = {USING_NULL_STRVAR, STR_TOO_LONG, PATH_TOO_LONG,
@@ -132,11 +114,11 @@ class Sequencer {
         armedCodes_.clear();
         check_handles(before, "a new experiment");
       } else if (what == kFunctions.size() + 1) {
-        const auto& [operation, code] = input.pick(kHostFaults);
+        const auto& [operation, code] = input.pick(vardex_test::kFailingHostOperations);
         const int nth = 1 + static_cast<int>(input.below(8));
         xophost::fail_call(operation, nth, code);
         armedCodes_.insert(code);
-        trace(("fault: " + std::string(operation) + " call " + std::to_string(nth)).c_str(), {});
+        trace(("fault: " + operation + " call " + std::to_string(nth)).c_str(), {});
       } else if (module_->function_address(static_cast<int>(what)) != nullptr) {
         call_and_check(what, arguments_for(kFunctions[what], input));
       }

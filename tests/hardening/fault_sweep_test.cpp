@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "support/failing_host_operations.h"
 #include "support/module_test.h"
 #include "support/test_system.h"
 
@@ -33,26 +34,6 @@ const char kSchema[] =
     "<xs:element name=\"catalog\"><xs:complexType><xs:sequence>"
     "<xs:any processContents=\"skip\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>"
     "</xs:sequence></xs:complexType></xs:element></xs:schema>";
-
-// Each host operation that can fail, with the code it fails with in the sweep.
-const std::vector<std::pair<std::string, int>> kOperations = {
-    {"WMNewHandle", NOMEM},
-    {"WMSetHandleSize", NOMEM},
-    {"WMPtrAndHand", NOMEM},
-    {"GetCStringFromHandle", STR_TOO_LONG},
-    {"PutCStringInHandle", NOMEM},
-    {"MDMakeWave", NOMEM},
-    {"MDGetWaveDimensions", NOMEM},
-    {"MDChangeWave", NOMEM},
-    {"MDSetTextWavePointValue", NOMEM},
-    {"MDGetTextWavePointValue", NOMEM},
-    {"GetTextWaveData", NOMEM},
-    {"SetTextWaveData", NOMEM},
-    {"GetNativePath", PATH_TOO_LONG},
-    {"HFSToPosixPath", FILE_OPEN_ERROR},
-    {"XOPOpenFile", FILE_OPEN_ERROR},
-    {"XOPCloseFile", FILE_CLOSE_ERROR},
-};
 
 // What is open before the call, and the paths a row's arguments may use.
 struct Opened {
@@ -279,7 +260,7 @@ class FaultSweepTest : public ModuleTest, public ::testing::WithParamInterface<R
 
   std::map<std::string, long> call_counts() const {
     std::map<std::string, long> counts;
-    for (const auto& [operation, code] : kOperations) counts[operation] = xophost::call_count(operation);
+    for (const auto& [operation, code] : kFailingHostOperations) counts[operation] = xophost::call_count(operation);
     return counts;
   }
 };
@@ -332,7 +313,7 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
   const std::map<std::string, long> after = call_counts();
 
   int combinations = 0;
-  for (const auto& [operation, code] : kOperations) {
+  for (const auto& [operation, code] : kFailingHostOperations) {
     const long calls = after.at(operation) - before.at(operation);
     for (int nth = 1; nth <= calls; ++nth) {
       SCOPED_TRACE(std::string(row.name) + ": call " + std::to_string(nth) + " of " +

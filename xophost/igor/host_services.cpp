@@ -48,15 +48,13 @@ struct WaveBlocks {
 // every symbol it holds.
 WaveBlocks waveBlocks;
 
-WaveBlocks& blocks() { return waveBlocks; }
-
 IgorWave igor_wave_of(waveHndl wave) {
-  std::unique_ptr<WaveBlock>& block = blocks().byWave[wave];
+  std::unique_ptr<WaveBlock>& block = waveBlocks.byWave[wave];
   if (!block) {
     block = std::make_unique<WaveBlock>();
     block->header = block->bytes.data();
     block->wave = wave;
-    blocks().given.insert(block.get());
+    waveBlocks.given.insert(block.get());
   }
   return &block->header;
 }
@@ -65,7 +63,7 @@ IgorWave igor_wave_of(waveHndl wave) {
 // never gave, which its operations refuse as no wave of theirs.
 waveHndl host_wave_of(IgorWave wave) {
   const WaveBlock* block = static_cast<const WaveBlock*>(wave);
-  return blocks().given.count(block) != 0 ? block->wave : nullptr;
+  return waveBlocks.given.count(block) != 0 ? block->wave : nullptr;
 }
 
 }  // namespace

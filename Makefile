@@ -1,4 +1,7 @@
 # The project's front door:
+#   make deps   installs the Debian packages the build needs where they are
+#               missing and builds libxml2 (the one release every build links)
+#               into $(DEPS_BUILD)/prefix; the other targets run it first
 #   make run    builds the module and the command-line host and runs the example tour
 #   make test   checks the formatting (format-check below), then builds and runs the whole
 #               suite, plainly (and once more under valgrind's memcheck) and under
@@ -23,6 +26,7 @@
 #               fails, naming each place, where clang-format would change a C++ file
 #               under .clang-format; it changes no file
 BUILD ?= build
+DEPS_BUILD ?= build-deps
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
@@ -31,6 +35,7 @@ FUZZ_TARGETS = namespace_text tokenize node_path call_sequence
 CLANG_FORMAT ?= clang-format-14
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
+LIBXML2_PREFIX = -DVARDEX_LIBXML2_PREFIX=$(abspath $(DEPS_BUILD))/prefix
 
 export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
@@ -38,15 +43,18 @@ export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=
 
 .PHONY: run test deps build build-sanitize test-plain test-sanitize fuzz windows-deps test-windows test-xop format-check
 
+# libxml2 for this system, built once into $(DEPS_BUILD) from Debian's source
+# package (scripts/build-libxml2.sh), position-independent for the module.
 deps:
 	@bash scripts/install-deps.sh
+	@JOBS=$(JOBS) bash scripts/build-libxml2.sh $(DEPS_BUILD) -DCMAKE_POSITION_INDEPENDENT_CODE=ON
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LIBXML2_PREFIX) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVARDEX_SANITIZE=ON >/dev/null
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVARDEX_SANITIZE=ON $(LIBXML2_PREFIX) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 run: build
@@ -71,7 +79,7 @@ format-check:
 # exists, since every save syncs its file.
 fuzz: deps
 	CC=$${FUZZ_CC:-clang-14} CXX=$${FUZZ_CXX:-clang++-14} cmake -S . -B $(FUZZ_BUILD) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDEX_FUZZ=ON -DVARDEX_SANITIZE=ON >/dev/null
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDEX_FUZZ=ON -DVARDEX_SANITIZE=ON $(LIBXML2_PREFIX) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpora/$$t $(FUZZ_BUILD)/crashes/$$t; \

@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VARDEX_BENCH_BUILD:-$root/build-bench}
 
 bash "$root/scripts/install-deps.sh" libxml2-utils xmlstarlet
+make -C "$root" deps
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "${JOBS:-4}" --target vardex_bench >/dev/null

@@ -10,7 +10,7 @@
 #                              dlltool from the names IGOR64.lib lists, since GNU
 #                              ld links IGOR64.lib itself without importing anything
 #   macOS, Xcode's clang       a Vardex64.xop bundle (Info.plist, the Rez-compiled
-#                              resources, the exports list, Carbon, system libxml2)
+#                              resources, the exports list, Carbon, the project's libxml2)
 # Each produces Vardex64.xop (the module's own sources with the toolkit's
 # headers in place of src/host/XOP.h, and XOPSupport's entry protocol in place
 # of src/host/entry_protocol.cpp), exporting XOPMain alone.
@@ -145,10 +145,9 @@ else()
     BUNDLE TRUE BUNDLE_EXTENSION xop SUFFIX ""
     MACOSX_BUNDLE_INFO_PLIST ${VARDEX_RESOURCES_DIR}/Info.plist
     OSX_ARCHITECTURES "arm64;x86_64")
-  find_package(LibXml2 REQUIRED)  # the system's, in the SDK
   find_library(CARBON_FRAMEWORK Carbon REQUIRED)
   find_library(COCOA_FRAMEWORK Cocoa REQUIRED)
-  target_link_libraries(vardex_xop PRIVATE LibXml2::LibXml2 ${CARBON_FRAMEWORK} ${COCOA_FRAMEWORK})
+  target_link_libraries(vardex_xop PRIVATE vardex_libxml2 ${CARBON_FRAMEWORK} ${COCOA_FRAMEWORK})
   target_compile_definitions(XOPSupport PUBLIC TARGET_OS_MAC)
   set(exports_list ${CMAKE_BINARY_DIR}/toolkit-shims/exports.exp)
   file(WRITE ${exports_list} "_XOPMain\n")

@@ -4,7 +4,8 @@
 # its peer tools). Needs root (or sudo) when something has to be installed.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libxml2-dev libgtest-dev libedit-dev
+packages=(cmake g++ make pkg-config libgtest-dev libedit-dev
+  dpkg-dev xz-utils  # apt-get source unpacks libxml2's source package (scripts/build-libxml2.sh)
   valgrind  # the plain build's suite also runs under valgrind's memcheck
   # The module's Windows resources are compiled with windres into a DLL that a
   # test reads back.

@@ -84,7 +84,7 @@ void ErrorCollector::keep(ReportedError&& error) noexcept {
   }
 }
 
-void ErrorCollector::structured(void* collector, xmlError* error) {
+void ErrorCollector::structured(void* collector, const xmlError* error) {
   if (error == nullptr) return;
   try {
     ReportedError kept;

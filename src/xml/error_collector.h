@@ -59,7 +59,7 @@ class ErrorCollector {
   std::vector<ReportedError> take() { return std::exchange(errors_, {}); }
 
  private:
-  static void structured(void* collector, xmlError* error);
+  static void structured(void* collector, const xmlError* error);
   static void generic(void* collector, const char* format, ...);
   // Keeps `error`, naming this collector's subject where it names no file.
   // Called from inside libxml2, so nothing may escape it: a report that finds

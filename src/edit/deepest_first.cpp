@@ -8,8 +8,8 @@ namespace vardex {
 
 namespace {
 
-// A climb of at most 257 levels: no deeper document opens, and XMLaddNode
-// builds none.
+// A climb of at most kDeepestLevel levels: no deeper document opens, and
+// XMLaddNode builds none.
 size_t depth_of(const xmlNode* node) {
   size_t depth = 0;
   for (const xmlNode* up = node->parent; up != nullptr; up = up->parent) ++depth;

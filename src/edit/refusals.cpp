@@ -20,7 +20,7 @@ const RefusalLine kLines[] = {
     {INVALID_TEXT, "Text must be UTF-8 made of XML characters"},
     {UNENCODABLE_TEXT, "The document's encoding lacks a character of the text"},
     {DUPLICATE_ID, "Two elements can't have the same ID"},
-    {TOO_DEEP, "An element can't lie deeper than 257 levels"},
+    {TOO_DEEP, "An element can't lie deeper than 2048 levels"},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/XOP.h"
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
+#include "xml/parse_document.h"
 #include "host/whole_number.h"
 #include "xml/xml_chars.h"
 #include "xml/xml_names.h"
@@ -20,10 +21,6 @@
 namespace vardex {
 
 namespace {
-
-// The deepest level libxml2 2.9.14 reads without its huge-document option:
-// documents nested 257 elements deep open, 258 do not. The root is level 1.
-constexpr int kDeepestLevel = 257;
 
 // Whether a selected node of `type` takes a new child of `kind`.
 bool accepts(xmlElementType type, int kind) {

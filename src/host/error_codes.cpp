@@ -36,7 +36,7 @@ const std::vector<ErrorInfo>& error_table() {
       {DUPLICATE_ID, "DUPLICATE_ID",
        "Two elements would have the same ID: the saved file would read back otherwise."},
       {TOO_DEEP, "TOO_DEEP",
-       "An element can't lie deeper than 257 levels: the saved file could not be read again."},
+       "An element can't lie deeper than 2048 levels: the saved file could not be read again."},
   };
   return table;
 }

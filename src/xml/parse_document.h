@@ -17,6 +17,12 @@ namespace vardex {
 
 xml::Doc parse_document(const char* path);
 
+// The deepest level of elements the rule reads (the root is level 1):
+// libxml2 2.15.4 with its huge-document option opens documents nested 2048
+// elements deep and refuses 2049. Nothing deeper may be built, or it would
+// save and never open again.
+constexpr int kDeepestLevel = 2048;
+
 // Fills up to `room` bytes and answers how many: 0 at the end, -1 on failure.
 using ByteSource = std::function<long(char* bytes, size_t room)>;
 

@@ -3,6 +3,7 @@
 // saved, and what a saved file could not carry.
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
+#include "xml/parse_document.h"
 
 using namespace vardex;
 
@@ -149,14 +150,15 @@ TEST_F(AddNodeTest, PrefixNothingDeclaresIsRefused) {
   EXPECT_EQ(add("/r/t", "bk:n", text("x"), 8).code, 0);
 }
 
-// The parser reads a document 257 elements deep, no deeper: a save of one
-// deeper would not open again.
+// The parser reads a document kDeepestLevel elements deep, no deeper: a save
+// of one deeper would not open again.
 TEST_F(AddNodeTest, ElementDeeperThanTheParserReadsBackIsRefused) {
-  const std::vector<std::string> line = {"XMLaddNode: An element can't lie deeper than 257 levels\r"};
+  const std::vector<std::string> line = {"XMLaddNode: An element can't lie deeper than 2048 levels\r"};
   open("<a/>");
   int levels = 1;
-  for (int i = 0; i < 300 && add("//*[not(*)]", "a", text(""), 1).code == 0; ++i) ++levels;
-  EXPECT_EQ(levels, 257);
+  for (int i = 0; i < vardex::kDeepestLevel + 10 && add("//*[not(*)]", "a", text(""), 1).code == 0; ++i)
+    ++levels;
+  EXPECT_EQ(levels, vardex::kDeepestLevel);
   expect_refused("XMLaddNode", {fileID_, text("//*[not(*)]"), text(""), text("a"), text(""), 1.0},
                  TOO_DEEP, line, "one level deeper");
   expect_refused("XMLaddNode", {fileID_, text("//*"), text(""), text("a"), text(""), 1.0},

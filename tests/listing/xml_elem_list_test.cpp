@@ -2,6 +2,7 @@
 // namespace, attributes, local name), and the state the wave is left in by
 // each way the call can fail.
 #include "host/error_codes.h"
+#include "xml/parse_document.h"
 #include "listing/listing_tables.h"
 
 using namespace vardex;
@@ -67,9 +68,9 @@ std::string nested(int depth) {
   return xml;
 }
 
-// The deepest document the parser accepts without its huge-document option.
+// The deepest document the parser accepts.
 TEST_F(ElemListTest, DeepestParsedDocument) {
-  constexpr int depth = 257;
+  constexpr int depth = vardex::kDeepestLevel;
   write_file(temp_path("deeper.xml"), nested(depth + 1));
   ASSERT_EQ(number_of(call("XMLopenFile", {temp_path("deeper.xml")})), -1);
   ASSERT_EQ(list(open_xml(nested(depth))).code, 0);
@@ -86,7 +87,7 @@ TEST_F(ElemListTest, DeepestParsedDocument) {
 // XMLaddNode nests elements past the parser's limit.
 TEST_F(ElemListTest, DocumentDeepenedByAddingNodes) {
   // As deep as XMLaddNode goes: the deepest a saved file reads back.
-  constexpr int depth = 257;
+  constexpr int depth = vardex::kDeepestLevel;
   const double fileID = open_xml("<a/>");
   for (int level = 1; level < depth; ++level) {
     ASSERT_EQ(number_of(call("XMLaddNode", {fileID, std::string("//*[not(*)]"), std::string(),

@@ -1,4 +1,4 @@
-// xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]
+// xophost [--xop PATH] [--transcript FILE] [--version] [SCRIPT | -]
 // Runs Igor-style command lines against a module loaded the way Igor loads it.
 #include <getopt.h>
 
@@ -23,11 +23,12 @@ namespace {
 using namespace xophost::cli;
 
 constexpr const char* kUsage =
-    "usage: xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]\n"
+    "usage: xophost [--xop PATH] [--transcript FILE] [--version] [SCRIPT | -]\n"
     "  SCRIPT             a file of command lines to run; '-' reads them from standard input.\n"
     "                     Without SCRIPT, a terminal on standard input gives a prompt.\n"
     "  --xop PATH         the module to load (default: the one the build made)\n"
     "  --transcript FILE  write every call and message as one JSON object a line\n"
+    "  --version          print the versions of Vardex and of the libxml2 it is built with\n"
     "  --                 ends the options, for a SCRIPT whose name begins with '-'\n";
 
 struct Options {
@@ -36,18 +37,22 @@ struct Options {
   std::optional<std::string> script;  // "-" for standard input
 };
 
-// Returns nullopt after printing what is wrong (or the help text, with `help`
-// set). An option's value may follow it or be joined to it: --xop PATH or
+constexpr const char* kVersion = "xophost " VARDEX_VERSION ", Vardex built with libxml2 " VARDEX_LIBXML2_RELEASE "\n";
+
+// Returns nullopt after printing what is wrong (or the help or version text,
+// with `help` set to it). An option's value may follow it or be joined to it: --xop PATH or
 // --xop=PATH.
-std::optional<Options> parse_options(int argc, char** argv, bool& help) {
+std::optional<Options> parse_options(int argc, char** argv, const char*& help) {
   // Below ' ', so that an option character in optopt tells a short option apart.
   enum { kXop = 1,
          kTranscript,
-         kHelp };
+         kHelp,
+         kVersionOption };
   const option longOptions[] = {
       {"xop", required_argument, nullptr, kXop},
       {"transcript", required_argument, nullptr, kTranscript},
       {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersionOption},
       {nullptr, 0, nullptr, 0},
   };
   Options options;
@@ -62,7 +67,10 @@ std::optional<Options> parse_options(int argc, char** argv, bool& help) {
         break;
       case 'h':
       case kHelp:
-        help = true;
+        help = kUsage;
+        return std::nullopt;
+      case kVersionOption:
+        help = kVersion;
         return std::nullopt;
       case ':':
         std::cerr << "xophost: " << argv[optind - 1] << " needs a value\n"
@@ -100,12 +108,12 @@ int main(int argc, char** argv) {
   std::vector<char*> argumentPointers;
   for (std::string& argument : arguments) argumentPointers.push_back(argument.data());
   argumentPointers.push_back(nullptr);
-  bool help = false;
+  const char* help = nullptr;
   const std::optional<Options> options =
       parse_options(static_cast<int>(arguments.size()), argumentPointers.data(), help);
   if (!options) {
-    if (help) std::cout << kUsage;
-    return help ? 0 : 2;
+    if (help != nullptr) std::cout << help;
+    return help != nullptr ? 0 : 2;
   }
 
   const bool interactive = !options->script && standard_input_is_terminal();

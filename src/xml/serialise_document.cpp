@@ -1,12 +1,10 @@
 #include "xml/serialise_document.h"
 
 #include <libxml/encoding.h>
-#include <libxml/globals.h>
 #include <libxml/xmlsave.h>
 
 #include <string>
 
-#include "xml/escaped_namespace_uris.h"
 #include "xml/xml_ptr.h"
 
 namespace vardex {
@@ -49,10 +47,9 @@ std::string utf8_declaration(const xmlDoc* doc) {
 }  // namespace
 
 bool serialise_document(xmlDoc* doc, TextEncoding encoding, const ByteSink& sink) {
-  // Every text the module writes, saved or printed, passes here: the one
-  // place that sets libxml2's indentation of output.
-  xmlIndentTreeOutput = 1;
-  int options = XML_SAVE_FORMAT | XML_SAVE_NO_XHTML | XML_SAVE_AS_XML;
+  // Every text the module writes, saved or printed, passes here: indented
+  // whatever libxml2's process-wide default of indentation.
+  int options = XML_SAVE_FORMAT | XML_SAVE_INDENT | XML_SAVE_NO_XHTML | XML_SAVE_AS_XML;
   const char* encodingName = xml::chars(doc->encoding);
   // A document declared UTF-8 prints as its file holds it; any other is
   // converted, and libxml2 would name its own encoding in the declaration.
@@ -62,7 +59,6 @@ bool serialise_document(xmlDoc* doc, TextEncoding encoding, const ByteSink& sink
     encodingName = "UTF-8";
   }
 
-  const EscapedNamespaceURIs readable(doc);
   if (converted) {
     const std::string declaration = utf8_declaration(doc);
     if (!sink(declaration.data(), declaration.size())) return false;

@@ -20,7 +20,8 @@ enum class TextEncoding {
 // Sets libxml2's indentation flag and writes `doc` to `sink`. libxml2's XHTML
 // output is never used: it adds a namespace, a meta element and attributes to
 // what it writes, and rewrites empty attributes in the tree as it goes.
-// Namespace URIs holding "&" or "<" are escaped for the length of the write.
+// Namespace URIs holding "&" or "<" are written escaped (libxml2 does so
+// since 2.13; 2.9 wrote them as they were, which no parser read back).
 // In UTF-8, a document declared in another encoding is printed with a
 // declaration that names UTF-8 (the encoding of the text printed); one that
 // declares none still declares none. False when the sink refused bytes or

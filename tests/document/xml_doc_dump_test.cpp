@@ -121,7 +121,7 @@ TEST_F(XMLdocDumpTest, UnknownFileIDPrintsTheMessageWithoutLineEnd) {
 }
 
 TEST_F(XMLdocDumpTest, ASerialisationThatRunsOutOfMemoryIsAFailure) {
-  if (const char* why = module_libxml2_unreachable()) GTEST_SKIP() << why;
+  link_module();
   const double fileID = open_xml("<r/>");
   xophost::clear_history();
 

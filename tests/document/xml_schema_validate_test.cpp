@@ -345,22 +345,20 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
            R"("><xs:include schemaLocation="d.xsd"/>)" + element,
        not_included(server.url("d.xsd"))},
   };
+  // The catalog and libxml2's last error are set in this process's libxml2.
+  link_module();
   const double fileID = open_xml("<catalog/>");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // libxml2 takes an import that did not load for a missing file, and only
-    // warns, when the last error raised anywhere came from I/O; the catalog
-    // and that last error are the module's libxml2's, where this process can
-    // reach them. Everywhere no location is fetched, and the schema fails.
-    const char* unreachable = module_libxml2_unreachable();
-    if (!unreachable) xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
+    // warns, when the last error raised anywhere came from I/O. No location
+    // is fetched, and the schema fails.
+    xml::Doc(xmlReadFile(temp_path("absent.xml").c_str(), nullptr, 0));
     xophost::clear_history();
     const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
     EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), 0);
-    if (!unreachable) {
-      EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
-    }
+    EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
   }
   EXPECT_EQ(server.connections(), 0);
 }

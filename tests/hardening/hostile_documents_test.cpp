@@ -1,5 +1,5 @@
 // Hostile documents (tests/data/hostile) and what opening each one gives.
-// Entity bombs, over-deep nesting, bytes that are not the declared encoding
+// Entity bombs, bytes that are not the declared encoding
 // and NUL bytes are refused as not parseable; a UTF-16 document opens and
 // its text reaches the caller as UTF-8. External entities and URLs are
 // covered with the opening tests.
@@ -30,16 +30,11 @@ TEST_F(HostileDocumentsTest, OutcomeTable) {
   };
   const std::vector<Case> cases = {
       // Ten levels of ten references each, declared through parameter entities.
-      {"parameter_entity_bomb.xml", false, nullptr, {kNotParseable, "parameter_entity_bomb.xml:14:9: Detected an entity reference loop\r", "parameter_entity_bomb.xml:16:13: Entity 'boom' not defined\r"}},
+      {"parameter_entity_bomb.xml", false, nullptr, {kNotParseable, "parameter_entity_bomb.xml:14:9: PEReferences forbidden in internal subset\r", "parameter_entity_bomb.xml:16:13: Entity 'boom' not defined\r"}},
       // One entity of 20 000 bytes referenced 5000 times: 100 MB of text.
-      {"quadratic_blowup.xml", false, nullptr, {kNotParseable, "quadratic_blowup.xml:3:1504: Detected an entity reference loop\r"}},
-      // 300 elements deep; libxml2 stops at 256.
-      {"deep_nesting.xml", false, nullptr, {kNotParseable, "deep_nesting.xml:2:772: Excessive depth in document: 256 use XML_PARSE_HUGE option\r"}},
-      // libxml2's message runs over two lines; the history shows it as one.
-      {"invalid_utf8.xml", false, nullptr, {kNotParseable,
-                                            "invalid_utf8.xml:2:7: Input is not proper UTF-8, indicate encoding ! "
-                                            "Bytes: 0xE9 0x20 0xFF 0xFE\r"}},
-      {"nul_byte.xml", false, nullptr, {kNotParseable, "nul_byte.xml:2:10: Char 0x0 out of allowed range\r", "nul_byte.xml:2:10: Premature end of data in tag r line 2\r"}},
+      {"quadratic_blowup.xml", false, nullptr, {kNotParseable, "quadratic_blowup.xml:3:154: Maximum entity amplification factor exceeded, see xmlCtxtSetMaxAmplification.\r"}},
+      {"invalid_utf8.xml", false, nullptr, {kNotParseable, "invalid_utf8.xml:2:7: Invalid bytes in character encoding\r"}},
+      {"nul_byte.xml", false, nullptr, {kNotParseable, "nul_byte.xml:2:10: Invalid character: Char 0x0 out of allowed range\r", "nul_byte.xml:2:10: PCDATA invalid Char value 0\r"}},
       {"utf16.xml", true, "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97"},
   };
   for (const Case& c : cases) {
@@ -69,26 +64,37 @@ TEST_F(HostileDocumentsTest, Utf16DocumentSurvivesASaveAndReopening) {
   EXPECT_EQ(root_text(open_document(temp_path("utf16.xml"))), before);
 }
 
-// libxml2 refuses a text node of more than 10 000 000 bytes unless told that
-// huge documents are expected, which the module never says.
-TEST_F(HostileDocumentsTest, TextNodesOpenWholeUpToTheParsersLimit) {
-  const size_t justUnder = 9'990'000;
+// Without its huge-document option libxml2 refuses a text node of more than
+// 10,000,000 bytes (an instrument's spectrum of a million numbers in one
+// element); the module reads it, and a save of it reads back.
+TEST_F(HostileDocumentsTest, TextNodesPastTenMegabytesOpenWholeAndSave) {
+  const size_t pastTheOldLimit = 12'000'000;
   std::string numbers;
-  numbers.reserve(justUnder + 8);
-  while (numbers.size() < justUnder) numbers += "1.5 ";
-  write_file(temp_path("under.xml"), "<r>" + numbers + "</r>");
-  const double fileID = open_document(temp_path("under.xml"));
+  numbers.reserve(pastTheOldLimit + 8);
+  while (numbers.size() < pastTheOldLimit) numbers += "1.5 ";
+  write_file(temp_path("spectrum.xml"), "<r>" + numbers + "</r>");
+  double fileID = open_document(temp_path("spectrum.xml"));
   EXPECT_EQ(root_text(fileID), numbers);
+  ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0);
+  fileID = open_document(temp_path("spectrum.xml"));
+  EXPECT_EQ(root_text(fileID), numbers);
+}
 
-  write_file(temp_path("ten-megabytes.xml"), "<r>" + std::string(10 * 1024 * 1024, 'x') + "</r>");
-  xophost::clear_history();
-  const CallOutcome outcome = call("XMLopenFile", {temp_path("ten-megabytes.xml")});
-  EXPECT_EQ(number_of(outcome), -1);
+// Nesting is still bounded: a document 100,000 elements deep is refused at
+// the parser's depth limit, before it builds anything that deep.
+TEST_F(HostileDocumentsTest, NestingPastTheDepthLimitIsRefused) {
+  const int depth = 100'000;
+  std::string xml;
+  xml.reserve(7 * depth);
+  for (int level = 0; level < depth; ++level) xml += "<a>";
+  for (int level = 0; level < depth; ++level) xml += "</a>";
+  write_file(temp_path("deep.xml"), xml);
+  const CallOutcome outcome = call("XMLopenFile", {temp_path("deep.xml")});
   EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(number_of(outcome), -1);
   EXPECT_EQ(history(), (std::vector<std::string>{
                            kNotParseable,
-                           "ten-megabytes.xml:1:10004001: xmlSAX2Characters: huge text node\r",
-                           "ten-megabytes.xml:1:10004001: Extra content at the end of the document\r"}));
+                           "deep.xml:1:6147: Excessive depth in document: 2048, use XML_PARSE_HUGE option\r"}));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(ReasonsTest, RealFailuresGiveTheirReasonsInTheHistoryAndTheWave) {
       {"schema including a missing file", "", "", temp_path("including.xsd"), SCHEMA_PARSE_FAILED, {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
                                                                                                     "document '" +
                                                                                                     libxml2_location_of(temp_path("common.xsd")) + "' for inclusion.\r"},
-       {{"including.xsd", "", "", "warning", "failed to load external entity \"" + libxml2_location_of(temp_path("common.xsd")) + "\""}, {"including.xsd", "2", "", "error", "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" + libxml2_location_of(temp_path("common.xsd")) + "' for inclusion."}}},
+       {{"including.xsd", "", "", "warning", "failed to load \"" + libxml2_location_of(temp_path("common.xsd")) + "\": No such file or directory"}, {"including.xsd", "2", "", "error", "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" + libxml2_location_of(temp_path("common.xsd")) + "' for inclusion."}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,16 +150,16 @@ TEST_F(ReasonsTest, TheKeptReasonsAreThoseOfTheMostRecentFailingCall) {
 // The save's read-back prints only the save's own line; what libxml2 said of
 // the text is kept, about no file, since the text was never written.
 TEST_F(ReasonsTest, ASaveThatWouldNotReadBackKeepsTheReadsReasons) {
-  const double doc = open_xml("<!DOCTYPE doc [<!ATTLIST doc At NMTOKEN \"$$$\">]>\n<doc/>\n");
+  // Written in UTF-7, "<" becomes "+ADw-".
+  const double doc = open_xml("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<doc/>\n");
   xophost::clear_history();
   EXPECT_EQ(call("XMLSAVEFILE", {doc}).code, SAVE_FAILED);
   EXPECT_EQ(history(), std::vector<std::string>{
                            "XMLsavefile: The text written for the document would not read back, "
                            "so it was not saved; the file was left as it was\r"});
   EXPECT_EQ(last_errors(), 1);
-  // libxml2 writes the attribute's declaration without the default it refuses.
   EXPECT_EQ(table_of(kErrorsWave),
-            table(5, {{"", "3", "25", "fatal", "Space required after the attribute type"}}));
+            table(5, {{"", "1", "1", "fatal", "Start tag expected, '<' not found"}}));
 }
 
 // The history gets ten lines and a count; the wave all of them. The time it

@@ -137,8 +137,12 @@ TEST_F(SaveAsItIsTest, XhtmlDocumentIsWrittenAndPrintedAsItIs) {
 // A default that is no NMTOKEN opens, but libxml2 writes the declaration
 // without it, which no parser reads: whichever way the file would be written,
 // the save is refused before the file is touched.
+const char kUtf7Document[] = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<doc/>\n";
+
 TEST_F(SaveAsItIsTest, TextThatWouldNotReadBackIsNeverWritten) {
-  const std::string document = "<!DOCTYPE doc [<!ATTLIST doc At NMTOKEN \"$$$\">]><doc/>";
+  // Plain ASCII is UTF-7 too, so the document opens; written in UTF-7, every
+  // "<" becomes "+ADw-", which no parser takes for markup.
+  const std::string document = kUtf7Document;
   const std::string refused =
       "The text written for the document would not read back, so it was not saved";
   struct Route {

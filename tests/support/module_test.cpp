@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/XOP.h"
 #include "support/temporary_folder.h"
+
+// The module's entry point, in the module's objects this program links.
+HOST_IMPORT int XOPMain(IORecHandle ioRecHandle);
 
 namespace vardex_test {
 
@@ -28,6 +32,13 @@ void ModuleTest::SetUp() {
   xophost::reset();
   tempDir_ = make_temporary_folder("vardex-test").u8string();
   module_ = xophost::Module::load(VARDEX_MODULE_PATH);
+  ASSERT_FALSE(module_->refused());
+}
+
+void ModuleTest::link_module() {
+  module_->unload_message();
+  module_ = xophost::Module::link(reinterpret_cast<xophost::Module::MainFunction>(&XOPMain),
+                                  VARDEX_MODULE_PATH);
   ASSERT_FALSE(module_->refused());
 }
 

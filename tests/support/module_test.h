@@ -39,6 +39,12 @@ class ModuleTest : public ::testing::Test {
   // Writes `xml` to a file in the temporary folder and opens it.
   double open_xml(const std::string& xml, const std::string& fileName = "doc.xml");
 
+  // Replaces the loaded module with the same module linked into the test
+  // program, whose libxml2 is this process's: for a test that fails libxml2's
+  // allocations or sets its state, which the loaded module's own static copy
+  // of libxml2 keeps to itself.
+  void link_module();
+
   // A path inside this test's own temporary folder (removed after the test).
   std::string temp_path(const std::string& name) const;
 

@@ -119,12 +119,6 @@ extern const char* const kColonPathConversion;
 // (it makes the path "sch:\..\ns3.xml", a file that is simply not there).
 extern const char* const kColonPathAboveItsVolume;
 
-// Why this process cannot reach into the module's libxml2 (its allocator,
-// catalog and last error), or null where the two share one libxml2: on Linux
-// both use the system's shared library; on Windows the module carries its own
-// static copy, as a real XOP must.
-const char* module_libxml2_unreachable();
-
 struct ProgramRun {
   int status;            // the exit status, or -1 when the program did not exit by itself
   std::string out, err;  // line ends as "\n"

@@ -119,8 +119,6 @@ const char* const kColonPathConversion = "HFSToPosixPath";
 
 const char* const kColonPathAboveItsVolume = "sch::ns3.xml";
 
-const char* module_libxml2_unreachable() { return nullptr; }
-
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {
   std::ofstream(folder / "stdin.txt", std::ios::binary) << input;

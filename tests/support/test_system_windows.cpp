@@ -157,11 +157,6 @@ const char* const kColonPathConversion = "GetNativePath";
 
 const char* const kColonPathAboveItsVolume = nullptr;
 
-const char* module_libxml2_unreachable() {
-  return "the Windows module carries its own static copy of libxml2, which this process's "
-         "xmlMemSetup, catalog and last error do not reach";
-}
-
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {
   std::ofstream(folder / "stdin.txt", std::ios::binary) << input;

@@ -93,10 +93,20 @@ std::unique_ptr<Module> Module::load(const std::string& path, Interface how) {
                                         : std::make_unique<OwnRecord>();
   state.resources = read_resources(resource_path_for(path));
   state.library = std::make_unique<detail::LoadedLibrary>(path);
-  using MainFunction = int (*)(void*);
   auto* xopMain = reinterpret_cast<MainFunction>(state.library->symbol("XOPMain"));
   if (xopMain == nullptr) throw std::runtime_error("module " + path + " has no XOPMain");
+  return start(std::move(module), xopMain);
+}
 
+std::unique_ptr<Module> Module::link(MainFunction xopMain, const std::string& path) {
+  std::unique_ptr<Module> module(new Module());
+  module->state_->record = std::make_unique<OwnRecord>();
+  module->state_->resources = read_resources(resource_path_for(path));
+  return start(std::move(module), xopMain);
+}
+
+std::unique_ptr<Module> Module::start(std::unique_ptr<Module> module, MainFunction xopMain) {
+  State& state = *module->state_;
   state.mainReturn = xopMain(state.record->handle());
   state.mainResult = state.record->result();
   if (module->refused()) return module;

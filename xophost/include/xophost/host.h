@@ -160,6 +160,12 @@ class Module {
   // `how` is an interface this host was built without.
   static std::unique_ptr<Module> load(const std::string& path,
                                       Interface how = default_interface());
+  // The same for a module linked into the calling program, through the host's
+  // own record, with the resources of the library at `path`: a test reaches
+  // the module's copy of its libraries this way (libxml2's allocator, say),
+  // which a loaded library keeps to itself.
+  using MainFunction = int (*)(void*);
+  static std::unique_ptr<Module> link(MainFunction xopMain, const std::string& path);
   // Sends message 12 (unless already sent) and unloads.
   ~Module();
   Module(const Module&) = delete;
@@ -191,6 +197,7 @@ class Module {
 
  private:
   Module();
+  static std::unique_ptr<Module> start(std::unique_ptr<Module> module, MainFunction xopMain);
   struct State;
   std::unique_ptr<State> state_;
 };

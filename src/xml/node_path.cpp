@@ -28,7 +28,8 @@ xmlChar* VornxmlGetNodePath(const xmlNode* node) {
     } else if (!is_namespace(current)) {
       next = walk_next(current);
     }
-    const StepName step = step_name(current, nameBuffer);
+    const StepName step = step_name(current);
+    const char* name = bounded_name(step, nameBuffer);
     const int position = direct_position(current);
 
     const size_t length = std::strlen(pathSoFar);
@@ -44,9 +45,9 @@ xmlChar* VornxmlGetNodePath(const xmlNode* node) {
     char* composed = reinterpret_cast<char*>(compose.get());
     char* built = reinterpret_cast<char*>(path.get());
     if (position > 0) {
-      std::snprintf(composed, capacity, "%s%s[%d]%s", step.separator, step.name, position, built);
+      std::snprintf(composed, capacity, "%s%s[%d]%s", step.separator, name, position, built);
     } else {
-      std::snprintf(composed, capacity, "%s%s%s", step.separator, step.name, built);
+      std::snprintf(composed, capacity, "%s%s%s", step.separator, name, built);
     }
     std::snprintf(built, capacity, "%s", composed);
     current = next;

@@ -24,15 +24,16 @@ xmlChar* VornxmlGetNodePath(const xmlNode* node);
 enum class NodePathMode {
   // The listings' paths, as VornxmlGetNodePath gives them.
   listing,
-  // Byte for byte what libxml2's xmlGetNodePath gives: no path when the walk
-  // meets a node of a kind without a step rule (a namespace node, a DTD or
-  // anything in or below one, an entity reference, a fragment, ...), and
-  // otherwise the same text as listing mode.
+  // Byte for byte what libxml2's xmlGetNodePath gives (2.13 and later): no
+  // path when the walk meets a node of a kind without a step rule (a
+  // namespace node, a DTD or anything in or below one, an entity reference, a
+  // fragment, ...), and otherwise the text of listing mode without its cuts:
+  // libxml2 no longer bounds names to 98 bytes or paths to its buffers.
   libxml2,
 };
 
 // Paths for many nodes of one document, as VornxmlGetNodePath (or libxml2's
-// xmlGetNodePath) gives them, text and cuts included, at linear cost: the
+// xmlGetNodePath) gives them, text (and the listings' cuts) included, at linear cost: the
 // sibling positions of a parent are counted once, in one pass over its
 // children, and the path of the last parent is kept, so the paths of n
 // siblings cost O(n) in all, in whatever order they are asked for.

@@ -11,7 +11,7 @@
 // turns the builder to counting each parent's children in one pass and
 // keeping every child's position, which serves any order.
 //
-// The cuts need no buffers: every step of the step-by-step algorithm puts its
+// The listings' cuts need no buffers: every step of the step-by-step algorithm puts its
 // step in front of the path so far and keeps the first capacity - 1 bytes, so
 // its result is always a prefix of all steps joined. Only the length of that
 // prefix is worked out, by replaying the room check and the cut on lengths.
@@ -330,10 +330,14 @@ int NodePathBuilder::State::position(const xmlNode* node) {
 }
 
 void NodePathBuilder::State::append_step(std::string& text, const xmlNode* node) {
-  char nameBuffer[name_buffer_size];
-  const StepName step = step_name(node, nameBuffer);
+  const StepName step = step_name(node);
   text += step.separator;
-  text += step.name;
+  if (mode == NodePathMode::listing) {
+    char nameBuffer[name_buffer_size];
+    text += bounded_name(step, nameBuffer);
+  } else {
+    for (const char* piece : step.pieces) text += piece;
+  }
   if (const int index = position(node); index > 0) append_position(text, index);
 }
 
@@ -422,7 +426,7 @@ std::optional<std::string_view> NodePathBuilder::State::path(const xmlNode* node
   out += ownStep;
   const bool mayBeCut = ownStep.size() >= shortest_step_that_may_be_cut ||
                         (!chain.empty() && chain.back().mayBeCut);
-  if (mayBeCut) out.resize(cut_length(documentStep));
+  if (mayBeCut && mode == NodePathMode::listing) out.resize(cut_length(documentStep));
   return std::string_view(out);
 }
 

@@ -67,39 +67,44 @@ int direct_position(const xmlNode* node) {
   return 0;
 }
 
-StepName step_name(const xmlNode* node, char (&nameBuffer)[name_buffer_size]) {
-  // Joins the pieces into the name buffer, cut as formatting bounded to
-  // name_buffer_size - 1 bytes with the terminator would cut them.
-  const auto compose = [&nameBuffer](std::initializer_list<const char*> pieces) {
-    size_t length = 0;
-    for (const char* piece : pieces) {
-      for (; *piece != '\0' && length < name_buffer_size - 2; ++piece) nameBuffer[length++] = *piece;
-    }
-    nameBuffer[length] = '\0';
-    return nameBuffer;
+StepName step_name(const xmlNode* node) {
+  const auto whole = [](const char* separator, const char* name) {
+    return StepName{separator, {name, "", ""}, false};
   };
   switch (node->type) {
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:
-      return {"/", ""};
+      return whole("/", "");
     case XML_ELEMENT_NODE:
-      if (node->ns == nullptr) return {"/", printable(node->name)};
-      if (node->ns->prefix == nullptr) return {"/", "*"};
-      return {"/", compose({printable(node->ns->prefix), ":", printable(node->name)})};
+      if (node->ns == nullptr) return whole("/", printable(node->name));
+      if (node->ns->prefix == nullptr) return whole("/", "*");
+      return {"/", {printable(node->ns->prefix), ":", printable(node->name)}, true};
     case XML_ATTRIBUTE_NODE:
-      if (node->ns == nullptr) return {"/@", printable(node->name)};
-      if (node->ns->prefix == nullptr) return {"/@", compose({printable(node->name)})};
-      return {"/@", compose({printable(node->ns->prefix), ":", printable(node->name)})};
+      if (node->ns == nullptr) return whole("/@", printable(node->name));
+      if (node->ns->prefix == nullptr) return {"/@", {printable(node->name), "", ""}, true};
+      return {"/@", {printable(node->ns->prefix), ":", printable(node->name)}, true};
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
-      return {"/", "text()"};
+      return whole("/", "text()");
     case XML_COMMENT_NODE:
-      return {"/", "comment()"};
+      return whole("/", "comment()");
     case XML_PI_NODE:
-      return {"/", compose({"processing-instruction('", printable(node->name), "')"})};
+      return {"/", {"processing-instruction('", printable(node->name), "')"}, true};
     default:
-      return {"?", ""};
+      return whole("?", "");
   }
+}
+
+const char* bounded_name(const StepName& step, char (&nameBuffer)[name_buffer_size]) {
+  if (!step.joined) return step.pieces[0];
+  // Cut as formatting bounded to name_buffer_size - 1 bytes with the
+  // terminator cuts it.
+  size_t length = 0;
+  for (const char* piece : step.pieces) {
+    for (; *piece != '\0' && length < name_buffer_size - 2; ++piece) nameBuffer[length++] = *piece;
+  }
+  nameBuffer[length] = '\0';
+  return nameBuffer;
 }
 
 const xmlNode* walk_next(const xmlNode* node) {

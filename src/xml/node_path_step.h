@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <cstddef>
 
 namespace vardex {
@@ -43,11 +44,20 @@ bool is_like(const xmlNode* node, const xmlNode* sibling);
 // the node, 1 when p is 0 and a like sibling follows, 0 (no index) otherwise.
 int direct_position(const xmlNode* node);
 
+// A step's separator and the pieces of its name ("" where unused). Where the
+// listings' function joins the pieces by formatting into its name buffer,
+// `joined` is set, and the name is cut there; libxml2's own xmlGetNodePath
+// (since 2.13) never cuts a name.
 struct StepName {
   const char* separator;
-  const char* name;  // may point into the caller's name buffer
+  std::array<const char*, 3> pieces;
+  bool joined;
 };
-StepName step_name(const xmlNode* node, char (&nameBuffer)[name_buffer_size]);
+StepName step_name(const xmlNode* node);
+
+// The name as the listings' function writes it: the pieces joined into
+// `nameBuffer` and cut where `joined`, else the one piece as it is.
+const char* bounded_name(const StepName& step, char (&nameBuffer)[name_buffer_size]);
 
 // The node the walk visits after `node`; null where the walk ends (a
 // namespace node, or a node without parent). A document node ends the walk by

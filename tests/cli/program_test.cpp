@@ -228,7 +228,13 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
 
   ProgramRun r = run({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("usage: xophost [--xop PATH] [--transcript FILE] [SCRIPT | -]", 0), 0u);
+  EXPECT_EQ(r.out.rfind("usage: xophost [--xop PATH] [--transcript FILE] [--version] [SCRIPT | -]", 0), 0u);
+
+  // The release of libxml2 the module is built with, as the build names it.
+  r = run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("xophost ") + VARDEX_VERSION + ", Vardex built with libxml2 " +
+                       VARDEX_LIBXML2_RELEASE + "\n");
 
   for (const std::vector<std::string>& usage :
        std::vector<std::vector<std::string>>{{"--bogus"}, {"a.txt", "b.txt"}, {"--xop"}}) {

@@ -84,7 +84,7 @@ TEST_F(EditFailuresTest, FailingExpressionIsWithheldFromTheHost) {
   };
   const std::vector<Case> cases = {
       {"//[", "", {kXPathFailureLine, "Invalid expression\r"}},
-      {"//q:b", "", {kXPathFailureLine, "Undefined namespace prefix\r"}},
+      {"//q:b", "", {kXPathFailureLine, "Undefined namespace prefix: q\r"}},
       // A binding that lacks "=" is refused before libxml2 sees the expression.
       {"//b", "p=urn:p q", {kXPathFailureLine}},
   };

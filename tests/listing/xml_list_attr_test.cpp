@@ -84,7 +84,7 @@ TEST_F(ListAttrTest, FailuresBeforeListingLeaveTheWave) {
           {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
           {"unknown file ID", 999, books, none, 0, {"XMLlistAttr: fileID isn't valid\r"}},
           {"no compile", -1, std::string("//book["), none, 0, {kXPathFailureLine, "Invalid expression\r"}},
-          {"unknown function", -1, std::string("nosuchfunction()"), none, 0, {kXPathFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r", "Unregistered function\r"}},
+          {"unknown function", -1, std::string("nosuchfunction()"), none, 0, {kXPathFailureLine, "Unregistered function: nosuchfunction\r"}},
       });
 }
 

@@ -51,10 +51,9 @@ struct FailureCase {
 TEST_F(OpenFileTest, OutcomeTable) {
   const std::string tooLong(512, 'a');
   const std::string longest = "/" + std::string(510, 'b');
-  // libxml2 says it of each level of references it unwinds.
-  std::vector<std::string> loops(8, "billion_laughs.xml:1:7: Detected an entity reference loop");
-  loops.push_back("billion_laughs.xml:14:13: Detected an entity reference loop");
-  const std::vector<std::string> billionLaughs = not_parseable(loops);
+  const std::vector<std::string> billionLaughs = not_parseable(
+      {"billion_laughs.xml:1:7: Maximum entity amplification factor exceeded, see "
+       "xmlCtxtSetMaxAmplification."});
   const std::vector<FailureCase> cases = {
       {"missing file", temp_path("missing.xml"), -2, 0, {kMissing}},
       {"a directory", tempDir_, -2, 0, {kMissing}},

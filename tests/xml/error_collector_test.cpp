@@ -44,22 +44,22 @@ TEST(ErrorCollector, KeepsEveryReportAndPassesItOutwardWhenItEnds) {
       // generic handler has no place either.
       xml::XPathCompExpr(xmlXPathCompile(BAD_CAST "//["));
       xmlGenericError(xmlGenericErrorContext, "written %s\n", "directly");
-      ASSERT_EQ(inner.errors().size(), 4u);
+      ASSERT_EQ(inner.errors().size(), 3u);
       EXPECT_EQ(inner.errors()[0].file, "inline.xml");
       EXPECT_EQ(inner.errors()[0].line, 2);
       EXPECT_EQ(inner.errors()[0].column, 8);
       EXPECT_EQ(inner.errors()[0].level, XML_ERR_FATAL);
       EXPECT_EQ(inner.errors()[0].message, "Opening and ending tag mismatch: b line 2 and a");
-      EXPECT_EQ(inner.errors()[2].file, "");
-      EXPECT_EQ(inner.errors()[2].message, "Invalid expression");
-      EXPECT_EQ(inner.errors()[3].message, "written directly");
+      EXPECT_EQ(inner.errors()[1].file, "");
+      EXPECT_EQ(inner.errors()[1].message, "Invalid expression");
+      EXPECT_EQ(inner.errors()[2].message, "written directly");
       EXPECT_TRUE(outer.errors().empty()) << "the innermost collector receives";
     }
-    ASSERT_EQ(outer.errors().size(), 4u);
+    ASSERT_EQ(outer.errors().size(), 3u);
     EXPECT_EQ(outer.errors()[0].file, "inline.xml");
     // Reports that name no file are about the outer collector's subject.
+    EXPECT_EQ(outer.errors()[1].file, "outer.xml");
     EXPECT_EQ(outer.errors()[2].file, "outer.xml");
-    EXPECT_EQ(outer.errors()[3].file, "outer.xml");
   }
   EXPECT_EQ(handlers(), before);
 }

@@ -1,6 +1,8 @@
-// The path builder and the one-shot path function against libxml2's own
-// xmlGetNodePath, byte for byte, for every node of documents that hold every
-// kind of node, many siblings, deep nesting and names long enough to be cut.
+// The path builder against libxml2's own xmlGetNodePath (libxml2 mode) and
+// the listings' one-shot path function (listing mode), byte for byte, and the
+// one-shot function against libxml2 where no cut applies, for every node of
+// documents that hold every kind of node, many siblings, deep nesting and
+// names long enough to be cut.
 #include <libxml/HTMLparser.h>
 
 #include <gtest/gtest.h>
@@ -92,7 +94,9 @@ void expect_all_paths_like_libxml2(const Corpus& corpus) {
   const std::vector<xmlNode*>& nodes = corpus.nodes;
   // libxml2 gives no path when its walk meets a kind without a step rule of
   // its own (namespace, DTD, declarations, entity references, fragments); the
-  // listings write "?" for such a step instead, and go on upwards.
+  // listings write "?" for such a step instead, and go on upwards. Where
+  // libxml2 gives one, the listings' text is the same but for their cuts of
+  // long names and paths, which libxml2 no longer makes.
   std::vector<Path> compatible;
   std::vector<Path> listing;
   bool anyNamespaceNode = false;
@@ -101,14 +105,17 @@ void expect_all_paths_like_libxml2(const Corpus& corpus) {
     if (node->type == XML_NAMESPACE_DECL) {
       anyNamespaceNode = true;
       listing.push_back("?");
-    } else if (!compatible.back()) {
-      const xml::String own(VornxmlGetNodePath(node));
-      ASSERT_TRUE(own);
-      EXPECT_NE(std::string(xml::chars(own.get())).find('?'), std::string::npos);
-      listing.push_back(std::string(xml::chars(own.get())));
-    } else {
-      listing.push_back(compatible.back());
+      continue;
     }
+    const xml::String own(VornxmlGetNodePath(node));
+    ASSERT_TRUE(own);
+    const std::string text = xml::chars(own.get());
+    if (!compatible.back()) {
+      EXPECT_NE(text.find('?'), std::string::npos);
+    } else if (compatible.back()->size() < 98) {
+      EXPECT_EQ(text, *compatible.back());
+    }
+    listing.push_back(text);
   }
   EXPECT_TRUE(anyNamespaceNode);
 
@@ -130,10 +137,6 @@ void expect_all_paths_like_libxml2(const Corpus& corpus) {
     expect_same(name, nodes, expected, shuffled,
                 [&](const xmlNode* node) { return text_of(shuffledBuilder.path(node)); });
   }
-  expect_same("one-shot", nodes, listing, documentOrder, [](const xmlNode* node) {
-    const xml::String path(VornxmlGetNodePath(node));
-    return path ? Path(xml::chars(path.get())) : std::nullopt;
-  });
 }
 
 TEST(NodePathLikeLibxml2, EveryKindOfNode) {

@@ -31,6 +31,9 @@ struct Expected {
   std::string selector;  // an XPath expression, or "#dtd" for the document's DTD node
   std::vector<std::string> paths;
   bool noLibxml2Path = false;  // libxml2 gives these nodes no path
+  // libxml2's paths where they differ from the listings' (which cut long
+  // names and paths); empty where they are the same.
+  std::vector<std::string> libxml2Paths = {};
 };
 
 // Checks every selected node with the one-shot function and with one builder
@@ -59,7 +62,7 @@ void expect_paths(const std::string& document, const std::vector<Expected>& rows
       if (row.noLibxml2Path) {
         EXPECT_EQ(compatiblePath, std::nullopt);
       } else {
-        EXPECT_EQ(compatiblePath, row.paths[i]);
+        EXPECT_EQ(compatiblePath, row.libxml2Paths.empty() ? row.paths[i] : row.libxml2Paths[i]);
       }
     }
   }
@@ -129,15 +132,18 @@ TEST(NodePath, DtdNodeUnderTheDocument) {
   expect_paths("<!DOCTYPE r [<!ELEMENT r ANY>]><r/>", {{"#dtd", {"/?"}, true}});
 }
 
+// The listings' cuts; libxml2 writes every path whole.
 TEST(NodePath, Cuts) {
   const std::string longName(600, 'n');
   // An empty path leaves the 500-byte buffers as they are: 499 bytes remain.
   expect_paths("<" + longName + "><c/></" + longName + ">",
-               {{"/*", {"/" + longName.substr(0, 498)}}, {"/*/c", {"/" + longName.substr(0, 498)}}});
+               {{"/*", {"/" + longName.substr(0, 498)}, false, {"/" + longName}},
+                {"/*/c", {"/" + longName.substr(0, 498)}, false, {"/" + longName + "/c"}}});
 
   // Composed names keep 98 bytes: "p:" and 96 bytes of the local name.
   const std::string local(200, 'l');
-  expect_paths("<p:" + local + " xmlns:p='urn:p'/>", {{"/*", {"/p:" + local.substr(0, 96)}}});
+  expect_paths("<p:" + local + " xmlns:p='urn:p'/>",
+               {{"/*", {"/p:" + local.substr(0, 96)}, false, {"/p:" + local}}});
 
   // A step exactly as long as the room the check leaves (120 bytes on a path
   // of 380 in a 500-byte buffer) loses the path's last byte.
@@ -151,13 +157,15 @@ TEST(NodePath, Cuts) {
   }
   xml += "</" + std::string(94, 'd') + "></" + std::string(94, 'c') + "></" + std::string(94, 'b') +
          "></" + std::string(94, 'a') + "></" + top + ">";
-  expect_paths(xml, {{"//*[not(*)]", {path.substr(0, 499)}}});
+  expect_paths(xml, {{"//*[not(*)]", {path.substr(0, 499)}, false, {path}}});
 
   // A long target loses the closing quote and parenthesis.
   const std::string target(200, 't');
   expect_paths("<?" + target + "?><r/>",
                {{"/processing-instruction()",
-                 {"/processing-instruction('" + target.substr(0, 98 - 24)}}});
+                 {"/processing-instruction('" + target.substr(0, 98 - 24)},
+                 false,
+                 {"/processing-instruction('" + target + "')"}}});
 }
 
 TEST(NodePath, NoNodeGivesNoPath) {

@@ -89,9 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         XPathCase{"bare_word", "abc", "//book", NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"refused_prefix", "=urn:a", "//book", NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"does_not_compile", "", "//book[", XPATH_COMPILE_FAILED, -1, {"Invalid expression\r"}},
-        XPathCase{"unbound_prefix_fails_in_evaluation", "", "//x:note", XPATH_EVAL_FAILED, -1, {"Undefined namespace prefix\r"}},
-        // libxml2 writes the first of these to its generic handler alone.
-        XPathCase{"unknown_function_fails_in_evaluation", "", "nosuch(1)", XPATH_EVAL_FAILED, -1, {"xmlXPathCompOpEval: function nosuch not found\r", "Unregistered function\r"}}),
+        XPathCase{"unbound_prefix_fails_in_evaluation", "", "//x:note", XPATH_EVAL_FAILED, -1, {"Undefined namespace prefix: x\r"}},
+        XPathCase{"unknown_function_fails_in_evaluation", "", "nosuch(1)", XPATH_EVAL_FAILED, -1, {"Unregistered function: nosuch\r"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ExecuteXPathExpression, NoContextFailsBeforeAnythingElse) {
@@ -103,8 +102,8 @@ TEST_F(ExecuteXPathExpression, NoContextFailsBeforeAnythingElse) {
   }
   EXPECT_FALSE(result);
   EXPECT_EQ(errorSlot, XPATH_CONTEXT_FAILED);
-  EXPECT_EQ(xophost::history(), (std::vector<std::string>{
-                                    failure_line, "Memory allocation failed : creating context\r"}));
+  // libxml2 2.15 reports no reason for a context it could not make.
+  EXPECT_EQ(xophost::history(), std::vector<std::string>{failure_line});
 }
 
 TEST_F(ExecuteXPathExpression, NamespaceNodesOutliveTheContext) {

@@ -87,7 +87,7 @@ TEST(RegisterNamespaces, RegistersLaterBindingsAfterARefusedOne) {
 TEST(RegisterNamespaces, FailsWithoutAWorkingCopy) {
   const xml::XPathContext context(xmlXPathNewContext(nullptr));
   {
-    const vardex_test::FailingXmlAllocation noCopy(vardex_test::FailingXmlAllocation::atomic_call, 1);
+    const vardex_test::FailingXmlAllocation noCopy(vardex_test::FailingXmlAllocation::malloc_call, 1);
     EXPECT_EQ(register_namespaces(context.get(), BAD_CAST "p=urn:a"), NAMESPACE_BINDING_FAILED);
   }
   EXPECT_EQ(bound_uri(context.get(), "p"), "(unbound)");

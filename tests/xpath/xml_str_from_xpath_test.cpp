@@ -97,9 +97,9 @@ TEST_F(StrFromXPathTest, FailuresGiveAnEmptyStringAndALine) {
       {999, "/r/a", "", {"XMLstrfmXPath: fileID isn't valid\r"}},
       {999, "/r/[", "", {"XMLstrfmXPath: fileID isn't valid\r"}},  // never evaluated
       {-1, "/r/[", "", {kFailureLine, "Invalid expression\r"}},
-      {-1, "nosuchfunction()", "", {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r", "Unregistered function\r"}},
+      {-1, "nosuchfunction()", "", {kFailureLine, "Unregistered function: nosuchfunction\r"}},
       {-1, "/r/a", "abc", {kFailureLine}},  // binding without "="
-      {-1, "//q:n", "", {kFailureLine, "Undefined namespace prefix\r"}},
+      {-1, "//q:n", "", {kFailureLine, "Undefined namespace prefix: q\r"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xPath);

@@ -173,7 +173,7 @@ TEST_F(WaveFromXPathTest, FailuresThatLeaveTheWavesAsTheyWere) {
       {"null delimiter", 999, text, text, null_string, NULL_STRING_ARG, {}},
       {"unknown file ID", 999, text, text, text, 0, {"XMLwavefmXPath: fileID isn't valid\r"}},
       {"no compile", -1, std::string("/r/["), none, text, 0, {kFailureLine, "Invalid expression\r"}},
-      {"no evaluation", -1, std::string("nosuchfunction()"), none, text, 0, {kFailureLine, "xmlXPathCompOpEval: function nosuchfunction not found\r", "Unregistered function\r"}},
+      {"no evaluation", -1, std::string("nosuchfunction()"), none, text, 0, {kFailureLine, "Unregistered function: nosuchfunction\r"}},
       {"namespace text", -1, text, std::string("abc"), text, 0, {kFailureLine}},
   };
   ASSERT_EQ(wave_of("/r/t").code, 0);

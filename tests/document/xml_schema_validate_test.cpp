@@ -41,6 +41,13 @@ struct LoaderSettings {
 
 class XMLschemaValidateTest : public ModuleTest {
  protected:
+  // The module linked into this program: its libxml2 is the one whose loader,
+  // catalog and last error the tests set and check.
+  void SetUp() override {
+    ModuleTest::SetUp();
+    link_module();
+  }
+
   std::string write_schema(const std::string& content, const std::string& name = "schema.xsd") {
     const std::string path = temp_path(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -260,6 +267,39 @@ TEST_F(XMLschemaValidateTest, ReadsTheSchemaAfreshOnEveryCall) {
   EXPECT_EQ(validate(fileID, schema).code, SCHEMA_NOT_PARSEABLE);
 }
 
+// Schemas whose compiling once never returned (a union type, an element of
+// it and a substitution-group member of another type: the whole host hung) or
+// lost memory on every validation (an annotated notation; the suite runs
+// under valgrind and LeakSanitizer, which see it).
+TEST_F(XMLschemaValidateTest, SchemasThatOnceHungOrLeakedValidate) {
+  const std::string head = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";
+  const struct {
+    const char* what;
+    std::string schema;
+    const char* valid;
+    const char* invalid;
+  } cases[] = {
+      {"union head, integer member",
+       head + R"(<xs:simpleType name="U"><xs:union memberTypes="xs:integer xs:string"/></xs:simpleType>
+         <xs:element name="head" type="U"/>
+         <xs:element name="member" type="xs:integer" substitutionGroup="head"/>
+         <xs:element name="root"><xs:complexType><xs:sequence><xs:element ref="head"/>
+         </xs:sequence></xs:complexType></xs:element></xs:schema>)",
+       "<root><member>12</member></root>", "<root><member>twelve</member></root>"},
+      {"annotated notation",
+       head + R"(<xs:notation name="jpeg" public="image/jpeg"><xs:annotation>
+         <xs:documentation>JPEG</xs:documentation></xs:annotation></xs:notation>
+         <xs:element name="root" type="xs:integer"/></xs:schema>)",
+       "<root>1</root>", "<root>one</root>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string schema = write_schema(c.schema);
+    EXPECT_EQ(number_of(validate(open_xml(c.valid), schema)), 1);
+    EXPECT_EQ(number_of(validate(open_xml(c.invalid, "invalid.xml"), schema)), 0);
+  }
+}
+
 TEST_F(XMLschemaValidateTest, LocalIncludesAndImportsAreRead) {
   // Relative locations are taken from the including schema's folder, not the
   // working directory.
@@ -345,8 +385,6 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
            R"("><xs:include schemaLocation="d.xsd"/>)" + element,
        not_included(server.url("d.xsd"))},
   };
-  // The catalog and libxml2's last error are set in this process's libxml2.
-  link_module();
   const double fileID = open_xml("<catalog/>");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -207,6 +207,7 @@ TEST_F(ReasonsTest, LibxmlsHandlersAreRestoredOnEveryPath) {
     return std::make_tuple(xmlStructuredError, xmlStructuredErrorContext, xmlGenericError,
                            xmlGenericErrorContext);
   };
+  link_module();  // its libxml2 is this program's
   const auto before = handlers();
   const double run = open_xml("<run><points>0</points></run>");
   const std::string schema = write("run.xsd", kRunSchema);

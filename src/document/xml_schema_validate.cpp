@@ -50,9 +50,11 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   if (!schema || localOnly.refused_any()) return failed(SCHEMA_PARSE_FAILED);
   const xml::SchemaValidCtxt validator(xmlSchemaNewValidCtxt(schema.get()));
   if (!validator) return failed(SCHEMA_VALID_CONTEXT_FAILED);
-  // Named here, the document's file comes with each report. Without it
-  // libxml2 looks for the file by walking back over every node before the one
-  // that failed, for every report: quadratic in a document with many.
+  // Named here, the document's file comes with each report, also for a
+  // document XMLcreateFile made, which has no URL of its own. (libxml2 2.9
+  // also looked for the file by walking back over every node before the one
+  // that failed, for every report, unless it was named; 2.13 and later take
+  // it from the node's document.)
   xmlSchemaValidateSetFilename(validator.get(), document->path().c_str());
   const ErrorCollector documentReasons;
 

@@ -1,8 +1,8 @@
 // The order in which an edit that frees what it replaces takes its selection.
-// libxml2 2.9.14 compares a namespace node as after anything on either side,
-// so a node set holding one is not in document order, and a walk that relies
-// on that order can free a node before its turn comes. This order is the
-// module's own.
+// libxml2 (2.9.14 and 2.15.4 alike) compares a namespace node as after
+// anything on either side, so a node set holding one is not in document
+// order, and a walk that relies on that order can free a node before its turn
+// comes. This order is the module's own.
 #pragma once
 
 #include <libxml/xpath.h>

@@ -5,16 +5,18 @@
 // kept, so that a call can tell the user why it failed and nothing reaches the
 // terminal (inside Igor that stream goes nowhere at all).
 //
-// Where the reports go in libxml2 2.9.14: the parser, the text reader and the
-// XPath engine raise theirs through the process-wide structured handler, since
-// the module gives their contexts no handler of their own. The schema parser
-// and the validator use their context's structured handler where one is set
-// (xmlSchemaSetParserStructuredErrors, xmlSchemaSetValidStructuredErrors) and
-// the process-wide one otherwise; the module sets none, so theirs arrive here
-// too, as do the parse errors of an included schema, which libxml2 reads with
-// a plain parser context of its own. A few messages bypass the structured
-// handler and go straight to the generic one (an XPath function that does not
-// exist, for one): the collector takes those too, as errors without a place.
+// Where the reports go in libxml2 (2.15.4): every context without a handler
+// of its own raises its reports through the process-wide structured handler,
+// and the module gives none of them one: the parser, the text reader, the
+// XPath engine, the schema parser (and the parser context libxml2 makes for
+// an included schema, which takes the schema parser's handler), the
+// validator, and the writer, which has no handler of its own to set. One
+// process-wide handler thus hears everything, where per-context handlers
+// would still leave the writer's reports to it. The handlers are the
+// module's alone: libxml2 is linked into the module, so no other code in the
+// host shares them, and since 2.12 they are per thread. The generic handler
+// is taken too, for any message that still bypasses the structured one, as
+// an error without a place.
 //
 // Collectors nest: the innermost one receives. When it ends, what it kept
 // passes to the one around it, so the outermost (one per external call) ends

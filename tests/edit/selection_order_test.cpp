@@ -1,6 +1,6 @@
 // No step of an edit touches a node that an earlier step freed, whatever
-// order the selection comes in. libxml2 2.9.14 compares a namespace node as
-// after anything on either side, so a selection holding one is not in
+// order the selection comes in. libxml2 (2.15.4 as 2.9.14) compares a namespace
+// node as after anything on either side, so a selection holding one is not in
 // document order. A freed node read inside libxml2 shows under valgrind; the
 // sanitizer build reports a node freed twice.
 #include <gtest/gtest.h>

@@ -134,9 +134,8 @@ TEST_F(SaveAsItIsTest, XhtmlDocumentIsWrittenAndPrintedAsItIs) {
   EXPECT_EQ(wave("M_listXPath")->cell(0), "/html/head/title");
 }
 
-// A default that is no NMTOKEN opens, but libxml2 writes the declaration
-// without it, which no parser reads: whichever way the file would be written,
-// the save is refused before the file is touched.
+// A document that opens but whose written text no parser reads: whichever way
+// the file would be written, the save is refused before the file is touched.
 const char kUtf7Document[] = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<doc/>\n";
 
 TEST_F(SaveAsItIsTest, TextThatWouldNotReadBackIsNeverWritten) {

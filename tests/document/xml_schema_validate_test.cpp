@@ -339,24 +339,26 @@ TEST_F(XMLschemaValidateTest, LocalIncludesAndImportsAreRead) {
 }
 
 // For its lifetime, the process's XML catalog rewrites locations that begin
-// with `from` to begin with `to`.
+// with `from` to begin with `to`. The rule is read from a catalog file
+// written at `path`, so that libxml2 owns its entries and frees them with the
+// catalog (xmlCatalogAdd's own entries, made without a file, are lost when
+// the catalog goes; and libxml2 2.15's xmlCleanupParser frees no catalog).
 class CatalogRewrite {
  public:
-  CatalogRewrite(const std::string& from, const std::string& to) : from_(from) {
-    xmlInitializeCatalog();
-    EXPECT_EQ(xmlCatalogAdd(BAD_CAST "rewriteURI", BAD_CAST from.c_str(), BAD_CAST to.c_str()), 0);
+  CatalogRewrite(const std::string& from, const std::string& to, const std::string& path) {
+    write_file(path, R"(<catalog xmlns="urn:oasis:names:tc:entity:xmlns:xml:catalog">)"
+                     R"(<rewriteURI uriStartString=")" +
+                         from + R"(" rewritePrefix=")" + to + R"("/></catalog>)");
+    EXPECT_EQ(xmlLoadCatalog(path.c_str()), 0);
   }
-  ~CatalogRewrite() { xmlCatalogRemove(BAD_CAST from_.c_str()); }
-
- private:
-  std::string from_;
+  ~CatalogRewrite() { xmlCatalogCleanup(); }
 };
 
 TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   LoopbackServer server;
   ASSERT_TRUE(server.listening());
   const std::string unreachable = "/vardex-no-such-folder/";
-  const CatalogRewrite toTheServer(unreachable, server.url(""));
+  const CatalogRewrite toTheServer(unreachable, server.url(""), temp_path("rewrite.xml"));
   const std::string head = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)";
   const std::string element = R"(<xs:element name="catalog"/></xs:schema>)";
   const auto not_included = [](const std::string& location) {

@@ -39,10 +39,10 @@ struct Options {
 
 constexpr const char* kVersion = "xophost " VARDEX_VERSION ", Vardex built with libxml2 " VARDEX_LIBXML2_RELEASE "\n";
 
-// Returns nullopt after printing what is wrong (or the help or version text,
-// with `help` set to it). An option's value may follow it or be joined to it: --xop PATH or
-// --xop=PATH.
-std::optional<Options> parse_options(int argc, char** argv, const char*& help) {
+// Returns nullopt after printing what is wrong, or with `answer` set to the
+// help or version text asked for. An option's value may follow it or be
+// joined to it: --xop PATH or --xop=PATH.
+std::optional<Options> parse_options(int argc, char** argv, const char*& answer) {
   // Below ' ', so that an option character in optopt tells a short option apart.
   enum { kXop = 1,
          kTranscript,
@@ -67,10 +67,10 @@ std::optional<Options> parse_options(int argc, char** argv, const char*& help) {
         break;
       case 'h':
       case kHelp:
-        help = kUsage;
+        answer = kUsage;
         return std::nullopt;
       case kVersionOption:
-        help = kVersion;
+        answer = kVersion;
         return std::nullopt;
       case ':':
         std::cerr << "xophost: " << argv[optind - 1] << " needs a value\n"
@@ -108,12 +108,12 @@ int main(int argc, char** argv) {
   std::vector<char*> argumentPointers;
   for (std::string& argument : arguments) argumentPointers.push_back(argument.data());
   argumentPointers.push_back(nullptr);
-  const char* help = nullptr;
+  const char* answer = nullptr;
   const std::optional<Options> options =
-      parse_options(static_cast<int>(arguments.size()), argumentPointers.data(), help);
+      parse_options(static_cast<int>(arguments.size()), argumentPointers.data(), answer);
   if (!options) {
-    if (help != nullptr) std::cout << help;
-    return help != nullptr ? 0 : 2;
+    if (answer != nullptr) std::cout << answer;
+    return answer != nullptr ? 0 : 2;
   }
 
   const bool interactive = !options->script && standard_input_is_terminal();

@@ -33,10 +33,10 @@ enum class NodePathMode {
 };
 
 // Paths for many nodes of one document, as VornxmlGetNodePath (or libxml2's
-// xmlGetNodePath) gives them, text (and the listings' cuts) included, at linear cost: the
-// sibling positions of a parent are counted once, in one pass over its
-// children, and the path of the last parent is kept, so the paths of n
-// siblings cost O(n) in all, in whatever order they are asked for.
+// xmlGetNodePath) gives them, text (and the listings' cuts) included, at
+// linear cost: the sibling positions of a parent are counted once, in one
+// pass over its children, and the path of the last parent is kept, so the
+// paths of n siblings cost O(n) in all, in whatever order they are asked for.
 //
 // Lifetime: the builder remembers nodes by address, so the document must stay
 // unchanged (no node added, removed or renamed) while a builder is used on it;

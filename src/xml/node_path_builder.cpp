@@ -11,10 +11,11 @@
 // turns the builder to counting each parent's children in one pass and
 // keeping every child's position, which serves any order.
 //
-// The listings' cuts need no buffers: every step of the step-by-step algorithm puts its
-// step in front of the path so far and keeps the first capacity - 1 bytes, so
-// its result is always a prefix of all steps joined. Only the length of that
-// prefix is worked out, by replaying the room check and the cut on lengths.
+// The listings' cuts need no buffers: every step of the step-by-step
+// algorithm puts its step in front of the path so far and keeps the first
+// capacity - 1 bytes, so its result is always a prefix of all steps joined.
+// Only the length of that prefix is worked out, by replaying the room check
+// and the cut on lengths.
 #include <algorithm>
 #include <charconv>
 #include <cstring>

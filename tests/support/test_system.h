@@ -103,7 +103,8 @@ extern const char* const kDeviceThatRefusesWrites;
 const char* symbolic_links_unavailable();
 
 // A local file as libxml2 names it in its messages once it has resolved it:
-// the path itself, or on Windows a file: URI ("file:/C:/users/a.xsd").
+// the path itself, or on Windows the path with forward slashes
+// ("C:/users/a.xsd"; libxml2 2.9 made it a file: URI, "file:/C:/users/a.xsd").
 std::string libxml2_location_of(const std::string& path);
 // A local file as a document may name it in an entity or schema location:
 // the path itself, or on Windows a file URL ("file:///C:/users/a.xml"), since

@@ -15,9 +15,11 @@ if(NOT exports STREQUAL "] XOPMain")
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" libraries "${dump}")
+# bcrypt.dll (Windows since Vista) gives libxml2 2.15 the random seed of its
+# hash tables.
 set(windows_libraries
   kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll comdlg32.dll version.dll
-  msvcrt.dll ws2_32.dll)
+  msvcrt.dll ws2_32.dll bcrypt.dll)
 foreach(entry IN LISTS libraries)
   string(REPLACE "DLL Name: " "" library "${entry}")
   string(TOLOWER "${library}" library)

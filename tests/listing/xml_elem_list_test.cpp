@@ -2,8 +2,8 @@
 // namespace, attributes, local name), and the state the wave is left in by
 // each way the call can fail.
 #include "host/error_codes.h"
-#include "xml/parse_document.h"
 #include "listing/listing_tables.h"
+#include "xml/parse_document.h"
 
 using namespace vardex;
 

@@ -99,7 +99,7 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
     std::vector<std::string> history;
   } cases[] = {
       {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE, {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
-      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + libxml2_location_of(temp_path("plain.xsd")) + "' is not a schema document.\r"}},
+      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + temp_path("plain.xsd") + "' is not a schema document.\r"}},
       {"schema naming an undefined type",
        write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
                          <xs:element name="catalog" type="undefinedType"/></xs:schema>)",

@@ -102,8 +102,10 @@ extern const char* const kDeviceThatRefusesWrites;
 // Why symbolic links cannot be made here, or null where they can.
 const char* symbolic_links_unavailable();
 
-// A local file as libxml2 names it in its messages once it has resolved it:
-// the path itself, or on Windows a file: URI ("file:/C:/users/a.xsd").
+// A local file as libxml2 2.15 names it in its messages once it has resolved
+// a reference to it against the path of the file that makes it (a schema's
+// include): the path itself, or on Windows the path with forward slashes
+// ("C:/users/a.xsd"). A file opened by its path is named by that path as given.
 std::string libxml2_location_of(const std::string& path);
 // A local file as a document may name it in an entity or schema location:
 // the path itself, or on Windows a file URL ("file:///C:/users/a.xml"), since

@@ -148,7 +148,7 @@ std::string forward_slashes(std::string path) {
 
 }  // namespace
 
-std::string libxml2_location_of(const std::string& path) { return "file:/" + forward_slashes(path); }
+std::string libxml2_location_of(const std::string& path) { return forward_slashes(path); }
 std::string location_in_document_of(const std::string& path) {
   return "file:///" + forward_slashes(path);
 }

@@ -13,6 +13,7 @@
 #include "store/registry.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
+#include "xml/parse_document.h"
 
 using namespace vardex;
 
@@ -41,8 +42,8 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
     return code;
   };
   // Opened by name, as the schemas it includes are: on Windows libxml2 makes
-  // the UTF-8 name UTF-16 itself, and a path with a drive letter a file: URL.
-  const xml::Doc schemaDoc(xmlReadFile(path, nullptr, XML_PARSE_NONET));
+  // the UTF-8 name UTF-16 itself.
+  const xml::Doc schemaDoc(read_file(path, XML_PARSE_NONET));
   if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
   const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
   if (!parser) return failed(SCHEMA_PARSER_CONTEXT_FAILED);

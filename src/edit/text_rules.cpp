@@ -2,6 +2,7 @@
 
 #include <libxml/encoding.h>
 
+#include "xml/encodings.h"
 #include "xml/xml_names.h"
 #include "xml/xml_ptr.h"
 
@@ -34,8 +35,9 @@ bool is_attribute_name(const std::string& name) {
 // by its output alone, and in a two-byte encoding any byte may be a "&".
 bool fits_document_encoding(xmlDoc* doc, const std::string& text) {
   if (doc == nullptr || doc->encoding == nullptr) return true;  // written as UTF-8
-  const xml::EncodingHandler handler(xmlFindCharEncodingHandler(xml::chars(doc->encoding)));
-  if (!handler) return true;  // libxml2 cannot write the document in it at all
+  const xml::EncodingHandler handler(xml::open_encoding(
+      xml::chars(doc->encoding), static_cast<xmlCharEncFlags>(XML_ENC_INPUT | XML_ENC_OUTPUT)));
+  if (!handler) return true;  // UTF-8, or an encoding the document cannot be written in at all
   const xml::Buffer in(xmlBufferCreate());
   const xml::Buffer encoded(xmlBufferCreate());
   const xml::Buffer decoded(xmlBufferCreate());

@@ -48,8 +48,10 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
       doc, TextEncoding::document,
       [&](const char* bytes, size_t count) { return file.write_all(bytes, count); });
   if (!written || !file.sync() || !file.rewind()) return Outcome::failed;
-  if (!reads_back([&](char* bytes, size_t room) { return file.read_some(bytes, room); }))
-    return Outcome::unreadable;
+  const ByteSource savedFile = [&](char* bytes, size_t room) {
+    return file.read_some(bytes, room);
+  };
+  if (!reads_back(savedFile, xml::chars(doc->encoding))) return Outcome::unreadable;
   if (!file.take_mode(former ? former->mode : platform::mode_for_new_files()))
     return Outcome::failed;
   if (!platform::move_over(sibling.path, target)) return Outcome::failed;
@@ -69,12 +71,13 @@ Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::Fi
       });
   if (!serialised) return Outcome::failed;
   size_t offset = 0;
-  const bool readable = reads_back([&](char* bytes, size_t room) {
+  const ByteSource savedText = [&](char* bytes, size_t room) {
     const size_t count = std::min(room, text.size() - offset);
     text.copy(bytes, count, offset);
     offset += count;
     return static_cast<long>(count);
-  });
+  };
+  const bool readable = reads_back(savedText, xml::chars(doc->encoding));
   if (!readable) return Outcome::unreadable;
 
   platform::File file = platform::open_for_writing(target);

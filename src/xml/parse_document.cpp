@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 
+#include "xml/encodings.h"
 #include "xml/entity_loader_guard.h"
 #include "xml/error_collector.h"
 
@@ -71,28 +73,89 @@ class ReadingRule {
 struct FreeTextReader {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
+struct FreeParserCtxt {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
 
 int read_from_source(void* source, char* bytes, int room) {
   const long got = (*static_cast<const ByteSource*>(source))(bytes, static_cast<size_t>(room));
   return got < 0 ? -1 : static_cast<int>(got);
 }
 
+// The bytes of `raw` decoded to UTF-8 by `decoder`, as a source: -1 when
+// they hold a sequence it cannot decode or end inside a character.
+class DecodedSource {
+ public:
+  DecodedSource(const ByteSource& raw, xmlCharEncodingHandler* decoder)
+      : raw_(raw), decoder_(decoder), encoded_(xmlBufferCreate()), decoded_(xmlBufferCreate()) {}
+
+  long operator()(char* bytes, size_t room) {
+    if (!encoded_ || !decoded_) return -1;
+    while (xmlBufferLength(decoded_.get()) == 0) {
+      char chunk[4096];
+      const long got = ended_ ? 0 : raw_(chunk, sizeof chunk);
+      if (got < 0) return -1;
+      if (got > 0 && xmlBufferAdd(encoded_.get(), reinterpret_cast<const xmlChar*>(chunk),
+                                  static_cast<int>(got)) != 0)
+        return -1;
+      ended_ = got == 0;
+      const int left = xmlBufferLength(encoded_.get());
+      if (left == 0) return 0;
+      // Nothing decoded from what is there: an undefined sequence, or at the
+      // end a character cut off.
+      if (xmlCharEncInFunc(decoder_, decoded_.get(), encoded_.get()) < 0 ||
+          (ended_ && xmlBufferLength(encoded_.get()) == left))
+        return -1;
+    }
+    const size_t count = std::min(room, static_cast<size_t>(xmlBufferLength(decoded_.get())));
+    std::copy_n(xml::chars(xmlBufferContent(decoded_.get())), count, bytes);
+    xmlBufferShrink(decoded_.get(), static_cast<unsigned int>(count));
+    return static_cast<long>(count);
+  }
+
+ private:
+  const ByteSource& raw_;
+  xmlCharEncodingHandler* decoder_;
+  const xml::Buffer encoded_;
+  const xml::Buffer decoded_;
+  bool ended_ = false;
+};
+
 }  // namespace
+
+xml::Doc read_file(const char* path, int options) {
+  const std::unique_ptr<xmlParserCtxt, FreeParserCtxt> context(xmlNewParserCtxt());
+  if (!context) return nullptr;
+  xmlCtxtSetCharEncConvImpl(context.get(), &xml::find_encoding, nullptr);
+  return xml::Doc(xmlCtxtReadFile(context.get(), path, nullptr, options));
+}
 
 xml::Doc parse_document(const char* path) {
   // libxml2 asks the loader for the file itself first, and opens it by name:
   // on Windows it turns the UTF-8 name into UTF-16 for _wfopen itself
   // (xmlWrapOpenUtf8 in xmlIO.c), as the platform layer does.
   const ReadingRule rule(true);
-  xml::Doc doc(xmlReadFile(path, nullptr, kOptions));
+  xml::Doc doc(read_file(path, kOptions));
   if (rule.failed()) doc.reset();
   return doc;
 }
 
-bool reads_back(const ByteSource& read) {
+bool reads_back(const ByteSource& read, const char* encoding) {
   const ReadingRule rule(false);
-  const std::unique_ptr<xmlTextReader, FreeTextReader> reader(xmlReaderForIO(
-      &read_from_source, nullptr, const_cast<ByteSource*>(&read), nullptr, nullptr, kOptions));
+  // The text reader takes no conversion hook: text in an encoding that only
+  // the system's code pages convert reaches it decoded, and it is told so;
+  // it then reads the declaration's encoding name without acting on it.
+  const xml::EncodingHandler decoder(encoding != nullptr && xml::only_code_pages_convert(encoding)
+                                         ? xml::open_encoding(encoding, XML_ENC_INPUT)
+                                         : nullptr);
+  std::optional<DecodedSource> decoded;
+  if (decoder) decoded.emplace(read, decoder.get());
+  const ByteSource source = [&](char* bytes, size_t room) {
+    return decoded ? (*decoded)(bytes, room) : read(bytes, room);
+  };
+  const std::unique_ptr<xmlTextReader, FreeTextReader> reader(
+      xmlReaderForIO(&read_from_source, nullptr, const_cast<ByteSource*>(&source), nullptr,
+                     decoder ? "UTF-8" : nullptr, kOptions));
   if (!reader) return false;
   int status;
   do {

@@ -17,6 +17,10 @@ namespace vardex {
 
 xml::Doc parse_document(const char* path);
 
+// libxml2's xmlReadFile with the module's encodings (xml/encodings.h): one
+// that only the system's code pages convert opens too.
+xml::Doc read_file(const char* path, int options);
+
 // The deepest level of elements the rule reads (the root is level 1):
 // libxml2 2.15.4 with its huge-document option opens documents nested 2048
 // elements deep and refuses 2049. Nothing deeper may be built, or it would
@@ -27,8 +31,9 @@ constexpr int kDeepestLevel = 2048;
 using ByteSource = std::function<long(char* bytes, size_t room)>;
 
 // Whether the bytes `read` gives make a document that parse_document would
-// accept. The bytes are read as a stream: only a window of the document is
-// held in memory at a time.
-bool reads_back(const ByteSource& read);
+// accept, given that they are in the encoding `encoding` names (null for
+// none declared). The bytes are read as a stream: only a window of the
+// document is held in memory at a time.
+bool reads_back(const ByteSource& read, const char* encoding);
 
 }  // namespace vardex

@@ -3,8 +3,6 @@
 // reference: in text and attribute values that reads back as the character,
 // in a name it is not allowed, and in a comment, a processing instruction or
 // a CDATA section it reads back as the literal characters "&#N;".
-#include <libxml/encoding.h>
-
 #include "edit/edit_test.h"
 #include "host/error_codes.h"
 
@@ -16,19 +14,6 @@ namespace {
 const char kLatin1[] =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><!--c--><?pi x?><t><![CDATA[d]]></t></r>";
 const std::string kHan = "\xe4\xb8\xad";  // U+4E2D, which ISO-8859-1 lacks
-
-// libxml2 reads Shift_JIS and EUC-JP through iconv or ICU. The Windows build
-// has neither: it reads UTF-8, UTF-16, ISO-8859-1 to -16 and ASCII only.
-const char kWithoutIconv[] =
-    "this libxml2 is built without iconv and ICU, and reads no Shift_JIS (the Windows build): "
-    "EncodingLibxml2CannotReadIsNamedInTheReason checks that such a document is refused";
-
-bool encoding_known(const char* name) {
-  xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name);
-  if (handler == nullptr) return false;
-  xmlCharEncCloseFunc(handler);
-  return true;
-}
 
 class DocumentEncodingTest : public EditTest {};
 
@@ -108,7 +93,6 @@ TEST_F(DocumentEncodingTest, Utf16HoldsEveryCharacter) {
 }
 
 TEST_F(DocumentEncodingTest, ShiftJisLacksSomeCharactersAndHoldsOthers) {
-  if (!encoding_known("Shift_JIS")) GTEST_SKIP() << kWithoutIconv;
   open("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r/>");
   EXPECT_EQ(call("XMLaddNode", {fileID_, text("/r"), text(""), text("n"), kHan, 8.0}).code, 0);
   expect_refused("XMLaddNode", {fileID_, text("/r"), text(""), text("n"), text("\xc3\xa9"), 8.0},
@@ -118,23 +102,14 @@ TEST_F(DocumentEncodingTest, ShiftJisLacksSomeCharactersAndHoldsOthers) {
   EXPECT_EQ(query("/r/comment()"), kHan);
 }
 
-// Where libxml2 cannot read Shift_JIS (the Windows build), a document in it
-// or in EUC-JP does not open, and the reason names the encoding.
-TEST_F(DocumentEncodingTest, EncodingLibxml2CannotReadIsNamedInTheReason) {
-  if (encoding_known("Shift_JIS"))
-    GTEST_SKIP() << "this libxml2 reads Shift_JIS and EUC-JP through iconv: "
-                    "ShiftJisLacksSomeCharactersAndHoldsOthers edits such a document";
-  for (const char* name : {"Shift_JIS", "EUC-JP"}) {
-    SCOPED_TRACE(name);
-    xophost::clear_history();
-    write_file(temp_path("doc.xml"),
-               std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><r/>");
-    EXPECT_EQ(number_of(call("XMLopenFile", {temp_path("doc.xml")})), -1);
-    ASSERT_EQ(history().size(), 2u);
-    EXPECT_EQ(history()[0], "XMLopenfile: XML file was not parseable\r");
-    EXPECT_NE(history()[1].find(std::string("Unsupported encoding ") + name), std::string::npos)
-        << history()[1];
-  }
+// A document in an encoding that neither libxml2 nor the system converts
+// does not open, and the reason names the encoding.
+TEST_F(DocumentEncodingTest, EncodingNothingConvertsIsNamedInTheReason) {
+  write_file(temp_path("doc.xml"), "<?xml version=\"1.0\" encoding=\"x-vardex-unknown\"?><r/>");
+  EXPECT_EQ(number_of(call("XMLopenFile", {temp_path("doc.xml")})), -1);
+  const std::vector<std::string> lines = {"XMLopenfile: XML file was not parseable\r",
+                                          "doc.xml:1:48: Unsupported encoding: x-vardex-unknown\r"};
+  EXPECT_EQ(history(), lines);
 }
 
 }  // namespace

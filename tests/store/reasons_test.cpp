@@ -150,8 +150,8 @@ TEST_F(ReasonsTest, TheKeptReasonsAreThoseOfTheMostRecentFailingCall) {
 // The save's read-back prints only the save's own line; what libxml2 said of
 // the text is kept, about no file, since the text was never written.
 TEST_F(ReasonsTest, ASaveThatWouldNotReadBackKeepsTheReadsReasons) {
-  // Written in UTF-7, "<" becomes "+ADw-".
-  const double doc = open_xml("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<doc/>\n");
+  if (kDocumentSavedUnreadably == nullptr) GTEST_SKIP() << "no document is known that opens here and saves unreadably";
+  const double doc = open_xml(kDocumentSavedUnreadably);
   xophost::clear_history();
   EXPECT_EQ(call("XMLSAVEFILE", {doc}).code, SAVE_FAILED);
   EXPECT_EQ(history(), std::vector<std::string>{

@@ -102,9 +102,10 @@ extern const char* const kDeviceThatRefusesWrites;
 // Why symbolic links cannot be made here, or null where they can.
 const char* symbolic_links_unavailable();
 
-// A local file as libxml2 names it in its messages once it has resolved it:
-// the path itself, or on Windows the path with forward slashes
-// ("C:/users/a.xsd"; libxml2 2.9 made it a file: URI, "file:/C:/users/a.xsd").
+// A local file as libxml2 2.15 names it in its messages once it has resolved
+// a reference to it against the path of the file that makes it (a schema's
+// include): the path itself, or on Windows the path with forward slashes
+// ("C:/users/a.xsd"). A file opened by its path is named by that path as given.
 std::string libxml2_location_of(const std::string& path);
 // A local file as a document may name it in an entity or schema location:
 // the path itself, or on Windows a file URL ("file:///C:/users/a.xml"), since
@@ -119,6 +120,13 @@ extern const char* const kColonPathConversion;
 // macOS cannot resolve; null after Igor for Windows, which has no such rule
 // (it makes the path "sch:\..\ns3.xml", a file that is simply not there).
 extern const char* const kColonPathAboveItsVolume;
+
+// A document that opens but whose text libxml2 writes so that no parser reads
+// it back: one declared UTF-7 (plain ASCII is UTF-7 too, and written in UTF-7
+// every "<" becomes "+ADw-"); null on Windows, where nothing converts UTF-7
+// (the system's code page for it takes no check of undefined bytes) and no
+// such document is known.
+extern const char* const kDocumentSavedUnreadably;
 
 struct ProgramRun {
   int status;            // the exit status, or -1 when the program did not exit by itself

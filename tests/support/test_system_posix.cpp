@@ -119,6 +119,8 @@ const char* const kColonPathConversion = "HFSToPosixPath";
 
 const char* const kColonPathAboveItsVolume = "sch::ns3.xml";
 
+const char* const kDocumentSavedUnreadably = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<doc/>\n";
+
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {
   std::ofstream(folder / "stdin.txt", std::ios::binary) << input;

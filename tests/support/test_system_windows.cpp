@@ -157,6 +157,8 @@ const char* const kColonPathConversion = "GetNativePath";
 
 const char* const kColonPathAboveItsVolume = nullptr;
 
+const char* const kDocumentSavedUnreadably = nullptr;
+
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input) {
   std::ofstream(folder / "stdin.txt", std::ios::binary) << input;

@@ -84,8 +84,9 @@ std::string real_path(const std::string& path);
 // Whether `path` names a file that can be opened for reading (not a folder).
 bool can_read_file(const std::string& path);
 
-// A new, empty file in the folder of `target` (named after it, hidden, with a
-// random part: made only if no file has that name), open for reading and
+// A new, empty file in the folder of `target` (hidden, its name short and
+// random, so that it fits wherever the target's name fits: made only if no
+// file has that name), open for reading and
 // writing and, where the system has owners, readable by its owner only. When
 // it cannot be made, `folderRefused` says whether the folder forbids new files
 // (rather than, say, being gone).

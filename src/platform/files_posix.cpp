@@ -203,15 +203,10 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string name_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 NewFileBeside::NewFileBeside(const std::string& target)
-    : path(folder_of(target) + "/." + name_of(target) + ".vardex-XXXXXX") {
+    : path(folder_of(target) + "/.vardex-XXXXXX") {
   const int made = mkstemp(path.data());
   if (made >= 0) {
     fcntl(made, F_SETFD, FD_CLOEXEC);

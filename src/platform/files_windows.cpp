@@ -214,7 +214,7 @@ bool can_read_file(const std::string& path) {
 
 NewFileBeside::NewFileBeside(const std::string& target) {
   const size_t name = name_start(target);
-  const std::string stem = target.substr(0, name) + "." + target.substr(name) + ".vardex-";
+  const std::string stem = target.substr(0, name) + ".vardex-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + random_part();
     const std::wstring wideName = wide(candidate);

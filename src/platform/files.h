@@ -105,6 +105,10 @@ File open_for_writing(const std::string& path);
 bool move_over(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
 
+// The system's message for the most recent call of this interface that
+// failed, such as "File name too long"; asked before any other call.
+std::string failure_text();
+
 // The mode (as FileFacts gives it) a newly created file gets in this process.
 uint32_t mode_for_new_files();
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -226,6 +227,8 @@ bool move_over(const std::string& from, const std::string& to) {
 }
 
 void remove_file(const std::string& path) { unlink(path.c_str()); }
+
+std::string failure_text() { return std::strerror(errno); }
 
 uint32_t mode_for_new_files() {
   const mode_t mask = umask(0);

@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <memory>
 #include <random>
 
 #include "platform/files.h"
@@ -269,8 +270,10 @@ bool move_over(const std::string& from, const std::string& to) {
     restore(target, moved);
     return true;
   }
+  const DWORD error = GetLastError();  // why the move failed, not the restoring
   restore(source, moved);
   restore(target, replaced);
+  SetLastError(error);
   return false;
 }
 
@@ -282,6 +285,20 @@ void remove_file(const std::string& path) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   DeleteFileW(name.c_str());
+}
+
+std::string failure_text() {
+  const DWORD error = GetLastError();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(text, &LocalFree);
+  std::wstring message(text != nullptr ? text : L"", length);
+  // The system's messages end with a line end, which a reason line has not.
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }
 
 uint32_t mode_for_new_files() { return FILE_ATTRIBUTE_ARCHIVE; }

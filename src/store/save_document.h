@@ -18,7 +18,9 @@ namespace vardex {
 // regular file, belongs to someone the new file cannot be given to, carries
 // attributes that cannot be copied) or the folder forbids a new file, the
 // target is written in place instead, once the text has been checked and room
-// for it reserved.
+// for it reserved. A save the system stops
+// prints a line naming the file and then the step that failed with the
+// system's message, which is kept as a report of the call.
 //
 // A save needs one descriptor: it borrows the placeholder's when the document
 // keeps its file ID for a retry.

@@ -40,6 +40,10 @@ class SaveBlocker {
   bool inForce_ = false;
 };
 
+// What a save of the file at `path` stopped by a SaveBlocker gives as its
+// reason: the step that failed and the system's message for it.
+std::string blocked_save_reason(const std::string& path);
+
 // While alive, this process cannot open the file at `path` for reading: on
 // Linux and macOS its permission bits are cleared (`unavailable` says why
 // that cannot work for root); on Windows another handle holds it open and

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -60,6 +62,11 @@ SaveBlocker::~SaveBlocker() {
   getrlimit(RLIMIT_FSIZE, &limit);
   limit.rlim_cur = static_cast<rlim_t>(former_);
   setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The new file cannot be written past the limit.
+std::string blocked_save_reason(const std::string&) {
+  return std::string("could not write the new file beside it: ") + std::strerror(EFBIG);
 }
 
 UnreadableFile::UnreadableFile(const std::string& path) : path_(path) {

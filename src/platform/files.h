@@ -47,10 +47,12 @@ class File {
   bool take_owner(uint32_t owner, uint32_t group);
   // Sets the mode a FileFacts gives (see there).
   bool take_mode(uint32_t mode);
-  // Gives this file every extended attribute of the file at `source`, and on
-  // macOS its access control list. True when there was nothing to copy or the
-  // file system keeps no such attributes (Windows: its alternate data streams
-  // and security descriptors are not carried over).
+  // Gives this file every extended attribute of the file at `source` and its
+  // access control list, or none where `source` has none (a new file may have
+  // been given its folder's default list). True when that was done, when
+  // there was nothing to copy, or when the file system keeps no such
+  // attributes (Windows: its alternate data streams and security descriptors
+  // are not carried over).
   bool take_extended_attributes_of(const std::string& source);
 
  private:

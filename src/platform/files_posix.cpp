@@ -103,13 +103,17 @@ bool set_value(int descriptor, const char* name, const void* value, size_t size)
   return fsetxattr(descriptor, name, value, size, 0, 0) == 0;
 }
 // macOS keeps a file's access control list out of its extended attributes.
-bool take_access_list(const char* path, int descriptor) {
-  const acl_t list = acl_get_file(path, ACL_TYPE_EXTENDED);
-  if (list == nullptr) return errno == ENOENT || errno == ENOTSUP;  // none to carry
+// Where the source has none, the new file is given an empty one, which takes
+// away the entries its folder gave it.
+bool take_access_list(const char* path, int descriptor, bool) {
+  acl_t list = acl_get_file(path, ACL_TYPE_EXTENDED);
+  if (list == nullptr && errno == ENOENT) list = acl_init(1);
+  if (list == nullptr) return errno == ENOTSUP;  // the file system keeps none
   const bool set = acl_set_fd_np(descriptor, list, ACL_TYPE_EXTENDED) == 0;
   acl_free(list);
   return set;
 }
+bool is_access_list(const char*) { return false; }
 #else
 ssize_t list_names(const char* path, char* names, size_t size) {
   return listxattr(path, names, size);
@@ -123,8 +127,15 @@ ssize_t own_value(int descriptor, const char* name, void* value, size_t size) {
 bool set_value(int descriptor, const char* name, const void* value, size_t size) {
   return fsetxattr(descriptor, name, value, size, 0) == 0;
 }
-// Linux keeps access control lists as extended attributes (system.posix_acl_*).
-bool take_access_list(const char*, int) { return true; }
+// Linux keeps a file's access control list as an extended attribute, copied
+// with the others; a new file in a folder with a default list was given one
+// at creation, which goes where the source has none.
+constexpr char kAccessList[] = "system.posix_acl_access";
+bool is_access_list(const char* name) { return std::strcmp(name, kAccessList) == 0; }
+bool take_access_list(const char*, int descriptor, bool sourceHasOne) {
+  return sourceHasOne || fremovexattr(descriptor, kAccessList) == 0 || errno == ENODATA ||
+         errno == ENOTSUP;
+}
 #endif
 
 bool attributes_unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
@@ -153,8 +164,10 @@ bool File::take_extended_attributes_of(const std::string& source) {
   if (listed < 0) return false;
   names.resize(static_cast<size_t>(listed));
 
+  bool accessList = false;
   for (size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
     const char* name = &names[at];
+    accessList = accessList || is_access_list(name);
     const auto value = attribute_value(
         [&](void* bytes, size_t room) { return value_of(path, name, bytes, room); });
     if (!value) return false;
@@ -165,7 +178,7 @@ bool File::take_extended_attributes_of(const std::string& source) {
     if (present == value) continue;
     if (!set_value(descriptor(native_), name, value->data(), value->size())) return false;
   }
-  return take_access_list(path, descriptor(native_));
+  return take_access_list(path, descriptor(native_), accessList);
 }
 
 std::optional<FileFacts> facts_of(const std::string& path) {

@@ -1,14 +1,19 @@
 // What a save keeps on Linux and macOS beyond save_keeps_the_file_test.cpp: an
 // in-place save that cannot get room leaves the file, extended attributes are
-// carried to the new file, and a folder that forbids new files or a file of
-// another owner is written in place.
+// carried to the new file, the saved file has the former one's access list
+// and no other, and a folder that forbids new files or a file of another owner
+// is written in place.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "host/error_codes.h"
 #include "support/module_test.h"
@@ -26,6 +31,38 @@ struct stat facts(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
   return info;
+}
+
+std::optional<std::string> attribute(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<size_t>(size));
+}
+
+// Linux keeps a file's access list in the attribute system.posix_acl_access,
+// and a folder's default list, which a file made in it is given, in
+// system.posix_acl_default: a version, then entries of tag, permissions and
+// ID, sorted by tag.
+const char kAccessList[] = "system.posix_acl_access";
+enum : uint32_t { kOwner = 0x01,
+                  kUser = 0x02,
+                  kOwningGroup = 0x04,
+                  kMask = 0x10,
+                  kOthers = 0x20 };
+constexpr uint32_t kNoID = 0xFFFFFFFF;
+std::string access_list(std::initializer_list<std::array<uint32_t, 3>> entries) {
+  std::string bytes;
+  const auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return bytes;
 }
 
 class SaveKeepsTheFileOnPosixTest : public ModuleTest {
@@ -77,6 +114,45 @@ TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
   const ssize_t size = getxattr(path.c_str(), "user.vardex.tags", value, sizeof value);
   EXPECT_EQ(std::string(value, size > 0 ? size : 0), tag);
   EXPECT_EQ(read_file(path), kSaved);
+}
+
+// A file made in a folder with a default access list is given that list; the
+// saved file has the former one's own list, or none, and keeps out whom the
+// former kept out.
+TEST_F(SaveKeepsTheFileOnPosixTest, TheSavedFileHasTheFormerFilesAccessListAndNoOther) {
+#ifndef __linux__
+  GTEST_SKIP() << "macOS keeps access lists apart from extended attributes, and this test sets "
+                  "them as Linux keeps them";
+#else
+  const std::string folderDefault =
+      access_list({{kOwner, 6, kNoID}, {kUser, 4, kNobody}, {kOwningGroup, 4, kNoID}, {kMask, 4, kNoID}, {kOthers, 0, kNoID}});
+  const std::string own =
+      access_list({{kOwner, 6, kNoID}, {kUser, 6, 1234}, {kOwningGroup, 4, kNoID}, {kMask, 6, kNoID}, {kOthers, 0, kNoID}});
+  std::filesystem::permissions(tempDir_, std::filesystem::perms(0755));
+  for (const std::string& former : {std::string(), own}) {
+    SCOPED_TRACE(former.empty() ? "a file without a list" : "a file with a list of its own");
+    const std::string folder = temp_path(former.empty() ? "plain" : "listed");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/a.xml";
+    write_file(path, kDocument);
+    chmod(path.c_str(), 0640);
+    if (!former.empty()) {
+      ASSERT_EQ(setxattr(path.c_str(), kAccessList, former.data(), former.size(), 0), 0);
+    }
+    ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_default", folderDefault.data(), folderDefault.size(), 0), 0)
+        << "the temporary folder keeps no access lists";
+    const std::optional<std::string> list = attribute(path, kAccessList);
+    const mode_t mode = facts(path).st_mode;
+    const double fileID = open_document(path);
+
+    ASSERT_TRUE(saves(fileID));
+    EXPECT_EQ(attribute(path, kAccessList), list);
+    EXPECT_EQ(facts(path).st_mode, mode);
+    if (geteuid() == 0) {
+      EXPECT_FALSE(unprivileged([&] { return std::ifstream(path).good(); })) << "nobody reads it";
+    }
+  }
+#endif
 }
 
 // Where a new file cannot replace the target, the classic in-place save is

@@ -15,6 +15,11 @@ TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
                   "streams, does not exist under Wine";
 }
 
+TEST(SaveKeepsTheFileOnPosixTest, TheSavedFileHasTheFormerFilesAccessListAndNoOther) {
+  GTEST_SKIP() << "a Windows file's access list is in its security descriptor, which a save does "
+                  "not carry over and Wine does not enforce";
+}
+
 TEST(SaveKeepsTheFileOnPosixTest, UnwritableFolderOrAnotherOwnerIsWrittenInPlace) {
   GTEST_SKIP() << "a folder forbids new files on Windows through its access control list, which "
                   "Wine does not enforce, and a Windows save has no owner or group to keep";

@@ -1,6 +1,7 @@
 // The file-system interface on Linux and macOS. The two differ in extended
-// attributes (their calls take other arguments, and macOS keeps access control
-// lists apart from them) and in reserving disk space.
+// attributes (their calls take other arguments, macOS keeps access control
+// lists apart from them, and Linux shows some attributes only to privileged
+// processes) and in reserving disk space.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,6 +10,12 @@
 #include "platform/files.h"
 #ifdef __APPLE__
 #include <sys/acl.h>
+#else
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #endif
 
 #include <cerrno>
@@ -140,6 +147,57 @@ bool take_access_list(const char*, int descriptor, bool sourceHasOne) {
 
 bool attributes_unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
+#ifdef __APPLE__
+// macOS lists every extended attribute to whoever may read the file.
+bool nothing_hidden(const char*, bool) { return true; }
+bool lists_every_attribute(int, const FileFacts&) { return true; }
+#else
+// ext4 maps a file's extended attributes when asked (in its inode or a block
+// of their own), and maps nothing for a file that has none.
+bool has_no_attributes(const char* path) {
+  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct fiemap map {};
+  map.fm_length = FIEMAP_MAX_OFFSET;
+  map.fm_flags = FIEMAP_FLAG_XATTR;
+  const bool none = ioctl(descriptor, FS_IOC_FIEMAP, &map) == 0 && map.fm_mapped_extents == 0;
+  close(descriptor);
+  return none;
+}
+
+// NFS and SMB keep no trusted.* attributes (they carry user.* ones alone).
+// Other file systems that map attributes (XFS) map none for those kept in
+// the inode, so only ext4's word that a file has none is taken.
+bool nothing_hidden(const char* path, bool regular) {
+  struct statfs system {};
+  if (statfs(path, &system) != 0) return false;
+  switch (system.f_type) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+      return true;
+    case EXT4_SUPER_MAGIC:
+      return regular && has_no_attributes(path);
+    default:
+      return false;
+  }
+}
+
+// Linux lists trusted.* attributes only to a process with CAP_SYS_ADMIN in the
+// first user namespace; to any other they are invisible, there or not, and a
+// new file would lack them. Giving a file a trusted attribute takes the same
+// privilege, so the kernel itself answers: the new file is given one for a
+// moment.
+bool lists_every_attribute(int descriptor, const FileFacts& source) {
+  if (source.nothingHidden) return true;
+  static const char kProbe[] = "trusted.vardex";
+  if (fsetxattr(descriptor, kProbe, "", 0, XATTR_CREATE) == 0)
+    return fremovexattr(descriptor, kProbe) == 0;
+  return attributes_unsupported(errno);
+}
+#endif
+
 // The bytes of attribute `name`, read by `read` (which answers the size when
 // given no room), or nullopt when it cannot be read.
 template <typename Read>
@@ -155,7 +213,7 @@ std::optional<std::vector<char>> attribute_value(Read read) {
 
 }  // namespace
 
-bool File::take_extended_attributes_of(const std::string& source) {
+bool File::take_extended_attributes_of(const std::string& source, const FileFacts& facts) {
   const char* path = source.c_str();
   const ssize_t size = list_names(path, nullptr, 0);
   if (size < 0) return attributes_unsupported(errno);
@@ -163,6 +221,7 @@ bool File::take_extended_attributes_of(const std::string& source) {
   const ssize_t listed = list_names(path, names.data(), names.size());
   if (listed < 0) return false;
   names.resize(static_cast<size_t>(listed));
+  if (!lists_every_attribute(descriptor(native_), facts)) return false;
 
   bool accessList = false;
   for (size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
@@ -191,6 +250,7 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   facts.mode = static_cast<uint32_t>(info.st_mode & 07777);
   facts.owner = static_cast<uint32_t>(info.st_uid);
   facts.group = static_cast<uint32_t>(info.st_gid);
+  facts.nothingHidden = nothing_hidden(path.c_str(), facts.regular);
   return facts;
 }
 

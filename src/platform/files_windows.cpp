@@ -168,7 +168,7 @@ bool File::take_mode(uint32_t mode) {
   return set_attributes(handle_of(native_), static_cast<DWORD>(mode) & kKeptAttributes);
 }
 
-bool File::take_extended_attributes_of(const std::string&) { return true; }
+bool File::take_extended_attributes_of(const std::string&, const FileFacts&) { return true; }
 
 std::optional<FileFacts> facts_of(const std::string& path) {
   const Looking file(path);
@@ -181,6 +181,7 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   facts.links = info.nNumberOfLinks;
   facts.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   facts.mode = info.dwFileAttributes & kKeptAttributes;
+  facts.nothingHidden = true;
   return facts;
 }
 

@@ -47,7 +47,7 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
   // has been written yet. The mode comes last, since writing clears the
   // set-ID bits.
   if (former &&
-      (!file.take_owner(former->owner, former->group) || !file.take_extended_attributes_of(target)))
+      (!file.take_owner(former->owner, former->group) || !file.take_extended_attributes_of(target, *former)))
     return Outcome::new_file_loses;
   const bool written =
       serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {

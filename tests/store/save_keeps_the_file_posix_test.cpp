@@ -1,8 +1,8 @@
 // What a save keeps on Linux and macOS beyond save_keeps_the_file_test.cpp: an
-// in-place save that cannot get room leaves the file, extended attributes are
-// carried to the new file, the saved file has the former one's access list
-// and no other, and a folder that forbids new files or a file of another owner
-// is written in place.
+// in-place save that cannot get room leaves the file, extended attributes stay
+// with the file (those the saver cannot see by writing in place), the saved
+// file has the former one's access list and no other, and a folder that
+// forbids new files or a file of another owner is written in place.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -101,19 +101,49 @@ TEST_F(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
   EXPECT_EQ(read_file(temp_path("b.xml")), original);
 }
 
-TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
-  const double fileID = open_xml(kDocument, "a.xml");
-  const std::string path = temp_path("a.xml");
-  const std::string tag = "Red\nImportant";
-  ASSERT_EQ(setxattr(path.c_str(), "user.vardex.tags", tag.data(), tag.size(), 0), 0)
-      << "the temporary folder keeps no extended attributes";
-  const ino_t inode = facts(path).st_ino;
-  ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
-  EXPECT_NE(facts(path).st_ino, inode) << "written through a new file";
-  char value[64] = {};
-  const ssize_t size = getxattr(path.c_str(), "user.vardex.tags", value, sizeof value);
-  EXPECT_EQ(std::string(value, size > 0 ? size : 0), tag);
-  EXPECT_EQ(read_file(path), kSaved);
+// Each attribute stays with the file: a saver that sees them all copies them
+// to the new file, one that cannot writes in place. Linux shows trusted.*
+// attributes only to a privileged process, so only root sees them all, unless
+// the file system tells that a file has none.
+TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesStayWithTheFile) {
+  const struct {
+    const char* what;
+    const char* attribute;  // null: none
+    bool byNobody;          // else saved by the suite's user
+  } cases[] = {
+      {"an attribute anyone sees", "user.vardex.tags", false},
+      {"a trusted attribute, saved by root", "trusted.vardex.origin", false},
+      {"a trusted attribute, saved by a user", "trusted.vardex.origin", true},
+      {"no attribute, saved by a user", nullptr, true},
+  };
+  const bool root = geteuid() == 0;
+  std::filesystem::permissions(tempDir_, std::filesystem::perms(0777));
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!root && c.attribute && std::string(c.attribute).rfind("trusted.", 0) == 0)
+      continue;  // only root sets one
+    const std::string path = temp_path(std::to_string(++made) + ".xml");
+    write_file(path, kDocument);
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);  // nobody may write it
+    }
+    const std::string tag = "Red\nImportant";
+    if (c.attribute) {
+      ASSERT_EQ(setxattr(path.c_str(), c.attribute, tag.data(), tag.size(), 0), 0)
+          << "the temporary folder keeps no extended attributes";
+    }
+    const bool newFile = c.attribute ? root && !c.byNobody : unprivileged([&] { return saves_through_a_new_file(path); });
+    const ino_t inode = facts(path).st_ino;
+    const double fileID = open_document(path);
+
+    EXPECT_TRUE(c.byNobody ? unprivileged([&] { return saves(fileID); }) : saves(fileID));
+    EXPECT_EQ(facts(path).st_ino != inode, newFile) << "a new file only where all are seen";
+    if (c.attribute) {
+      EXPECT_EQ(attribute(path, c.attribute), tag);
+    }
+    EXPECT_EQ(read_file(path), kSaved);
+  }
 }
 
 // A file made in a folder with a default access list is given that list; the

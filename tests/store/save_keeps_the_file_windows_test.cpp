@@ -10,7 +10,7 @@ TEST(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
                   "so the room an in-place save reserves cannot be refused";
 }
 
-TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
+TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesStayWithTheFile) {
   GTEST_SKIP() << "Windows files have no extended attributes; their counterpart, alternate data "
                   "streams, does not exist under Wine";
 }

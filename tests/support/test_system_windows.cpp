@@ -81,6 +81,8 @@ SaveBlocker::SaveBlocker(const std::string& path)
 
 SaveBlocker::~SaveBlocker() { let_go(former_); }
 
+bool saves_through_a_new_file(const std::string&) { return true; }
+
 // A file another handle holds open without delete sharing cannot be replaced.
 std::string blocked_save_reason(const std::string&) {
   char* text = nullptr;

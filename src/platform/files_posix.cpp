@@ -153,7 +153,9 @@ bool nothing_hidden(const char*, bool) { return true; }
 bool lists_every_attribute(int, const FileFacts&) { return true; }
 #else
 // ext4 maps a file's extended attributes when asked (in its inode or a block
-// of their own), and maps nothing for a file that has none.
+// of their own), and maps nothing for a file that has none. A save asks for
+// the facts before it makes its new file, so the descriptor it uses here is
+// the save's one.
 bool has_no_attributes(const char* path) {
   const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return false;

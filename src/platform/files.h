@@ -14,6 +14,25 @@ namespace vardex {
 
 namespace platform {
 
+// What a save must know of the file it replaces. Symbolic links are followed.
+struct FileFacts {
+  bool regular = false;  // a plain file, not a device, a pipe or a folder
+  uint64_t links = 0;    // names the file has in the file system
+  uint64_t size = 0;
+  // What the file carries of access rules, as take_mode sets it: POSIX
+  // permission bits with set-ID and sticky bits; on Windows the attributes
+  // read-only, hidden, system, archive and not-indexed.
+  uint32_t mode = 0;
+  uint32_t owner = 0;
+  uint32_t group = 0;
+  // Whether the file system tells that the file carries no extended attribute
+  // that a listing might hide from this process: it keeps no trusted.*
+  // attributes at all (NFS, SMB), or it reports that the file has no extended
+  // attributes (ext4 does). Only Linux hides attributes: elsewhere true.
+  bool nothingHidden = false;
+};
+std::optional<FileFacts> facts_of(const std::string& path);
+
 // An open file, closed when it goes.
 class File {
  public:
@@ -47,11 +66,16 @@ class File {
   bool take_owner(uint32_t owner, uint32_t group);
   // Sets the mode a FileFacts gives (see there).
   bool take_mode(uint32_t mode);
-  // Gives this file every extended attribute of the file at `source`, and on
-  // macOS its access control list. True when there was nothing to copy or the
-  // file system keeps no such attributes (Windows: its alternate data streams
-  // and security descriptors are not carried over).
-  bool take_extended_attributes_of(const std::string& source);
+  // Gives this file every extended attribute of the file at `source` (whose
+  // facts_of are `facts`) and its access control list, or none where `source`
+  // has none (a new file may have been given its folder's default list). True
+  // when that was done, when there was nothing to copy, or when the file
+  // system keeps no such attributes (Windows: its alternate data streams and
+  // security descriptors are not carried over); false too when this process
+  // cannot know every attribute `source` has: Linux lists trusted.* ones only
+  // to a process with CAP_SYS_ADMIN, and this one has not that privilege
+  // while `facts` cannot tell that nothing is hidden.
+  bool take_extended_attributes_of(const std::string& source, const FileFacts& facts);
 
  private:
   friend File open_for_writing(const std::string& path);
@@ -63,20 +87,6 @@ class File {
   Native native_ = kNone;
 };
 
-// What a save must know of the file it replaces. Symbolic links are followed.
-struct FileFacts {
-  bool regular = false;  // a plain file, not a device, a pipe or a folder
-  uint64_t links = 0;    // names the file has in the file system
-  uint64_t size = 0;
-  // What the file carries of access rules, as take_mode sets it: POSIX
-  // permission bits with set-ID and sticky bits; on Windows the attributes
-  // read-only, hidden, system, archive and not-indexed.
-  uint32_t mode = 0;
-  uint32_t owner = 0;
-  uint32_t group = 0;
-};
-std::optional<FileFacts> facts_of(const std::string& path);
-
 // The path with every symbolic link resolved, or the path as given when it
 // cannot be resolved (a file not made yet).
 std::string real_path(const std::string& path);
@@ -84,8 +94,9 @@ std::string real_path(const std::string& path);
 // Whether `path` names a file that can be opened for reading (not a folder).
 bool can_read_file(const std::string& path);
 
-// A new, empty file in the folder of `target` (named after it, hidden, with a
-// random part: made only if no file has that name), open for reading and
+// A new, empty file in the folder of `target` (hidden, its name short and
+// random, so that it fits wherever the target's name fits: made only if no
+// file has that name), open for reading and
 // writing and, where the system has owners, readable by its owner only. When
 // it cannot be made, `folderRefused` says whether the folder forbids new files
 // (rather than, say, being gone).
@@ -103,6 +114,10 @@ File open_for_writing(const std::string& path);
 // is read-only (as a POSIX rename does; Windows would refuse it otherwise).
 bool move_over(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
+
+// The system's message for the most recent call of this interface that
+// failed, such as "File name too long"; asked before any other call.
+std::string failure_text();
 
 // The mode (as FileFacts gives it) a newly created file gets in this process.
 uint32_t mode_for_new_files();

@@ -1,6 +1,7 @@
 // The file-system interface on Linux and macOS. The two differ in extended
-// attributes (their calls take other arguments, and macOS keeps access control
-// lists apart from them) and in reserving disk space.
+// attributes (their calls take other arguments, macOS keeps access control
+// lists apart from them, and Linux shows some attributes only to privileged
+// processes) and in reserving disk space.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,11 +10,18 @@
 #include "platform/files.h"
 #ifdef __APPLE__
 #include <sys/acl.h>
+#else
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #endif
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -102,13 +110,17 @@ bool set_value(int descriptor, const char* name, const void* value, size_t size)
   return fsetxattr(descriptor, name, value, size, 0, 0) == 0;
 }
 // macOS keeps a file's access control list out of its extended attributes.
-bool take_access_list(const char* path, int descriptor) {
-  const acl_t list = acl_get_file(path, ACL_TYPE_EXTENDED);
-  if (list == nullptr) return errno == ENOENT || errno == ENOTSUP;  // none to carry
+// Where the source has none, the new file is given an empty one, which takes
+// away the entries its folder gave it.
+bool take_access_list(const char* path, int descriptor, bool) {
+  acl_t list = acl_get_file(path, ACL_TYPE_EXTENDED);
+  if (list == nullptr && errno == ENOENT) list = acl_init(1);
+  if (list == nullptr) return errno == ENOTSUP;  // the file system keeps none
   const bool set = acl_set_fd_np(descriptor, list, ACL_TYPE_EXTENDED) == 0;
   acl_free(list);
   return set;
 }
+bool is_access_list(const char*) { return false; }
 #else
 ssize_t list_names(const char* path, char* names, size_t size) {
   return listxattr(path, names, size);
@@ -122,11 +134,71 @@ ssize_t own_value(int descriptor, const char* name, void* value, size_t size) {
 bool set_value(int descriptor, const char* name, const void* value, size_t size) {
   return fsetxattr(descriptor, name, value, size, 0) == 0;
 }
-// Linux keeps access control lists as extended attributes (system.posix_acl_*).
-bool take_access_list(const char*, int) { return true; }
+// Linux keeps a file's access control list as an extended attribute, copied
+// with the others; a new file in a folder with a default list was given one
+// at creation, which goes where the source has none.
+constexpr char kAccessList[] = "system.posix_acl_access";
+bool is_access_list(const char* name) { return std::strcmp(name, kAccessList) == 0; }
+bool take_access_list(const char*, int descriptor, bool sourceHasOne) {
+  return sourceHasOne || fremovexattr(descriptor, kAccessList) == 0 || errno == ENODATA ||
+         errno == ENOTSUP;
+}
 #endif
 
 bool attributes_unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+#ifdef __APPLE__
+// macOS lists every extended attribute to whoever may read the file.
+bool nothing_hidden(const char*, bool) { return true; }
+bool lists_every_attribute(int, const FileFacts&) { return true; }
+#else
+// ext4 maps a file's extended attributes when asked (in its inode or a block
+// of their own), and maps nothing for a file that has none. A save asks for
+// the facts before it makes its new file, so the descriptor it uses here is
+// the save's one.
+bool has_no_attributes(const char* path) {
+  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct fiemap map {};
+  map.fm_length = FIEMAP_MAX_OFFSET;
+  map.fm_flags = FIEMAP_FLAG_XATTR;
+  const bool none = ioctl(descriptor, FS_IOC_FIEMAP, &map) == 0 && map.fm_mapped_extents == 0;
+  close(descriptor);
+  return none;
+}
+
+// NFS and SMB keep no trusted.* attributes (they carry user.* ones alone).
+// Other file systems that map attributes (XFS) map none for those kept in
+// the inode, so only ext4's word that a file has none is taken.
+bool nothing_hidden(const char* path, bool regular) {
+  struct statfs system {};
+  if (statfs(path, &system) != 0) return false;
+  switch (system.f_type) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+      return true;
+    case EXT4_SUPER_MAGIC:
+      return regular && has_no_attributes(path);
+    default:
+      return false;
+  }
+}
+
+// Linux lists trusted.* attributes only to a process with CAP_SYS_ADMIN in the
+// first user namespace; to any other they are invisible, there or not, and a
+// new file would lack them. Giving a file a trusted attribute takes the same
+// privilege, so the kernel itself answers: the new file is given one for a
+// moment.
+bool lists_every_attribute(int descriptor, const FileFacts& source) {
+  if (source.nothingHidden) return true;
+  static const char kProbe[] = "trusted.vardex";
+  if (fsetxattr(descriptor, kProbe, "", 0, XATTR_CREATE) == 0)
+    return fremovexattr(descriptor, kProbe) == 0;
+  return attributes_unsupported(errno);
+}
+#endif
 
 // The bytes of attribute `name`, read by `read` (which answers the size when
 // given no room), or nullopt when it cannot be read.
@@ -143,7 +215,7 @@ std::optional<std::vector<char>> attribute_value(Read read) {
 
 }  // namespace
 
-bool File::take_extended_attributes_of(const std::string& source) {
+bool File::take_extended_attributes_of(const std::string& source, const FileFacts& facts) {
   const char* path = source.c_str();
   const ssize_t size = list_names(path, nullptr, 0);
   if (size < 0) return attributes_unsupported(errno);
@@ -151,9 +223,12 @@ bool File::take_extended_attributes_of(const std::string& source) {
   const ssize_t listed = list_names(path, names.data(), names.size());
   if (listed < 0) return false;
   names.resize(static_cast<size_t>(listed));
+  if (!lists_every_attribute(descriptor(native_), facts)) return false;
 
+  bool accessList = false;
   for (size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
     const char* name = &names[at];
+    accessList = accessList || is_access_list(name);
     const auto value = attribute_value(
         [&](void* bytes, size_t room) { return value_of(path, name, bytes, room); });
     if (!value) return false;
@@ -164,7 +239,7 @@ bool File::take_extended_attributes_of(const std::string& source) {
     if (present == value) continue;
     if (!set_value(descriptor(native_), name, value->data(), value->size())) return false;
   }
-  return take_access_list(path, descriptor(native_));
+  return take_access_list(path, descriptor(native_), accessList);
 }
 
 std::optional<FileFacts> facts_of(const std::string& path) {
@@ -177,6 +252,7 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   facts.mode = static_cast<uint32_t>(info.st_mode & 07777);
   facts.owner = static_cast<uint32_t>(info.st_uid);
   facts.group = static_cast<uint32_t>(info.st_gid);
+  facts.nothingHidden = nothing_hidden(path.c_str(), facts.regular);
   return facts;
 }
 
@@ -203,15 +279,10 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string name_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 NewFileBeside::NewFileBeside(const std::string& target)
-    : path(folder_of(target) + "/." + name_of(target) + ".vardex-XXXXXX") {
+    : path(folder_of(target) + "/.vardex-XXXXXX") {
   const int made = mkstemp(path.data());
   if (made >= 0) {
     fcntl(made, F_SETFD, FD_CLOEXEC);
@@ -231,6 +302,8 @@ bool move_over(const std::string& from, const std::string& to) {
 }
 
 void remove_file(const std::string& path) { unlink(path.c_str()); }
+
+std::string failure_text() { return std::strerror(errno); }
 
 uint32_t mode_for_new_files() {
   const mode_t mask = umask(0);

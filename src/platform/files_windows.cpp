@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <memory>
 #include <random>
 
 #include "platform/files.h"
@@ -167,7 +168,7 @@ bool File::take_mode(uint32_t mode) {
   return set_attributes(handle_of(native_), static_cast<DWORD>(mode) & kKeptAttributes);
 }
 
-bool File::take_extended_attributes_of(const std::string&) { return true; }
+bool File::take_extended_attributes_of(const std::string&, const FileFacts&) { return true; }
 
 std::optional<FileFacts> facts_of(const std::string& path) {
   const Looking file(path);
@@ -180,6 +181,7 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   facts.links = info.nNumberOfLinks;
   facts.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   facts.mode = info.dwFileAttributes & kKeptAttributes;
+  facts.nothingHidden = true;
   return facts;
 }
 
@@ -214,7 +216,7 @@ bool can_read_file(const std::string& path) {
 
 NewFileBeside::NewFileBeside(const std::string& target) {
   const size_t name = name_start(target);
-  const std::string stem = target.substr(0, name) + "." + target.substr(name) + ".vardex-";
+  const std::string stem = target.substr(0, name) + ".vardex-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + random_part();
     const std::wstring wideName = wide(candidate);
@@ -269,8 +271,10 @@ bool move_over(const std::string& from, const std::string& to) {
     restore(target, moved);
     return true;
   }
+  const DWORD error = GetLastError();  // why the move failed, not the restoring
   restore(source, moved);
   restore(target, replaced);
+  SetLastError(error);
   return false;
 }
 
@@ -282,6 +286,20 @@ void remove_file(const std::string& path) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   DeleteFileW(name.c_str());
+}
+
+std::string failure_text() {
+  const DWORD error = GetLastError();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(text, &LocalFree);
+  std::wstring message(text != nullptr ? text : L"", length);
+  // The system's messages end with a line end, which a reason line has not.
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }
 
 uint32_t mode_for_new_files() { return FILE_ATTRIBUTE_ARCHIVE; }

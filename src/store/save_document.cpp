@@ -8,6 +8,7 @@
 
 #include "host/error_codes.h"
 #include "platform/files.h"
+#include "store/save_failure.h"
 #include "xml/parse_document.h"
 #include "xml/serialise_document.h"
 
@@ -25,10 +26,14 @@ enum class Outcome { saved,
 // the same descriptor and moves it over the target. `former` is the file it
 // replaces, if there is one.
 Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
-                              const std::optional<platform::FileFacts>& former) {
+                              const std::optional<platform::FileFacts>& former,
+                              SaveFailure& failure) {
   platform::NewFileBeside sibling(target);
-  if (!sibling.file.is_open())
-    return sibling.folderRefused && former ? Outcome::new_file_loses : Outcome::failed;
+  if (!sibling.file.is_open()) {
+    if (sibling.folderRefused && former) return Outcome::new_file_loses;
+    failure.check(false, SaveStep::create_new);
+    return Outcome::failed;
+  }
   struct Unplaced {
     const std::string& path;
     bool placed = false;
@@ -42,19 +47,28 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
   // has been written yet. The mode comes last, since writing clears the
   // set-ID bits.
   if (former &&
-      (!file.take_owner(former->owner, former->group) || !file.take_extended_attributes_of(target)))
+      (!file.take_owner(former->owner, former->group) || !file.take_extended_attributes_of(target, *former)))
     return Outcome::new_file_loses;
-  const bool written = serialise_document(
-      doc, TextEncoding::document,
-      [&](const char* bytes, size_t count) { return file.write_all(bytes, count); });
-  if (!written || !file.sync() || !file.rewind()) return Outcome::failed;
-  const ByteSource savedFile = [&](char* bytes, size_t room) {
-    return file.read_some(bytes, room);
-  };
-  if (!reads_back(savedFile, xml::chars(doc->encoding))) return Outcome::unreadable;
-  if (!file.take_mode(former ? former->mode : platform::mode_for_new_files()))
+  const bool written =
+      serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
+        return failure.check(file.write_all(bytes, count), SaveStep::write_new);
+      });
+  if (!failure.check(written, SaveStep::serialise) ||
+      !failure.check(file.sync(), SaveStep::sync_new) ||
+      !failure.check(file.rewind(), SaveStep::read_new))
     return Outcome::failed;
-  if (!platform::move_over(sibling.path, target)) return Outcome::failed;
+  const ByteSource savedFile = [&](char* bytes, size_t room) {
+    const long got = file.read_some(bytes, room);
+    failure.check(got >= 0, SaveStep::read_new);
+    return got;
+  };
+  const bool readable = reads_back(savedFile, xml::chars(doc->encoding));
+  if (failure.noted()) return Outcome::failed;
+  if (!readable) return Outcome::unreadable;
+  if (!failure.check(file.take_mode(former ? former->mode : platform::mode_for_new_files()),
+                     SaveStep::mode_new) ||
+      !failure.check(platform::move_over(sibling.path, target), SaveStep::place_new))
+    return Outcome::failed;
   unplaced.placed = true;
   return Outcome::saved;
 }
@@ -62,14 +76,15 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
 // Writes the checked text over the target's own content, keeping the file
 // itself (its links, owner and attributes). Room for the text is reserved
 // before the first byte is changed.
-Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::FileFacts& former) {
+Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::FileFacts& former,
+                      SaveFailure& failure) {
   std::string text;
   const bool serialised =
       serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
         text.append(bytes, count);
         return true;
       });
-  if (!serialised) return Outcome::failed;
+  if (!failure.check(serialised, SaveStep::serialise)) return Outcome::failed;
   size_t offset = 0;
   const ByteSource savedText = [&](char* bytes, size_t room) {
     const size_t count = std::min(room, text.size() - offset);
@@ -81,28 +96,31 @@ Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::Fi
   if (!readable) return Outcome::unreadable;
 
   platform::File file = platform::open_for_writing(target);
-  if (!file.is_open()) return Outcome::failed;
-  if (!former.regular)
-    return file.write_all(text.data(), text.size()) ? Outcome::saved : Outcome::failed;
-  if (!file.reserve(text.size())) {
+  if (!failure.check(file.is_open(), SaveStep::open_file)) return Outcome::failed;
+  const auto written = [&] {
+    return failure.check(file.write_all(text.data(), text.size()), SaveStep::write_file);
+  };
+  if (!former.regular) return written() ? Outcome::saved : Outcome::failed;
+  if (!failure.check(file.reserve(text.size()), SaveStep::reserve)) {
     file.truncate(former.size);  // a partial reservation may have grown it
     return Outcome::failed;
   }
-  const bool done =
-      file.write_all(text.data(), text.size()) && file.truncate(text.size()) && file.sync();
+  const bool done = written() && failure.check(file.truncate(text.size()), SaveStep::cut_file) &&
+                    failure.check(file.sync(), SaveStep::sync_file);
   return done ? Outcome::saved : Outcome::failed;
 }
 
-Outcome save(xmlDoc* doc, const char* path) {
+// `target` is the file the save was made to, symbolic links followed.
+Outcome save(xmlDoc* doc, const char* path, std::string& target, SaveFailure& failure) {
   if (xmlDocGetRootElement(doc) == nullptr) return Outcome::no_root;
-  const std::string target = platform::real_path(path);
+  target = platform::real_path(path);
   const std::optional<platform::FileFacts> former = platform::facts_of(target);
   const bool keepTheFile = former && (!former->regular || former->links > 1);
   if (!keepTheFile) {
-    const Outcome outcome = save_through_new_file(doc, target, former);
+    const Outcome outcome = save_through_new_file(doc, target, former, failure);
     if (outcome != Outcome::new_file_loses) return outcome;
   }
-  return save_in_place(doc, target, *former);
+  return save_in_place(doc, target, *former, failure);
 }
 
 void print_refusal(const char* function, const char* why) {
@@ -112,8 +130,10 @@ void print_refusal(const char* function, const char* why) {
 }  // namespace
 
 int save_document(OpenDocument& document, const char* function) {
-  const Outcome outcome =
-      document.with_descriptor_free([&] { return save(document.doc(), document.path().c_str()); });
+  std::string target;
+  SaveFailure failure;
+  const Outcome outcome = document.with_descriptor_free(
+      [&] { return save(document.doc(), document.path().c_str(), target, failure); });
 
   switch (outcome) {
     case Outcome::saved:
@@ -126,6 +146,8 @@ int save_document(OpenDocument& document, const char* function) {
                     "The text written for the document would not read back, so it was not saved");
       break;
     case Outcome::failed:
+      failure.report(function, document.path(), target);
+      break;
     case Outcome::new_file_loses:
       break;
   }

@@ -16,9 +16,11 @@ namespace vardex {
 // extended attributes; a failed save leaves the former file as it was. Where
 // a new file would lose something (the target has other hard links, is no
 // regular file, belongs to someone the new file cannot be given to, carries
-// attributes that cannot be copied) or the folder forbids a new file, the
-// target is written in place instead, once the text has been checked and room
-// for it reserved.
+// attributes that cannot be copied or that this process cannot see) or the
+// folder forbids a new file, the target is written in place instead, once the
+// text has been checked and room for it reserved. A save the system stops
+// prints a line naming the file and then the step that failed with the
+// system's message, which is kept as a report of the call.
 //
 // A save needs one descriptor: it borrows the placeholder's when the document
 // keeps its file ID for a retry.

@@ -3,6 +3,8 @@
 // that failed in W_xmlerrors.
 #include <libxml/globals.h>
 
+#include <filesystem>
+
 #include "host/error_codes.h"
 #include "listing/listing_tables.h"
 
@@ -160,6 +162,66 @@ TEST_F(ReasonsTest, ASaveThatWouldNotReadBackKeepsTheReadsReasons) {
   EXPECT_EQ(last_errors(), 1);
   EXPECT_EQ(table_of(kErrorsWave),
             table(5, {{"", "1", "1", "fatal", "Start tag expected, '<' not found"}}));
+}
+
+// A save the system stops names the file on the function's line, then gives
+// the step that failed and the system's message, which the wave keeps.
+TEST_F(ReasonsTest, AFailedSaveSaysWhichFileAndWhy) {
+  const std::string left = "; the file was left as it was\r";
+  const auto expect_told = [&](const CallOutcome& outcome, const std::string& line,
+                               const std::string& file, const std::string& reason) {
+    EXPECT_EQ(outcome.code, SAVE_FAILED);
+    EXPECT_EQ(history(), (std::vector<std::string>{line, file + ": " + reason + "\r"}));
+    xophost::clear_history();
+    EXPECT_EQ(last_errors(), 1);
+    EXPECT_EQ(table_of(kErrorsWave), table(5, {{file, "", "", "error", reason}}));
+  };
+
+  const std::string path = write("a.xml", "<a/>");
+  const double a = open_document(path);
+  const struct {
+    const char* function;
+    std::vector<Value> arguments;
+    const char* line;
+  } stopped[] = {
+      {"XMLSAVEFILE", {a}, "XMLsavefile"},
+      {"XMLcloseFile", {-1.0, 1.0}, "XMLclosefile"},  // all of them, stopping at this one
+  };
+  for (const auto& s : stopped) {
+    SCOPED_TRACE(s.function);
+    xophost::clear_history();
+    CallOutcome outcome;
+    {
+      const SaveBlocker blocked(path);
+      ASSERT_TRUE(blocked.in_force());
+      outcome = call(s.function, s.arguments);
+    }
+    expect_told(outcome, std::string(s.line) + ": The document could not be saved to " + path + left,
+                "a.xml", blocked_save_reason(path));
+  }
+
+  std::filesystem::create_directory(temp_path("sub"));
+  const std::string gone = write("sub/b.xml", "<b/>");
+  const double b = open_document(gone);
+  std::error_code kept;
+  std::filesystem::remove_all(temp_path("sub"), kept);
+  if (!kept) {  // Windows keeps the folder of a file held open
+    SCOPED_TRACE("folder gone");
+    xophost::clear_history();
+    expect_told(call("XMLSAVEFILE", {b}), "XMLsavefile: The document could not be saved to " + gone + left,
+                "b.xml", "could not create the new file beside it: No such file or directory");
+  }
+
+  if (kDeviceThatRefusesWrites) {
+    SCOPED_TRACE("device");
+    const std::string device = kDeviceThatRefusesWrites;
+    const double written = number_of(call("XMLcreateFile", {device, std::string("r"), std::string(), std::string()}));
+    xophost::clear_history();
+    expect_told(call("XMLSAVEFILE", {written}),
+                "XMLsavefile: The document could not be saved to " + device +
+                    "; the file may hold part of the new text\r",
+                device.substr(device.rfind('/') + 1), "could not write the file: No space left on device");
+  }
 }
 
 // The history gets ten lines and a count; the wave all of them. The time it

@@ -1,14 +1,19 @@
 // What a save keeps on Linux and macOS beyond save_keeps_the_file_test.cpp: an
-// in-place save that cannot get room leaves the file, extended attributes are
-// carried to the new file, and a folder that forbids new files or a file of
-// another owner is written in place.
+// in-place save that cannot get room leaves the file, extended attributes stay
+// with the file (those the saver cannot see by writing in place), the saved
+// file has the former one's access list and no other, and a folder that
+// forbids new files or a file of another owner is written in place.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "host/error_codes.h"
 #include "support/module_test.h"
@@ -26,6 +31,38 @@ struct stat facts(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
   return info;
+}
+
+std::optional<std::string> attribute(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<size_t>(size));
+}
+
+// Linux keeps a file's access list in the attribute system.posix_acl_access,
+// and a folder's default list, which a file made in it is given, in
+// system.posix_acl_default: a version, then entries of tag, permissions and
+// ID, sorted by tag.
+const char kAccessList[] = "system.posix_acl_access";
+enum : uint32_t { kOwner = 0x01,
+                  kUser = 0x02,
+                  kOwningGroup = 0x04,
+                  kMask = 0x10,
+                  kOthers = 0x20 };
+constexpr uint32_t kNoID = 0xFFFFFFFF;
+std::string access_list(std::initializer_list<std::array<uint32_t, 3>> entries) {
+  std::string bytes;
+  const auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return bytes;
 }
 
 class SaveKeepsTheFileOnPosixTest : public ModuleTest {
@@ -64,19 +101,88 @@ TEST_F(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
   EXPECT_EQ(read_file(temp_path("b.xml")), original);
 }
 
-TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
-  const double fileID = open_xml(kDocument, "a.xml");
-  const std::string path = temp_path("a.xml");
-  const std::string tag = "Red\nImportant";
-  ASSERT_EQ(setxattr(path.c_str(), "user.vardex.tags", tag.data(), tag.size(), 0), 0)
-      << "the temporary folder keeps no extended attributes";
-  const ino_t inode = facts(path).st_ino;
-  ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
-  EXPECT_NE(facts(path).st_ino, inode) << "written through a new file";
-  char value[64] = {};
-  const ssize_t size = getxattr(path.c_str(), "user.vardex.tags", value, sizeof value);
-  EXPECT_EQ(std::string(value, size > 0 ? size : 0), tag);
-  EXPECT_EQ(read_file(path), kSaved);
+// Each attribute stays with the file: a saver that sees them all copies them
+// to the new file, one that cannot writes in place. Linux shows trusted.*
+// attributes only to a privileged process, so only root sees them all, unless
+// the file system tells that a file has none.
+TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesStayWithTheFile) {
+  const struct {
+    const char* what;
+    const char* attribute;  // null: none
+    bool byNobody;          // else saved by the suite's user
+  } cases[] = {
+      {"an attribute anyone sees", "user.vardex.tags", false},
+      {"a trusted attribute, saved by root", "trusted.vardex.origin", false},
+      {"a trusted attribute, saved by a user", "trusted.vardex.origin", true},
+      {"no attribute, saved by a user", nullptr, true},
+  };
+  const bool root = geteuid() == 0;
+  std::filesystem::permissions(tempDir_, std::filesystem::perms(0777));
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!root && c.attribute && std::string(c.attribute).rfind("trusted.", 0) == 0)
+      continue;  // only root sets one
+    const std::string path = temp_path(std::to_string(++made) + ".xml");
+    write_file(path, kDocument);
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);  // nobody may write it
+    }
+    const std::string tag = "Red\nImportant";
+    if (c.attribute) {
+      ASSERT_EQ(setxattr(path.c_str(), c.attribute, tag.data(), tag.size(), 0), 0)
+          << "the temporary folder keeps no extended attributes";
+    }
+    const bool newFile = c.attribute ? root && !c.byNobody : unprivileged([&] { return saves_through_a_new_file(path); });
+    const ino_t inode = facts(path).st_ino;
+    const double fileID = open_document(path);
+
+    EXPECT_TRUE(c.byNobody ? unprivileged([&] { return saves(fileID); }) : saves(fileID));
+    EXPECT_EQ(facts(path).st_ino != inode, newFile) << "a new file only where all are seen";
+    if (c.attribute) {
+      EXPECT_EQ(attribute(path, c.attribute), tag);
+    }
+    EXPECT_EQ(read_file(path), kSaved);
+  }
+}
+
+// A file made in a folder with a default access list is given that list; the
+// saved file has the former one's own list, or none, and keeps out whom the
+// former kept out.
+TEST_F(SaveKeepsTheFileOnPosixTest, TheSavedFileHasTheFormerFilesAccessListAndNoOther) {
+#ifndef __linux__
+  GTEST_SKIP() << "macOS keeps access lists apart from extended attributes, and this test sets "
+                  "them as Linux keeps them";
+#else
+  const std::string folderDefault =
+      access_list({{kOwner, 6, kNoID}, {kUser, 4, kNobody}, {kOwningGroup, 4, kNoID}, {kMask, 4, kNoID}, {kOthers, 0, kNoID}});
+  const std::string own =
+      access_list({{kOwner, 6, kNoID}, {kUser, 6, 1234}, {kOwningGroup, 4, kNoID}, {kMask, 6, kNoID}, {kOthers, 0, kNoID}});
+  std::filesystem::permissions(tempDir_, std::filesystem::perms(0755));
+  for (const std::string& former : {std::string(), own}) {
+    SCOPED_TRACE(former.empty() ? "a file without a list" : "a file with a list of its own");
+    const std::string folder = temp_path(former.empty() ? "plain" : "listed");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/a.xml";
+    write_file(path, kDocument);
+    chmod(path.c_str(), 0640);
+    if (!former.empty()) {
+      ASSERT_EQ(setxattr(path.c_str(), kAccessList, former.data(), former.size(), 0), 0);
+    }
+    ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_default", folderDefault.data(), folderDefault.size(), 0), 0)
+        << "the temporary folder keeps no access lists";
+    const std::optional<std::string> list = attribute(path, kAccessList);
+    const mode_t mode = facts(path).st_mode;
+    const double fileID = open_document(path);
+
+    ASSERT_TRUE(saves(fileID));
+    EXPECT_EQ(attribute(path, kAccessList), list);
+    EXPECT_EQ(facts(path).st_mode, mode);
+    if (geteuid() == 0) {
+      EXPECT_FALSE(unprivileged([&] { return std::ifstream(path).good(); })) << "nobody reads it";
+    }
+  }
+#endif
 }
 
 // Where a new file cannot replace the target, the classic in-place save is

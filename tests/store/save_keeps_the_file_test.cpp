@@ -29,6 +29,24 @@ TEST_F(SaveKeepsTheFileTest, FileWithOtherNamesIsWrittenInPlace) {
   EXPECT_EQ(after.links, 2u);
 }
 
+// The new file's name must fit wherever the file's own name fits, up to the
+// 255 bytes a name may have (on Windows 255 UTF-16 units).
+TEST_F(SaveKeepsTheFileTest, NamesAsLongAsTheSystemAllowsAreSaved) {
+  std::string japanese;
+  for (int i = 0; i < 80; ++i) japanese += "\xE3\x83\x87";  // the katakana DE, three bytes
+  const std::vector<std::string> names = {japanese + ".xml", std::string(251, 'n') + ".xml"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    const double fileID = open_xml(kDocument, name);
+    EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
+    EXPECT_EQ(read_file(temp_path(name)), kSaved);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::u8path(tempDir_)),
+                          std::filesystem::directory_iterator()),
+            2)
+      << "no new file left beside them";
+}
+
 TEST_F(SaveKeepsTheFileTest, ClosingWithSavingWorksWithTheDescriptorTableFull) {
   const double rootless = open_xml(kDocument, "d.xml");
   const double a = open_xml(kDocument, "a.xml");

@@ -10,9 +10,14 @@ TEST(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
                   "so the room an in-place save reserves cannot be refused";
 }
 
-TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
+TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesStayWithTheFile) {
   GTEST_SKIP() << "Windows files have no extended attributes; their counterpart, alternate data "
                   "streams, does not exist under Wine";
+}
+
+TEST(SaveKeepsTheFileOnPosixTest, TheSavedFileHasTheFormerFilesAccessListAndNoOther) {
+  GTEST_SKIP() << "a Windows file's access list is in its security descriptor, which a save does "
+                  "not carry over and Wine does not enforce";
 }
 
 TEST(SaveKeepsTheFileOnPosixTest, UnwritableFolderOrAnotherOwnerIsWrittenInPlace) {

@@ -40,6 +40,16 @@ class SaveBlocker {
   bool inForce_ = false;
 };
 
+// Whether this process saves the file at `path`, which has no extended
+// attributes, through a new file. On Linux a process without privileges
+// cannot see trusted.* attributes and writes in place unless the file system
+// tells that the file has none (ext4 does); elsewhere always.
+bool saves_through_a_new_file(const std::string& path);
+
+// What a save of the file at `path` stopped by a SaveBlocker gives as its
+// reason: the step that failed and the system's message for it.
+std::string blocked_save_reason(const std::string& path);
+
 // While alive, this process cannot open the file at `path` for reading: on
 // Linux and macOS its permission bits are cleared (`unavailable` says why
 // that cannot work for root); on Windows another handle holds it open and

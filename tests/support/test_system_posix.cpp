@@ -1,12 +1,18 @@
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -60,6 +66,24 @@ SaveBlocker::~SaveBlocker() {
   getrlimit(RLIMIT_FSIZE, &limit);
   limit.rlim_cur = static_cast<rlim_t>(former_);
   setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+bool saves_through_a_new_file(const std::string& path) {
+#ifdef __linux__
+  struct statfs system {};
+  return geteuid() == 0 || (statfs(path.c_str(), &system) == 0 && system.f_type == EXT4_SUPER_MAGIC);
+#else
+  static_cast<void>(path);
+  return true;
+#endif
+}
+
+// The new file cannot be written past the limit; an in-place save cannot
+// reserve room beyond it.
+std::string blocked_save_reason(const std::string& path) {
+  return std::string(saves_through_a_new_file(path) ? "could not write the new file beside it: "
+                                                    : "could not reserve room on the disk for the text: ") +
+         std::strerror(EFBIG);
 }
 
 UnreadableFile::UnreadableFile(const std::string& path) : path_(path) {

@@ -81,6 +81,22 @@ SaveBlocker::SaveBlocker(const std::string& path)
 
 SaveBlocker::~SaveBlocker() { let_go(former_); }
 
+bool saves_through_a_new_file(const std::string&) { return true; }
+
+// A file another handle holds open without delete sharing cannot be replaced:
+// the move is denied.
+std::string blocked_save_reason(const std::string&) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message(text != nullptr ? text : "", length);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+    message.pop_back();
+  return "could not put the new file in the file's place: " + message;
+}
+
 UnreadableFile::UnreadableFile(const std::string& path) : path_(path), holder_(holding_handle(path, 0)) {
   if (holder_ == 0) unavailable_ = "the file could not be held open";
 }

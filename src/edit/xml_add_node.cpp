@@ -133,7 +133,8 @@ int add_nodes(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, int kin
     }
     case XML_TEXT_NODE: {
       if (ids_clash(doc, nodes, content)) return DUPLICATE_ID;
-      const IdsFollowValues follows(selected_attributes(nodes));
+      GivenUpIds givenUp(doc);
+      const IdsFollowValues follows(selected_attributes(nodes), givenUp);
       for (int i = 0; i < nodes->nodeNr; ++i) {
         xmlNode* target = nodes->nodeTab[i];
         if (target != nullptr && accepts(target->type, kind))

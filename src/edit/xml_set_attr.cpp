@@ -63,6 +63,7 @@ int set_attr(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, const st
   }
   if (ids.clash()) return DUPLICATE_ID;
 
+  GivenUpIds givenUp(doc);
   for (const Target& target : targets) {
     // A new attribute is made empty, so that its ID entry is made once, for
     // the value as set below.
@@ -70,7 +71,7 @@ int set_attr(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, const st
                         ? target.existing
                         : xmlNewNsProp(target.element, target.ns, xml::bytes(name.local), nullptr);
     if (attr == nullptr) return NOMEM;
-    if (const int code = set_attribute_value(attr, value)) return code;
+    if (const int code = set_attribute_value(attr, value, givenUp)) return code;
   }
   return 0;
 }

@@ -37,6 +37,8 @@ const std::vector<ErrorInfo>& error_table() {
        "Two elements would have the same ID: the saved file would read back otherwise."},
       {TOO_DEEP, "TOO_DEEP",
        "An element can't lie deeper than 2048 levels: the saved file could not be read again."},
+      {FILE_OF_OPEN_DOCUMENT, "FILE_OF_OPEN_DOCUMENT",
+       "An open XML document has that file: close it before making a new document on it."},
   };
   return table;
 }

@@ -38,6 +38,9 @@ enum ErrorCode : int {
   DUPLICATE_ID = 10022,
   // An element deeper than the parser reads back.
   TOO_DEEP = 10023,
+  // A new document on the file of an open one: each would replace the other's
+  // saves, and on Windows neither could save while the other holds the file.
+  FILE_OF_OPEN_DOCUMENT = 10024,
 };
 
 struct ErrorInfo {

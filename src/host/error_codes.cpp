@@ -18,7 +18,9 @@ const std::vector<ErrorInfo>& error_table() {
       {NODE_CREATE_FAILED, "NODE_CREATE_FAILED",
        "The root element could not be made or attached, or its namespace can't be declared "
        "as given."},
-      {INVALID_XML_NAME, "INVALID_XML_NAME", "The name given is not a valid XML name."},
+      {INVALID_XML_NAME, "INVALID_XML_NAME",
+       "The name given is not a valid XML name, or is longer than the 10,000,000 bytes a "
+       "name may have."},
       {SCHEMA_PARSER_CONTEXT_FAILED, "SCHEMA_PARSER_CONTEXT_FAILED",
        "No schema parser context could be made."},
       {SCHEMA_PARSE_FAILED, "SCHEMA_PARSE_FAILED", "The schema document is not a valid XML Schema."},

@@ -196,6 +196,11 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
        NODE_CREATE_FAILED},
       {"namespace URI with a line end", std::string("data"), std::string("urn:a\r\nb"),
        std::string("p"), NODE_CREATE_FAILED},
+      // Longer than the 10,000,000 bytes libxml2 reads of a name.
+      {"root name too long to read back", std::string(10000001, 'r'), std::string(""),
+       std::string(""), INVALID_XML_NAME},
+      {"prefix too long to read back", std::string("data"), std::string("urn:x"),
+       std::string(10000001, 'p'), INVALID_XML_NAME},
       {"null root", null_string, std::string(""), std::string(""), NULL_STRING_ARG},
       {"null namespace", std::string("data"), null_string, std::string(""), NULL_STRING_ARG},
       {"null prefix", std::string("data"), std::string(""), null_string, NULL_STRING_ARG},

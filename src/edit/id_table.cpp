@@ -2,6 +2,7 @@
 
 #include <libxml/valid.h>
 
+#include "edit/text_rules.h"
 #include "host/XOP.h"
 #include "xml/element_walk.h"
 #include "xml/xml_ptr.h"
@@ -16,8 +17,7 @@ namespace {
 // lookup misses it: id() splits what it looks up at white space. An empty
 // value has no entry either.
 bool registrable(const std::string& value) {
-  return !value.empty() && value.front() != ' ' && value.back() != ' ' &&
-         value.find("  ") == std::string::npos;
+  return !value.empty() && !has_spaces_to_normalise(value);
 }
 
 std::string value_of(xmlAttr* attr) {

@@ -22,8 +22,10 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
   NewIds ids(doc);
   for (int i = 0; i < nodes->nodeNr; ++i) {
     xmlNode* node = nodes->nodeTab[i];
-    if (node != nullptr && node->type == XML_ATTRIBUTE_NODE)
-      ids.note(reinterpret_cast<xmlAttr*>(node), content);
+    if (node == nullptr || node->type != XML_ATTRIBUTE_NODE) continue;
+    if (!attribute_value_reads_back(doc, node->parent, node->ns, node->name, content))
+      return SPACED_VALUE;
+    ids.note(reinterpret_cast<xmlAttr*>(node), content);
   }
   if (ids.clash()) return DUPLICATE_ID;
 

@@ -41,6 +41,9 @@ const std::vector<ErrorInfo>& error_table() {
        "An element can't lie deeper than 2048 levels: the saved file could not be read again."},
       {FILE_OF_OPEN_DOCUMENT, "FILE_OF_OPEN_DOCUMENT",
        "An open XML document has that file: close it before making a new document on it."},
+      {SPACED_VALUE, "SPACED_VALUE",
+       "The document's DTD gives the attribute a type that drops outer spaces and joins runs of "
+       "them: the saved file would read back otherwise."},
   };
   return table;
 }

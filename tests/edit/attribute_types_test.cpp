@@ -19,12 +19,7 @@ const char kDocument[] =
 using AttributeTypesTest = EditTest;
 
 TEST_F(AttributeTypesTest, AValueTheTypeWouldChangeIsRefused) {
-  struct Case {
-    const char* what;
-    const char* function;
-    std::vector<Value> (*arguments)(double fileID);
-  };
-  const std::vector<Case> cases = {
+  const std::vector<EditCall> cases = {
       {"a leading space", "XMLsetAttr",
        [](double id) { return std::vector<Value>{id, text("//a"), text(""), text("t"), text(" x")}; }},
       {"two spaces in a row", "XMLsetAttr",
@@ -47,7 +42,7 @@ TEST_F(AttributeTypesTest, AValueTheTypeWouldChangeIsRefused) {
        }},
   };
   open(kDocument);
-  for (const Case& c : cases)
+  for (const EditCall& c : cases)
     expect_refused(c.function, c.arguments(fileID_), SPACED_VALUE,
                    {std::string(c.function) +
                     ": The attribute's type drops outer spaces and joins runs of them\r"},

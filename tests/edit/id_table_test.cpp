@@ -91,12 +91,7 @@ TEST_F(IdTableTest, FreedElementLeavesNoIdBehind) {
 
 TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
   const char* line = ": Two elements can't have the same ID\r";
-  struct Case {
-    const char* what;
-    const char* function;
-    std::vector<Value> (*arguments)(double fileID);
-  };
-  const std::vector<Case> cases = {
+  const std::vector<EditCall> cases = {
       {"the value of another element's ID", "XMLsetNodeStr",
        [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("x1")}; }},
       {"one value for two IDs", "XMLsetNodeStr",
@@ -117,7 +112,7 @@ TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
   open(
       "<!DOCTYPE r [<!ATTLIST b key ID #IMPLIED>]>"
       "<r><a xml:id=\"x\">A</a><b key=\"x1\">B</b><c>C</c></r>");
-  for (const Case& c : cases)
+  for (const EditCall& c : cases)
     expect_refused(c.function, c.arguments(fileID_), DUPLICATE_ID,
                    {std::string(c.function) + line}, c.what);
   EXPECT_EQ(found("x"), "A");

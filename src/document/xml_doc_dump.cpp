@@ -65,10 +65,7 @@ class PieceBlocks {
 using namespace vardex;
 
 extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
-  // The line deliberately lacks the "\r" that ends the module's other lines:
-  // the classic XMLdocDump prints it so, and the history keeps its bytes (the
-  // next entry goes on the same line). Not a slip to mend.
-  const OpenDocument* document = document_or_notice(p->fileID, "XMLdocdump: fileID isn't valid");
+  const OpenDocument* document = document_or_notice(p->fileID, "XMLdocdump: fileID isn't valid\r");
   if (document == nullptr) {
     p->result = -1;
     return FILEID_NOT_VALID;

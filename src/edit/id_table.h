@@ -3,6 +3,12 @@
 // attribute's children does not: the table would go on naming the former
 // value, and once the attribute is freed with its element, a freed node.
 // Every edit of an attribute's value goes through here.
+//
+// A file may repeat an ID. libxml2 then registers the first attribute in
+// document order that holds it and no other, and a reopening does the same;
+// the others hold the value all the same. So a refusal looks at every
+// attribute that holds a value, and a value its registered holder gives up
+// goes to the next holder, as a reopening would give it.
 #pragma once
 
 #include <libxml/tree.h>
@@ -17,6 +23,29 @@ namespace vardex {
 // the document's DTD (what a parser reading the saved file registers).
 bool is_id_attribute(xmlAttr* attr);
 
+// The ID values one edit takes from the attributes the table names for them,
+// by changing the attributes or by freeing them. Once the edit is over, each
+// value that no attribute is registered for is registered for the first
+// attribute in document order that still holds it, if any does. Notes are
+// made before each change.
+class GivenUpIds {
+ public:
+  explicit GivenUpIds(xmlDoc* doc) : doc_(doc) {}
+  ~GivenUpIds();
+  GivenUpIds(const GivenUpIds&) = delete;
+  GivenUpIds& operator=(const GivenUpIds&) = delete;
+
+  // `attr` is about to give up its value.
+  void note(xmlAttr* attr);
+  // `first` is about to be freed with all it holds, and so are its following
+  // siblings unless `first` is an attribute.
+  void note_freed(xmlNode* first);
+
+ private:
+  xmlDoc* doc_;
+  std::unordered_set<std::string> values_;
+};
+
 // While alive, the values of `attrs` may change: their entries are taken
 // out of the table on construction (libxml2 finds each by the value the
 // attribute holds then) and made for the values they hold on destruction.
@@ -24,7 +53,7 @@ bool is_id_attribute(xmlAttr* attr);
 // gives up. No attribute may be freed meanwhile.
 class IdsFollowValues {
  public:
-  explicit IdsFollowValues(std::vector<xmlAttr*> attrs);
+  IdsFollowValues(std::vector<xmlAttr*> attrs, GivenUpIds& givenUp);
   ~IdsFollowValues();
   IdsFollowValues(const IdsFollowValues&) = delete;
   IdsFollowValues& operator=(const IdsFollowValues&) = delete;
@@ -35,7 +64,7 @@ class IdsFollowValues {
 
 // Makes `value` the whole value of `attr`, stored as given, with its ID entry.
 // Returns 0, or NOMEM with the attribute unchanged.
-int set_attribute_value(xmlAttr* attr, const std::string& value);
+int set_attribute_value(xmlAttr* attr, const std::string& value, GivenUpIds& givenUp);
 
 // The ID values one edit is about to give. The edit is refused when two
 // attributes would hold the same one afterwards: libxml2's table names one of
@@ -51,8 +80,8 @@ class NewIds {
   // holding `value`.
   void note_new(xmlNode* element, xmlNs* ns, const std::string& name, const std::string& value);
 
-  // Whether any value noted is held by another attribute that keeps it, or
-  // was noted twice.
+  // Whether any value noted is held by another attribute that keeps it,
+  // registered or not, or was noted twice.
   bool clash() const;
 
  private:

@@ -21,6 +21,7 @@ const RefusalLine kLines[] = {
     {UNENCODABLE_TEXT, "The document's encoding lacks a character of the text"},
     {DUPLICATE_ID, "Two elements can't have the same ID"},
     {TOO_DEEP, "An element can't lie deeper than 2048 levels"},
+    {SPACED_VALUE, "The attribute's type drops outer spaces and joins runs of them"},
 };
 
 }  // namespace

@@ -22,8 +22,10 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
   NewIds ids(doc);
   for (int i = 0; i < nodes->nodeNr; ++i) {
     xmlNode* node = nodes->nodeTab[i];
-    if (node != nullptr && node->type == XML_ATTRIBUTE_NODE)
-      ids.note(reinterpret_cast<xmlAttr*>(node), content);
+    if (node == nullptr || node->type != XML_ATTRIBUTE_NODE) continue;
+    if (!attribute_value_reads_back(doc, node->parent, node->ns, node->name, content))
+      return SPACED_VALUE;
+    ids.note(reinterpret_cast<xmlAttr*>(node), content);
   }
   if (ids.clash()) return DUPLICATE_ID;
 
@@ -36,15 +38,18 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
   release_namespace_copies(nodes);
   for (int i = 0; i < nodes->nodeNr; ++i) nodes->nodeTab[i] = nullptr;
 
+  GivenUpIds givenUp(doc);
   for (xmlNode* node : order) {
     switch (node->type) {
       // libxml2 parses the content of these for entity references.
       case XML_ELEMENT_NODE:
       case XML_DOCUMENT_FRAG_NODE:
+        if (node->children != nullptr) givenUp.note_freed(node->children);
         xmlNodeSetContent(node, escaped.get());
         break;
       case XML_ATTRIBUTE_NODE:
-        if (const int code = set_attribute_value(reinterpret_cast<xmlAttr*>(node), content))
+        if (const int code =
+                set_attribute_value(reinterpret_cast<xmlAttr*>(node), content, givenUp))
           return code;
         break;
       // Stored literally, as a parser reads them back.

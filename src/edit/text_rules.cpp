@@ -1,6 +1,7 @@
 #include "edit/text_rules.h"
 
 #include <libxml/encoding.h>
+#include <libxml/valid.h>
 
 #include "xml/encodings.h"
 #include "xml/xml_names.h"
@@ -48,6 +49,24 @@ bool fits_document_encoding(xmlDoc* doc, const std::string& text) {
     return false;
   return text.compare(0, std::string::npos, xml::chars(xmlBufferContent(decoded.get())),
                       static_cast<size_t>(xmlBufferLength(decoded.get()))) == 0;
+}
+
+bool has_spaces_to_normalise(const std::string& value) {
+  return !value.empty() &&
+         (value.front() == ' ' || value.back() == ' ' || value.find("  ") != std::string::npos);
+}
+
+bool attribute_value_reads_back(xmlDoc* doc, const xmlNode* element, const xmlNs* ns,
+                                const xmlChar* name, const std::string& value) {
+  // Only the internal subset is ever read, so only it types attributes.
+  if (doc->intSubset == nullptr || !has_spaces_to_normalise(value)) return true;
+  // The parser looks the declaration up by the names as the file writes them.
+  std::string elementName = xml::chars(element->name);
+  if (element->ns != nullptr && element->ns->prefix != nullptr)
+    elementName = std::string(xml::chars(element->ns->prefix)) + ":" + elementName;
+  const xmlAttribute* declaration = xmlGetDtdQAttrDesc(
+      doc->intSubset, xml::bytes(elementName), name, ns != nullptr ? ns->prefix : nullptr);
+  return declaration == nullptr || declaration->atype == XML_ATTRIBUTE_CDATA;
 }
 
 std::string with_xml_line_ends(const std::string& text) {

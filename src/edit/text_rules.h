@@ -21,6 +21,17 @@ bool is_attribute_name(const std::string& name);
 // back as the literal characters "&#N;".
 bool fits_document_encoding(xmlDoc* doc, const std::string& text);
 
+// Whether `value` starts or ends with a space or holds two in a row.
+bool has_spaces_to_normalise(const std::string& value);
+
+// Whether a parser reading the saved file reads `value` back as given for the
+// attribute `name` in `ns` of `element`. One that the document's DTD declares
+// of any type but CDATA is read with its outer spaces dropped and each run of
+// spaces joined into one (tabs and line ends are written as character
+// references, which keep them).
+bool attribute_value_reads_back(xmlDoc* doc, const xmlNode* element, const xmlNs* ns,
+                                const xmlChar* name, const std::string& value);
+
 // XML's end-of-line rule: CR LF and a lone CR become LF. A parser reads a
 // comment, a processing instruction or a CDATA section that way, so they are
 // stored that way. (Text and attribute values keep their CRs: libxml2 writes

@@ -96,14 +96,20 @@ std::vector<xmlAttr*> selected_attributes(xmlNodeSet* nodes) {
   return attrs;
 }
 
-// Whether text added to the selected attributes would give two the same ID.
-bool ids_clash(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
+// The refusal of text added to the selected attributes, or 0: SPACED_VALUE
+// when the DTD's type for one would read its new value back otherwise,
+// DUPLICATE_ID when two would hold the same ID.
+int attribute_text_refusal(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
   NewIds ids(doc);
   for (xmlAttr* attr : selected_attributes(nodes)) {
     const xml::String value(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr)));
-    ids.note(attr, (value ? std::string(xml::chars(value.get())) : std::string()) + content);
+    const std::string extended =
+        (value ? std::string(xml::chars(value.get())) : std::string()) + content;
+    if (!attribute_value_reads_back(doc, attr->parent, attr->ns, attr->name, extended))
+      return SPACED_VALUE;
+    ids.note(attr, extended);
   }
-  return ids.clash();
+  return ids.clash() ? DUPLICATE_ID : 0;
 }
 
 // Appends a new last child of `kind` (1 element named `name`, 3 text, 8
@@ -112,8 +118,8 @@ bool ids_clash(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content) {
 // with XML's line ends). Returns 0, or with nothing added: NOMEM when the
 // text could not be escaped; for an element, INVALID_XML_NAME when its prefix
 // is bound at no namespace at some target, TOO_DEEP when it would lie deeper
-// than the parser reads back; for text added to attributes, DUPLICATE_ID when
-// two would hold the same ID.
+// than the parser reads back; for text added to attributes, SPACED_VALUE or
+// DUPLICATE_ID (see attribute_text_refusal).
 int add_nodes(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, int kind,
               const std::string& content) {
   if (nodes == nullptr || nodes->nodeNr == 0) return 0;
@@ -132,8 +138,9 @@ int add_nodes(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, int kin
       break;
     }
     case XML_TEXT_NODE: {
-      if (ids_clash(doc, nodes, content)) return DUPLICATE_ID;
-      const IdsFollowValues follows(selected_attributes(nodes));
+      if (const int refused = attribute_text_refusal(doc, nodes, content)) return refused;
+      GivenUpIds givenUp(doc);
+      const IdsFollowValues follows(selected_attributes(nodes), givenUp);
       for (int i = 0; i < nodes->nodeNr; ++i) {
         xmlNode* target = nodes->nodeTab[i];
         if (target != nullptr && accepts(target->type, kind))

@@ -9,6 +9,6 @@ int XMLdelNode(XMLdelNodeStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
   const EditSteps steps{"XMLdelNode", "XMLdelNode: fileID isn't valid\r", nullptr,
-                        [](xmlDoc*, xmlNodeSet* selection) { return delete_nodes(selection); }};
+                        [](xmlDoc* doc, xmlNodeSet* selection) { return delete_nodes(doc, selection); }};
   return run_edit(p->fileID, xPath, namespaces, {}, steps, p->result);
 }

@@ -37,8 +37,10 @@ xmlAttr* existing_attribute(xmlNode* element, xmlNs* ns, const std::string& loca
 // names the namespace it is bound to at each element. The value is stored as
 // given, with its ID entry. Returns 0, or with nothing changed:
 // INVALID_XML_NAME when the prefix is bound at no namespace at some selected
-// element (the saved file would hold an unbound prefix), DUPLICATE_ID when
-// two attributes would hold the same ID. NOMEM when memory ran out part way.
+// element (the saved file would hold an unbound prefix), SPACED_VALUE when the
+// DTD's type for the attribute would read the value back otherwise,
+// DUPLICATE_ID when two attributes would hold the same ID. NOMEM when memory
+// ran out part way.
 int set_attr(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, const std::string& value) {
   if (nodes == nullptr) return 0;
   // Everything is checked before anything changes.
@@ -53,6 +55,8 @@ int set_attr(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, const st
       ns = xmlSearchNs(doc, element, xml::bytes(name.prefix));
       if (ns == nullptr) return INVALID_XML_NAME;
     }
+    if (!attribute_value_reads_back(doc, element, ns, xml::bytes(name.local), value))
+      return SPACED_VALUE;
     xmlAttr* existing = existing_attribute(element, ns, name.local);
     if (existing != nullptr) {
       ids.note(existing, value);
@@ -63,6 +67,7 @@ int set_attr(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, const st
   }
   if (ids.clash()) return DUPLICATE_ID;
 
+  GivenUpIds givenUp(doc);
   for (const Target& target : targets) {
     // A new attribute is made empty, so that its ID entry is made once, for
     // the value as set below.
@@ -70,7 +75,7 @@ int set_attr(xmlDoc* doc, xmlNodeSet* nodes, const QualifiedName& name, const st
                         ? target.existing
                         : xmlNewNsProp(target.element, target.ns, xml::bytes(name.local), nullptr);
     if (attr == nullptr) return NOMEM;
-    if (const int code = set_attribute_value(attr, value)) return code;
+    if (const int code = set_attribute_value(attr, value, givenUp)) return code;
   }
   return 0;
 }

@@ -18,7 +18,9 @@ const std::vector<ErrorInfo>& error_table() {
       {NODE_CREATE_FAILED, "NODE_CREATE_FAILED",
        "The root element could not be made or attached, or its namespace can't be declared "
        "as given."},
-      {INVALID_XML_NAME, "INVALID_XML_NAME", "The name given is not a valid XML name."},
+      {INVALID_XML_NAME, "INVALID_XML_NAME",
+       "The name given is not a valid XML name, or is longer than the 10,000,000 bytes a "
+       "name may have."},
       {SCHEMA_PARSER_CONTEXT_FAILED, "SCHEMA_PARSER_CONTEXT_FAILED",
        "No schema parser context could be made."},
       {SCHEMA_PARSE_FAILED, "SCHEMA_PARSE_FAILED", "The schema document is not a valid XML Schema."},
@@ -37,6 +39,11 @@ const std::vector<ErrorInfo>& error_table() {
        "Two elements would have the same ID: the saved file would read back otherwise."},
       {TOO_DEEP, "TOO_DEEP",
        "An element can't lie deeper than 2048 levels: the saved file could not be read again."},
+      {FILE_OF_OPEN_DOCUMENT, "FILE_OF_OPEN_DOCUMENT",
+       "An open XML document has that file: close it before making a new document on it."},
+      {SPACED_VALUE, "SPACED_VALUE",
+       "The document's DTD gives the attribute a type that drops outer spaces and joins runs of "
+       "them: the saved file would read back otherwise."},
   };
   return table;
 }

@@ -38,6 +38,12 @@ enum ErrorCode : int {
   DUPLICATE_ID = 10022,
   // An element deeper than the parser reads back.
   TOO_DEEP = 10023,
+  // A new document on the file of an open one: each would replace the other's
+  // saves, and on Windows neither could save while the other holds the file.
+  FILE_OF_OPEN_DOCUMENT = 10024,
+  // A value with outer spaces or a run of them, for an attribute the DTD
+  // declares of a type that a parser reads without them.
+  SPACED_VALUE = 10025,
 };
 
 struct ErrorInfo {

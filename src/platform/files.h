@@ -91,6 +91,11 @@ class File {
 // cannot be resolved (a file not made yet).
 std::string real_path(const std::string& path);
 
+// Whether `a` and `b` name one existing file, symbolic links followed: by the
+// same path, or by two names of it (a hard link, another spelling where names
+// ignore case).
+bool same_file(const std::string& a, const std::string& b);
+
 // Whether `path` names a file that can be opened for reading (not a folder).
 bool can_read_file(const std::string& path);
 

@@ -206,6 +206,18 @@ std::string real_path(const std::string& path) {
   return text.empty() ? path : text;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  const Looking first(a);
+  const Looking second(b);
+  BY_HANDLE_FILE_INFORMATION one{};
+  BY_HANDLE_FILE_INFORMATION two{};
+  return first.handle != INVALID_HANDLE_VALUE && second.handle != INVALID_HANDLE_VALUE &&
+         GetFileInformationByHandle(first.handle, &one) &&
+         GetFileInformationByHandle(second.handle, &two) &&
+         one.dwVolumeSerialNumber == two.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == two.nFileIndexHigh && one.nFileIndexLow == two.nFileIndexLow;
+}
+
 bool can_read_file(const std::string& path) {
   // A folder does not open without backup semantics.
   const HANDLE handle = open_existing(path, GENERIC_READ);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/whole_number.h"
+#include "platform/files.h"
 
 namespace vardex {
 
@@ -26,6 +27,12 @@ OpenDocument* document_or_notice(double fileID, const char* unknownFileLine) {
   OpenDocument* document = find_document(file_key(fileID));
   if (document == nullptr) XOPNotice(unknownFileLine);
   return document;
+}
+
+bool file_of_open_document(const char* path) {
+  for (const auto& entry : documents())
+    if (platform::same_file(path, entry.second->path())) return true;
+  return false;
 }
 
 OpenDocument* first_document() {

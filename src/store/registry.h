@@ -17,6 +17,9 @@ OpenDocument* find_document(int64_t fileID);
 // document has (the caller then answers FILEID_NOT_VALID).
 OpenDocument* document_or_notice(double fileID, const char* unknownFileLine);
 
+// Whether the file at `path` is an open document's file, by any of its names.
+bool file_of_open_document(const char* path);
+
 // The open document of the lowest file ID, or null when none is open.
 OpenDocument* first_document();
 

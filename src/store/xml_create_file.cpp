@@ -1,10 +1,13 @@
 // XMLcreateFile: makes a new document holding one root element, optionally in
-// a namespace, creates (or empties) its file and registers it.
+// a namespace, creates its file when there is none and registers it.
 #include <libxml/tree.h>
+
+#include <optional>
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
+#include "platform/files.h"
 #include "store/path_resolution.h"
 #include "store/registry.h"
 #include "xml/xml_chars.h"
@@ -87,8 +90,21 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   if (!is_xml_character_data(uri) || !declarable(prefixName, uri)) return NODE_CREATE_FAILED;
   if (const int code = make_root(doc.get(), rootName, uri, prefixName)) return code;
 
+  if (file_of_open_document(path)) {
+    XOPNotice(
+        "XMLcreateFile: An open document has that file, so no document was made; the file was "
+        "left as it was\r");
+    return FILE_OF_OPEN_DOCUMENT;
+  }
+  // A procedure may stop before it saves: a file that is there stays as it is
+  // until the first save replaces it, and the stream that holds it meanwhile
+  // reads, as an opened document's does. A new file is made at once, empty.
+  // Anything else (a folder, a device) is opened for writing, as it always
+  // was, which empties no file.
+  const std::optional<platform::FileFacts> existing = platform::facts_of(path);
+  const bool keep = existing && existing->regular;
   XOP_FILE_REF stream = nullptr;
-  if (const int code = XOPOpenFile(path, 1, &stream)) return code;
+  if (const int code = XOPOpenFile(path, keep ? 0 : 1, &stream)) return code;
 
   p->result = static_cast<double>(add_document(stream, path, std::move(doc)));
   return 0;

@@ -18,10 +18,11 @@ namespace vardex {
 
 namespace {
 
-// XML_PARSE_HUGE lifts the limits on the length of one text node and of
-// names (10,000,000 bytes without it: an instrument's spectrum in one element
-// exceeds that) and sets the depth limit to 2048. Since libxml2 2.12 it leaves
-// the guard against entity amplification on.
+// XML_PARSE_HUGE raises the limits on the length of one text node from
+// 10,000,000 bytes to 1,000,000,000 (an instrument's spectrum in one element
+// exceeds the first) and of a name from 50,000 bytes to 10,000,000, and sets
+// the depth limit to 2048. Since libxml2 2.12 it leaves the guard against
+// entity amplification on.
 constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_HUGE;
 
 // Holds for the length of one read. Every request for an outside resource is

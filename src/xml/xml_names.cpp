@@ -10,7 +10,8 @@ namespace vardex {
 // libxml2's name checks read a byte that is not UTF-8 as a Latin-1 letter, so
 // the text is checked for UTF-8 first.
 bool is_ncname(const std::string& name) {
-  return is_xml_character_data(name) && xmlValidateNCName(xml::bytes(name), 0) == 0;
+  return name.size() <= kLongestName && is_xml_character_data(name) &&
+         xmlValidateNCName(xml::bytes(name), 0) == 0;
 }
 
 std::optional<QualifiedName> qualified_name(const std::string& name) {

@@ -112,12 +112,12 @@ TEST_F(XMLdocDumpTest, PrintsEveryDocumentAsUtf8) {
   }
 }
 
-TEST_F(XMLdocDumpTest, UnknownFileIDPrintsTheMessageWithoutLineEnd) {
+TEST_F(XMLdocDumpTest, UnknownFileIDPrintsTheMessageAsALine) {
   const CallOutcome outcome = call("XMLdocDump", {4242.0});
 
   EXPECT_EQ(outcome.code, 0);
   EXPECT_EQ(number_of(outcome), -1);
-  EXPECT_EQ(history(), std::vector<std::string>{"XMLdocdump: fileID isn't valid"});
+  EXPECT_EQ(history(), std::vector<std::string>{"XMLdocdump: fileID isn't valid\r"});
 }
 
 TEST_F(XMLdocDumpTest, ASerialisationThatRunsOutOfMemoryIsAFailure) {

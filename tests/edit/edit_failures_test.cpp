@@ -112,6 +112,30 @@ TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {
   }
 }
 
+// libxml2 2.15.4 reads a name, and each part of a prefixed one, of at most
+// 10,000,000 bytes, even with its huge-document option: a longer one saves
+// and does not read back.
+TEST_F(EditFailuresTest, ANameLongerThanTheParserReadsIsRefused) {
+  const std::string longest(10000000, 'n');
+  std::string accented;
+  for (int i = 0; i < 5000001; ++i) accented += "\xC3\xA9";  // 10,000,002 bytes
+  for (const std::string& name : {longest + "n", "p:" + longest + "n", "e" + accented}) {
+    const std::string what = std::to_string(name.size()) + " bytes";
+    expect_refused(kFunctions[1], {fileID_, text("//b"), text(""), name, text("v")},
+                   INVALID_XML_NAME, {}, what);
+    expect_refused(kFunctions[2], {fileID_, text("//b"), text(""), name, text(""), 1.0},
+                   INVALID_XML_NAME, {}, what);
+  }
+
+  EXPECT_EQ(call("XMLsetAttr", {fileID_, text("//b"), text(""), longest, text("v")}).code, 0);
+  EXPECT_EQ(call("XMLaddNode", {fileID_, text("//b"), text(""), "p:" + longest, text("c"), 1.0})
+                .code,
+            0);
+  reopen();
+  EXPECT_EQ(query("//b/@*[string-length(local-name()) = 10000000]"), "v");
+  EXPECT_EQ(query("//b/p:*[string-length(local-name()) = 10000000]", "p=urn:p"), "c");
+}
+
 // Written out, such an attribute is a namespace declaration; beside the one
 // the element has, the saved file could not be read back.
 TEST_F(EditFailuresTest, NamespaceDeclarationIsNoAttributeToSet) {

@@ -59,4 +59,11 @@ class EditTest : public ModuleTest {
 
 inline Value text(const char* value) { return std::string(value); }
 
+// A call of an editing function on the open document, named for the messages.
+struct EditCall {
+  const char* what;
+  const char* function;
+  std::vector<Value> (*arguments)(double fileID);
+};
+
 }  // namespace vardex_test

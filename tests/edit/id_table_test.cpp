@@ -91,12 +91,7 @@ TEST_F(IdTableTest, FreedElementLeavesNoIdBehind) {
 
 TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
   const char* line = ": Two elements can't have the same ID\r";
-  struct Case {
-    const char* what;
-    const char* function;
-    std::vector<Value> (*arguments)(double fileID);
-  };
-  const std::vector<Case> cases = {
+  const std::vector<EditCall> cases = {
       {"the value of another element's ID", "XMLsetNodeStr",
        [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("x1")}; }},
       {"one value for two IDs", "XMLsetNodeStr",
@@ -117,7 +112,7 @@ TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
   open(
       "<!DOCTYPE r [<!ATTLIST b key ID #IMPLIED>]>"
       "<r><a xml:id=\"x\">A</a><b key=\"x1\">B</b><c>C</c></r>");
-  for (const Case& c : cases)
+  for (const EditCall& c : cases)
     expect_refused(c.function, c.arguments(fileID_), DUPLICATE_ID,
                    {std::string(c.function) + line}, c.what);
   EXPECT_EQ(found("x"), "A");
@@ -135,6 +130,50 @@ TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
   EXPECT_EQ(found("x"), "");
   EXPECT_EQ(found("x1"), "A");
   EXPECT_EQ(found("x11"), "B");
+}
+
+// A file may repeat an ID: libxml2 registers the first attribute that holds
+// it and no other, and so does a reopening. The others still hold it.
+const char kRepeated[] =
+    "<r><s><a xml:id=\"x\">A</a></s><b xml:id=\"x\">B</b><c xml:id=\"x\">C</c><d>D</d></r>";
+
+TEST_F(IdTableTest, ARepeatedIdGoesToItsNextHolderAndIsTakenByNoOther) {
+  const char* line = ": Two elements can't have the same ID\r";
+  // Each takes "x" from a, the attribute the table names.
+  const std::vector<Route> givingUp = {
+      {"XMLsetAttr", kRepeated, "XMLsetAttr",
+       [](double id) {
+         return std::vector<Value>{id, text("//a"), text(""), text("xml:id"), text("y")};
+       }},
+      {"XMLsetNodeStr on the attribute", kRepeated, "XMLsetNodeStr",
+       [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("y")}; }},
+      {"XMLaddNode text", kRepeated, "XMLaddNode",
+       [](double id) {
+         return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("n"), text("1"), 3.0};
+       }},
+      {"XMLdelNode on the attribute", kRepeated, "XMLdelNode",
+       [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text("")}; }},
+      {"XMLdelNode on the element", kRepeated, "XMLdelNode",
+       [](double id) { return std::vector<Value>{id, text("//a"), text("")}; }},
+      {"XMLsetNodeStr on its parent", kRepeated, "XMLsetNodeStr",
+       [](double id) { return std::vector<Value>{id, text("//s"), text(""), text("t")}; }},
+  };
+  for (const Route& route : givingUp) {
+    open(route.document);
+    edit(route);
+    EXPECT_EQ(found("x"), "B") << route.what;
+    expect_refused("XMLsetAttr", {fileID_, text("//d"), text(""), text("xml:id"), text("x")},
+                   DUPLICATE_ID, {std::string("XMLsetAttr") + line}, route.what);
+    reopen();
+    EXPECT_EQ(found("x"), "B") << route.what;
+    ASSERT_EQ(call("XMLcloseFile", {fileID_, 0.0}).code, 0);
+  }
+
+  // Nor may the attribute the table names keep the value the others hold.
+  open(kRepeated);
+  expect_refused("XMLsetAttr", {fileID_, text("//a"), text(""), text("xml:id"), text("x")},
+                 DUPLICATE_ID, {std::string("XMLsetAttr") + line}, "keeping a repeated ID");
+  EXPECT_EQ(found("x"), "A");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(SelectionOrder, ReverseDocumentOrder) {
     const char* result;
   };
   const Case cases[] = {
-      {"delete_nodes", [](xmlDoc*, xmlNodeSet* nodes) { return delete_nodes(nodes); },
+      {"delete_nodes", delete_nodes,
        "<?xml version=\"1.0\"?>\n<r><d/></r>\n"},
       {"set_node_content",
        [](xmlDoc* doc, xmlNodeSet* nodes) { return set_node_content(doc, nodes, "new text"); },

@@ -1,5 +1,6 @@
 // Creating documents: namespaces on the root, names refused before any file is
-// touched, and the file created (or emptied) at once.
+// touched, a new file created at once and an existing one left as it was until
+// the first save.
 #include <filesystem>
 
 #include "host/error_codes.h"
@@ -71,14 +72,78 @@ TEST_F(CreateFileTest, RootIsInItsNamespaceInMemoryAsInTheSavedFile) {
   }
 }
 
-TEST_F(CreateFileTest, ExistingFileIsEmptiedAtOnce) {
+// A procedure may stop between the create and the save: a file that exists
+// is left as it was until the first save replaces it. A new path is created
+// empty at once.
+TEST_F(CreateFileTest, AnExistingFileIsLeftAsItWasUntilTheFirstSave) {
   const std::string path = temp_path("old.xml");
   write_file(path, "<old>content</old>");
-  const double fileID = number_of(create(path, std::string("data"), std::string(""),
-                                         std::string("")));
-  EXPECT_EQ(read_file(path), "");
-  EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
-  EXPECT_EQ(read_file(path), "") << "closing without saving leaves the empty file";
+  const double unsaved = number_of(create(path, std::string("data"), std::string(""),
+                                          std::string("")));
+  ASSERT_GE(unsaved, 0);
+  EXPECT_EQ(read_file(path), "<old>content</old>");
+  EXPECT_EQ(call("XMLcloseFile", {unsaved, 0.0}).code, 0);
+  EXPECT_EQ(read_file(path), "<old>content</old>") << "closing without saving";
+
+  // Saved and saved again through the stream that holds the file, on Windows too.
+  const double saved = number_of(create(path, std::string("data"), std::string(""),
+                                        std::string("")));
+  ASSERT_GE(saved, 0);
+  EXPECT_EQ(call("XMLSAVEFILE", {saved}).code, 0);
+  EXPECT_EQ(read_file(path), "<?xml version=\"1.0\"?>\n<data/>\n");
+  EXPECT_EQ(call("XMLaddNode", {saved, std::string("/data"), std::string(""), std::string("n"),
+                                std::string(""), 1.0})
+                .code,
+            0);
+  EXPECT_EQ(call("XMLcloseFile", {saved, 1.0}).code, 0);
+  EXPECT_EQ(read_file(path), "<?xml version=\"1.0\"?>\n<data>\n  <n/>\n</data>\n");
+
+  const std::string fresh = temp_path("fresh.xml");
+  ASSERT_GE(number_of(create(fresh, std::string("data"), std::string(""), std::string(""))), 0);
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_EQ(read_file(fresh), "");
+}
+
+// Two documents on one file would each replace the other's saves, and on
+// Windows neither could save while the other holds the file.
+TEST_F(CreateFileTest, AFileAnOpenDocumentHasIsRefused) {
+  const char line[] =
+      "XMLcreateFile: An open document has that file, so no document was made; the file was "
+      "left as it was\r";
+  const std::string path = temp_path("doc.xml");
+  const double opened = open_xml("<kept/>", "doc.xml");
+  const std::string link = temp_path("link.xml");
+  std::filesystem::create_hard_link(path, link);
+  const std::string created = temp_path("created.xml");
+  ASSERT_GE(number_of(create(created, std::string("c"), std::string(""), std::string(""))), 0);
+
+  struct Case {
+    const char* what;
+    std::string given;
+    std::string file;
+    std::string content;
+  };
+  const std::vector<Case> cases = {
+      {"the opened document's path", path, path, "<kept/>"},
+      {"its colon path", colon_path_of(path), path, "<kept/>"},
+      {"another name of its file", link, path, "<kept/>"},
+      {"a created document's path", created, created, ""},
+  };
+  for (const Case& c : cases) {
+    xophost::clear_history();
+    const CallOutcome outcome = create(c.given, std::string("data"), std::string(""),
+                                       std::string(""));
+    EXPECT_EQ(outcome.code, FILE_OF_OPEN_DOCUMENT) << c.what;
+    EXPECT_EQ(number_of(outcome), -1) << c.what;
+    EXPECT_EQ(history(), std::vector<std::string>{line}) << c.what;
+    EXPECT_EQ(read_file(c.file), c.content) << c.what;
+  }
+  EXPECT_EQ(call("XMLSAVEFILE", {opened}).code, 0) << "the document keeps its file";
+  EXPECT_EQ(read_file(path), "<?xml version=\"1.0\"?>\n<kept/>\n");
+
+  EXPECT_EQ(call("XMLcloseFile", {opened, 0.0}).code, 0);
+  EXPECT_GE(number_of(create(path, std::string("data"), std::string(""), std::string(""))), 0)
+      << "once the document is closed";
 }
 
 TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
@@ -131,6 +196,11 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
        NODE_CREATE_FAILED},
       {"namespace URI with a line end", std::string("data"), std::string("urn:a\r\nb"),
        std::string("p"), NODE_CREATE_FAILED},
+      // Longer than the 10,000,000 bytes libxml2 reads of a name.
+      {"root name too long to read back", std::string(10000001, 'r'), std::string(""),
+       std::string(""), INVALID_XML_NAME},
+      {"prefix too long to read back", std::string("data"), std::string("urn:x"),
+       std::string(10000001, 'p'), INVALID_XML_NAME},
       {"null root", null_string, std::string(""), std::string(""), NULL_STRING_ARG},
       {"null namespace", std::string("data"), null_string, std::string(""), NULL_STRING_ARG},
       {"null prefix", std::string("data"), std::string(""), null_string, NULL_STRING_ARG},

@@ -11,10 +11,11 @@ namespace vardex {
 
 namespace {
 
-// libxml2 removes an entry by the attribute's value with its runs of spaces
-// collapsed and its outer spaces dropped, so an entry for a value that this
-// changes could never be removed again and would outlive its attribute. No
-// lookup misses it: id() splits what it looks up at white space. An empty
+// A value that white space would change is not registered: id() splits what
+// it looks up at white space, so no lookup could find it, and libxml2 2.9
+// removed an entry by the attribute's value with its runs of spaces collapsed
+// and its outer spaces dropped, so such an entry outlived its attribute
+// (2.15.4 removes an entry through the attribute's own link to it). An empty
 // value has no entry either.
 bool registrable(const std::string& value) {
   return !value.empty() && !has_spaces_to_normalise(value);

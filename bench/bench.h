@@ -72,11 +72,13 @@ Run run_process(const Argv& argv, double limitSeconds);
 // The full path of `program` on PATH, or empty.
 std::string find_program(const std::string& program);
 
-// The instructions one process ran (valgrind's callgrind): in all, and inside
-// libxml2's whole-document parse (xmlParseDocument, inclusive).
+// The instructions one process ran (valgrind's callgrind): in all, inside
+// libxml2's whole-document parse (xmlParseDocument and all it calls), and in
+// the module's own code (its C++, wherever called from).
 struct Instructions {
   long long total = 0;
   long long parse = 0;
+  long long module = 0;
   std::string note;  // why it was not counted
 
   bool counted() const { return total > 0; }

@@ -15,9 +15,11 @@
 #
 # A variant is this build with other options: --libxml2 builds libxml2 with
 # more CMake options (scripts/build-libxml2.sh) into its own prefix, --cmake
-# configures the module's build with more (a variant named again without
-# them keeps its own); --against current measures the variant against this
-# build as it is instead of against 2.9.14.
+# configures the module's build with more; a variant named again without them
+# keeps its own. Each is a list of shell words, so an option holding spaces is
+# quoted inside: --cmake "'-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O3 -g -DNDEBUG'".
+# --against current measures the variant against this build as it is instead
+# of against 2.9.14.
 # Everything is built under build-compare/ (VARDEX_COMPARE_DIR), which git
 # ignores; the old commit is VARDEX_OLD_COMMIT.
 set -euo pipefail
@@ -82,15 +84,15 @@ if [ -n "$variant" ]; then
     mkdir -p "$deps"
     # The source package the project's build fetched, shared.
     [ -e "$deps/libxml2-source" ] || ln -s "$root/build-deps/libxml2-source" "$deps/libxml2-source"
-    # shellcheck disable=SC2086
+    eval "libxml2_args=($libxml2_options)"
     JOBS=$jobs bash "$root/scripts/build-libxml2.sh" "$deps" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
-      $libxml2_options >/dev/null
+      "${libxml2_args[@]}" >/dev/null
     prefix=$deps/prefix
     xmllint=$prefix/bin/xmllint
   fi
-  # shellcheck disable=SC2086
+  eval "cmake_args=($cmake_options)"
   build "$compare/$variant" "$root" "vardex xophost vardex_floor" \
-    -DVARDEX_LIBXML2_PREFIX="$prefix" $cmake_options
+    -DVARDEX_LIBXML2_PREFIX="$prefix" "${cmake_args[@]}"
   printf 'libxml2_options=%q\ncmake_options=%q\n' "$libxml2_options" "$cmake_options" >"$remembered"
   ours=$compare/$variant
 fi

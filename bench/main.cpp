@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -68,6 +69,18 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
+// The options whose value is kept as given.
+const std::map<std::string, std::string Options::*> kTextOptions = {
+    {"--cpus", &Options::cpus},
+    {"--work", &Options::work},
+    {"--host", &Options::host},
+    {"--xop", &Options::xop},
+    {"--floor", &Options::floor},
+    {"--baseline-host", &Options::baselineHost},
+    {"--baseline-xop", &Options::baselineXop},
+    {"--baseline-floor", &Options::baselineFloor},
+};
+
 Options parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -87,28 +100,14 @@ Options parse_options(int argc, char** argv) {
       }
     } else if (arg == "--rounds") {
       options.rounds = std::max(1, std::stoi(value()));
-    } else if (arg == "--cpus") {
-      options.cpus = value();
-    } else if (arg == "--host") {
-      options.host = value();
-    } else if (arg == "--xop") {
-      options.xop = value();
-    } else if (arg == "--floor") {
-      options.floor = value();
-    } else if (arg == "--work") {
-      options.work = value();
+    } else if (const auto text = kTextOptions.find(arg); text != kTextOptions.end()) {
+      options.*(text->second) = value();
     } else if (arg == "--only") {
       options.only.push_back(value());
     } else if (arg == "--no-peers") {
       options.peers = false;
     } else if (arg == "--limit") {
       options.limitSeconds = std::stod(value());
-    } else if (arg == "--baseline-host") {
-      options.baselineHost = value();
-    } else if (arg == "--baseline-xop") {
-      options.baselineXop = value();
-    } else if (arg == "--baseline-floor") {
-      options.baselineFloor = value();
     } else if (arg == "--parse") {
       options.parse = split(value(), ' ');
     } else if (arg == "--baseline-parse") {
@@ -436,29 +435,33 @@ void print_instruction_table(const std::vector<Counted>& counted, bench::Shape s
                              size_t size) {
   std::printf(
       "\n%s document, %s elements: instructions (callgrind), millions; the parse is "
-      "what runs inside xmlParseDocument\n",
+      "xmlParseDocument and all it calls, the module's code its own C++\n",
       bench::shape_name(shape), size_name(size).c_str());
   std::printf(
-      "| row | vs baseline | M | baseline M | parse M | baseline parse M | difference M "
-      "| of it the parse | the rest |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+      "| row | vs baseline | M | baseline M | parse vs baseline | module's code M | difference M "
+      "| of it the parse | the module's code | the rest |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  const auto ratio = [](long long ours, long long theirs) {
+    return theirs > 0 ? ratio_cell(static_cast<double>(ours) / static_cast<double>(theirs))
+                      : std::string("-");
+  };
   for (const Counted& entry : counted) {
     if (entry.shape != shape || entry.size != size) continue;
-    if (!entry.ours.counted() || !entry.baseline.counted()) {
-      std::printf("| %s | not counted: %s%s |\n", entry.label.c_str(), entry.ours.note.c_str(),
-                  entry.baseline.note.c_str());
+    const bench::Instructions& ours = entry.ours;
+    const bench::Instructions& theirs = entry.baseline;
+    if (!ours.counted() || !theirs.counted()) {
+      std::printf("| %s | not counted: %s%s |\n", entry.label.c_str(), ours.note.c_str(),
+                  theirs.note.c_str());
       continue;
     }
-    const long long total = entry.ours.total - entry.baseline.total;
-    const long long parse = entry.ours.parse - entry.baseline.parse;
-    std::printf(
-        "| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", entry.label.c_str(),
-        ratio_cell(static_cast<double>(entry.ours.total) / static_cast<double>(entry.baseline.total))
-            .c_str(),
-        millions_cell(entry.ours.total).c_str(), millions_cell(entry.baseline.total).c_str(),
-        millions_cell(entry.ours.parse).c_str(), millions_cell(entry.baseline.parse).c_str(),
-        millions_cell(total).c_str(), millions_cell(parse).c_str(),
-        millions_cell(total - parse).c_str());
+    const long long total = ours.total - theirs.total;
+    const long long parse = ours.parse - theirs.parse;
+    const long long module = ours.module - theirs.module;
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", entry.label.c_str(),
+                ratio(ours.total, theirs.total).c_str(), millions_cell(ours.total).c_str(),
+                millions_cell(theirs.total).c_str(), ratio(ours.parse, theirs.parse).c_str(),
+                millions_cell(ours.module).c_str(), millions_cell(total).c_str(), millions_cell(parse).c_str(),
+                millions_cell(module).c_str(), millions_cell(total - parse - module).c_str());
   }
 }
 

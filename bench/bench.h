@@ -72,6 +72,25 @@ Run run_process(const Argv& argv, double limitSeconds);
 // The full path of `program` on PATH, or empty.
 std::string find_program(const std::string& program);
 
+// The instructions one process ran (valgrind's callgrind): in all, inside
+// libxml2's whole-document parse (xmlParseDocument and all it calls), and in
+// the module's own code (its C++, wherever called from).
+struct Instructions {
+  long long total = 0;
+  long long parse = 0;
+  long long module = 0;
+  std::string note;  // why it was not counted
+
+  bool counted() const { return total > 0; }
+};
+
+// Runs each of `processes` once under callgrind, `jobs` at a time, with its
+// output file in `folder`; an empty argv is left uncounted. `limitSeconds`
+// holds for one process under callgrind.
+std::vector<Instructions> count_instructions(const std::vector<Argv>& processes,
+                                             const std::string& folder, int jobs,
+                                             double limitSeconds);
+
 struct Row {
   std::string label;   // the function the module's script calls
   std::string detail;  // what the call does

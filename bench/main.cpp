@@ -7,6 +7,18 @@
 //   vardex_bench [--sizes 10000,100000,1000000] [--shapes flat,deep] [--rounds 5]
 //                [--cpus 13,14] [--work DIR] [--only LABEL]... [--no-peers] [--limit SECONDS]
 //                [--host PATH] [--xop PATH] [--floor PATH]   (default: the programs this build made)
+//
+// With a baseline (another build's host and module), every row is instead
+// run by this build and by the baseline alternately, and so are the floor and
+// the parse alone (a program given with its arguments, the document added):
+//
+//   vardex_bench --baseline-host PATH --baseline-xop PATH [--baseline-floor PATH]
+//                [--parse "PROGRAM ARG..." --baseline-parse "PROGRAM ARG..."]
+//                [--callgrind [--jobs N]] [other options]
+//
+// --callgrind counts each process's instructions once under valgrind's
+// callgrind (N at a time) instead of timing rounds; --limit then holds for a
+// process under callgrind.
 #include <sched.h>
 #include <unistd.h>
 
@@ -14,7 +26,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -34,6 +48,15 @@ struct Options {
   std::vector<std::string> only;
   bool peers = true;
   double limitSeconds = 120;
+  std::string baselineHost;
+  std::string baselineXop;
+  std::string baselineFloor;
+  bench::Argv parse;
+  bench::Argv baselineParse;
+  bool callgrind = false;
+  int jobs = 1;
+
+  bool comparing() const { return !baselineHost.empty(); }
 };
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -45,6 +68,18 @@ std::vector<std::string> split(const std::string& text, char separator) {
   }
   return parts;
 }
+
+// The options whose value is kept as given.
+const std::map<std::string, std::string Options::*> kTextOptions = {
+    {"--cpus", &Options::cpus},
+    {"--work", &Options::work},
+    {"--host", &Options::host},
+    {"--xop", &Options::xop},
+    {"--floor", &Options::floor},
+    {"--baseline-host", &Options::baselineHost},
+    {"--baseline-xop", &Options::baselineXop},
+    {"--baseline-floor", &Options::baselineFloor},
+};
 
 Options parse_options(int argc, char** argv) {
   Options options;
@@ -65,27 +100,36 @@ Options parse_options(int argc, char** argv) {
       }
     } else if (arg == "--rounds") {
       options.rounds = std::max(1, std::stoi(value()));
-    } else if (arg == "--cpus") {
-      options.cpus = value();
-    } else if (arg == "--host") {
-      options.host = value();
-    } else if (arg == "--xop") {
-      options.xop = value();
-    } else if (arg == "--floor") {
-      options.floor = value();
-    } else if (arg == "--work") {
-      options.work = value();
+    } else if (const auto text = kTextOptions.find(arg); text != kTextOptions.end()) {
+      options.*(text->second) = value();
     } else if (arg == "--only") {
       options.only.push_back(value());
     } else if (arg == "--no-peers") {
       options.peers = false;
     } else if (arg == "--limit") {
       options.limitSeconds = std::stod(value());
+    } else if (arg == "--parse") {
+      options.parse = split(value(), ' ');
+    } else if (arg == "--baseline-parse") {
+      options.baselineParse = split(value(), ' ');
+    } else if (arg == "--callgrind") {
+      options.callgrind = true;
+    } else if (arg == "--jobs") {
+      options.jobs = std::max(1, std::stoi(value()));
     } else {
       throw std::invalid_argument("unknown option " + arg);
     }
   }
   if (options.sizes.empty()) throw std::invalid_argument("--sizes names no size");
+  if (options.comparing() == options.baselineXop.empty()) {
+    throw std::invalid_argument("--baseline-host and --baseline-xop go together");
+  }
+  if (options.parse.empty() != options.baselineParse.empty()) {
+    throw std::invalid_argument("--parse and --baseline-parse go together");
+  }
+  if (options.callgrind && !options.comparing()) {
+    throw std::invalid_argument("--callgrind needs a baseline");
+  }
   std::sort(options.sizes.begin(), options.sizes.end());
   return options;
 }
@@ -152,6 +196,86 @@ std::string size_name(size_t size) {
   if (power == 0) return std::to_string(size);
   if (rest == 1) return "10^" + std::to_string(power);
   return std::to_string(rest) + "x10^" + std::to_string(power);
+}
+
+// Generates each document of the run in turn, hands it to `measure`, then
+// removes it and the scratch files.
+void for_each_document(const Options& options, const std::string& work,
+                       const std::function<void(const bench::Document&)>& measure) {
+  for (const bench::Shape shape : options.shapes) {
+    for (const size_t size : options.sizes) {
+      std::cerr << "generating " << bench::shape_name(shape) << " " << size_name(size) << "\n";
+      const bench::Document document = bench::generate_document(shape, size, work);
+      measure(document);
+      std::filesystem::remove(document.path);
+      for (const auto& entry : std::filesystem::directory_iterator(work + "/scratch")) {
+        std::filesystem::remove_all(entry.path());
+      }
+    }
+  }
+}
+
+constexpr const char* kStartLabel = "start-up (empty script)";
+constexpr const char* kFloorLabel = "the floor";
+constexpr const char* kParseLabel = "parse alone";
+
+// The same work done by this build and by the baseline.
+struct Pair {
+  std::string label;
+  bench::Argv ours, baseline;
+};
+
+// The labels of the pairs, in the order they are run and shown.
+std::vector<std::string> pair_labels(const Options& options) {
+  std::vector<std::string> labels = {kStartLabel};
+  for (const bench::Row& row : bench::rows()) {
+    if (wanted(options, row)) labels.push_back(row.label);
+  }
+  if (!options.baselineFloor.empty()) labels.push_back(kFloorLabel);
+  if (!options.parse.empty()) labels.push_back(kParseLabel);
+  return labels;
+}
+
+// The pairs of one document: the start-up, every wanted row, the floor and
+// the parse alone. Each side has its own scripts and scratch files, so the
+// two may run at once.
+std::vector<Pair> pairs_of(const Options& options, const bench::Document& document,
+                           const std::string& scratch) {
+  const bench::Context ours{document, scratch + "/ours"};
+  const bench::Context baseline{document, scratch + "/baseline"};
+  std::filesystem::create_directories(ours.scratchFolder);
+  std::filesystem::create_directories(baseline.scratchFolder);
+  const std::string empty = scratch + "/empty.txt";
+  std::ofstream{empty};
+  std::vector<Pair> pairs = {{kStartLabel,
+                              {options.host, "--xop", options.xop, empty},
+                              {options.baselineHost, "--xop", options.baselineXop, empty}}};
+  for (size_t index = 0; index < bench::rows().size(); ++index) {
+    const bench::Row& row = bench::rows()[index];
+    if (!wanted(options, row)) continue;
+    pairs.push_back(
+        {row.label,
+         {options.host, "--xop", options.xop, write_script(row, ours, index)},
+         {options.baselineHost, "--xop", options.baselineXop, write_script(row, baseline, index)}});
+  }
+  if (!options.baselineFloor.empty()) {
+    pairs.push_back({kFloorLabel,
+                     {options.floor, document.path, document.allElements},
+                     {options.baselineFloor, document.path, document.allElements}});
+  }
+  if (!options.parse.empty()) {
+    Pair parse{kParseLabel, options.parse, options.baselineParse};
+    parse.ours.push_back(document.path);
+    parse.baseline.push_back(document.path);
+    pairs.push_back(parse);
+  }
+  return pairs;
+}
+
+std::string joined(const bench::Argv& argv) {
+  std::string text;
+  for (const std::string& arg : argv) text += (text.empty() ? "" : " ") + arg;
+  return text;
 }
 
 std::string ratio_cell(const std::optional<double>& ratio) {
@@ -267,6 +391,128 @@ std::string machine() {
   return text;
 }
 
+// The instructions of one pair on one document.
+struct Counted {
+  std::string label;
+  bench::Shape shape;
+  size_t size;
+  bench::Instructions ours, baseline;
+};
+
+std::string millions_cell(long long instructions) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(instructions) / 1e6);
+  return text;
+}
+
+void print_comparison_table(const Options& options, const bench::Results& results,
+                            bench::Shape shape, size_t size) {
+  std::printf("\n%s document, %s elements (%d rounds): this build against the baseline\n",
+              bench::shape_name(shape), size_name(size).c_str(), options.rounds);
+  std::printf(
+      "| row | vs baseline, median | least | s | baseline s | difference s | MiB | "
+      "baseline MiB |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  for (const std::string& label : pair_labels(options)) {
+    const bench::Rounds* rounds = results.find(label, shape, size);
+    if (rounds == nullptr) continue;
+    const std::vector<double> times = rounds->time_ratios(rounds->peer);
+    const std::optional<double> ours = bench::median_seconds(rounds->module);
+    const std::optional<double> theirs = bench::median_seconds(rounds->peer);
+    char difference[32] = "-";
+    if (ours && theirs) std::snprintf(difference, sizeof difference, "%+.3f", *ours - *theirs);
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", label.c_str(),
+                ratio_cell(bench::median(times)).c_str(), ratio_cell(bench::least(times)).c_str(),
+                seconds_cell(rounds->module).c_str(), seconds_cell(rounds->peer).c_str(),
+                difference, memory_cell(rounds->module).c_str(),
+                memory_cell(rounds->peer).c_str());
+    const std::string note = first_note(*rounds);
+    if (!note.empty()) std::printf("  %s: %s\n", label.c_str(), note.c_str());
+  }
+}
+
+void print_instruction_table(const std::vector<Counted>& counted, bench::Shape shape,
+                             size_t size) {
+  std::printf(
+      "\n%s document, %s elements: instructions (callgrind), millions; the parse is "
+      "xmlParseDocument and all it calls, the module's code its own C++\n",
+      bench::shape_name(shape), size_name(size).c_str());
+  std::printf(
+      "| row | vs baseline | M | baseline M | parse vs baseline | module's code M | difference M "
+      "| of it the parse | the module's code | the rest |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  const auto ratio = [](long long ours, long long theirs) {
+    return theirs > 0 ? ratio_cell(static_cast<double>(ours) / static_cast<double>(theirs))
+                      : std::string("-");
+  };
+  for (const Counted& entry : counted) {
+    if (entry.shape != shape || entry.size != size) continue;
+    const bench::Instructions& ours = entry.ours;
+    const bench::Instructions& theirs = entry.baseline;
+    if (!ours.counted() || !theirs.counted()) {
+      std::printf("| %s | not counted: %s%s |\n", entry.label.c_str(), ours.note.c_str(),
+                  theirs.note.c_str());
+      continue;
+    }
+    const long long total = ours.total - theirs.total;
+    const long long parse = ours.parse - theirs.parse;
+    const long long module = ours.module - theirs.module;
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", entry.label.c_str(),
+                ratio(ours.total, theirs.total).c_str(), millions_cell(ours.total).c_str(),
+                millions_cell(theirs.total).c_str(), ratio(ours.parse, theirs.parse).c_str(),
+                millions_cell(ours.module).c_str(), millions_cell(total).c_str(), millions_cell(parse).c_str(),
+                millions_cell(module).c_str(), millions_cell(total - parse - module).c_str());
+  }
+}
+
+// Every pair on every document: timed in alternating rounds, or counted once
+// under callgrind.
+void compare(const Options& options, const std::string& work) {
+  bench::Results results;
+  std::vector<Counted> counted;
+  for_each_document(options, work, [&](const bench::Document& document) {
+    const std::vector<Pair> pairs = pairs_of(options, document, work + "/scratch");
+    if (options.callgrind) {
+      std::vector<bench::Argv> processes;
+      for (const Pair& pair : pairs) {
+        processes.push_back(pair.ours);
+        processes.push_back(pair.baseline);
+      }
+      const std::vector<bench::Instructions> counts = bench::count_instructions(
+          processes, work + "/scratch", options.jobs, options.limitSeconds);
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        counted.push_back(
+            {pairs[i].label, document.shape, document.elements, counts[2 * i], counts[2 * i + 1]});
+      }
+      return;
+    }
+    for (const Pair& pair : pairs) {
+      std::cerr << "  " << pair.label << "\n";
+      results.record(pair.label, document.shape, document.elements,
+                     measure(options, pair.ours, pair.baseline, {}));
+    }
+  });
+  std::printf("This build: %s --xop %s; the baseline: %s --xop %s\n", options.host.c_str(),
+              options.xop.c_str(), options.baselineHost.c_str(), options.baselineXop.c_str());
+  if (!options.baselineFloor.empty()) {
+    std::printf("  %s: %s against %s\n", kFloorLabel, options.floor.c_str(),
+                options.baselineFloor.c_str());
+  }
+  if (!options.parse.empty()) {
+    std::printf("  %s: %s against %s\n", kParseLabel, joined(options.parse).c_str(),
+                joined(options.baselineParse).c_str());
+  }
+  for (const bench::Shape shape : options.shapes) {
+    for (const size_t size : options.sizes) {
+      if (options.callgrind) {
+        print_instruction_table(counted, shape, size);
+      } else {
+        print_comparison_table(options, results, shape, size);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,6 +536,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(work + "/scratch");
   std::printf("Machine at the start: %s\n", machine().c_str());
   if (!options.cpus.empty()) std::printf("Pinned to CPUs %s\n", options.cpus.c_str());
+  if (options.comparing()) {
+    compare(options, work);
+    if (options.work.empty()) std::filesystem::remove_all(work);
+    std::printf("Machine at the end: %s\n", machine().c_str());
+    return 0;
+  }
 
   bench::Results results;
   results.set_sizes(options.sizes);
@@ -305,28 +557,21 @@ int main(int argc, char** argv) {
     results.startSeconds = bench::median(starts).value_or(0);
   }
 
-  for (const bench::Shape shape : options.shapes) {
-    for (const size_t size : options.sizes) {
-      std::cerr << "generating " << bench::shape_name(shape) << " " << size_name(size) << "\n";
-      const bench::Document document = bench::generate_document(shape, size, work);
-      const bench::Context context{document, work + "/scratch"};
-      const bench::Argv floor = {options.floor, document.path, document.allElements};
-      for (size_t index = 0; index < bench::rows().size(); ++index) {
-        const bench::Row& row = bench::rows()[index];
-        if (!wanted(options, row)) continue;
-        std::cerr << "  " << row.label << "\n";
-        const bench::Argv module = {options.host, "--xop", options.xop,
-                                    write_script(row, context, index)};
-        const bench::Argv peer =
-            options.peers && row.peerArgv ? row.peerArgv(context) : bench::Argv{};
-        results.record(row.label, shape, size, measure(options, module, peer, floor));
-      }
-      std::filesystem::remove(document.path);
-      for (const auto& entry : std::filesystem::directory_iterator(work + "/scratch")) {
-        std::filesystem::remove_all(entry.path());
-      }
+  for_each_document(options, work, [&](const bench::Document& document) {
+    const bench::Context context{document, work + "/scratch"};
+    const bench::Argv floor = {options.floor, document.path, document.allElements};
+    for (size_t index = 0; index < bench::rows().size(); ++index) {
+      const bench::Row& row = bench::rows()[index];
+      if (!wanted(options, row)) continue;
+      std::cerr << "  " << row.label << "\n";
+      const bench::Argv module = {options.host, "--xop", options.xop,
+                                  write_script(row, context, index)};
+      const bench::Argv peer =
+          options.peers && row.peerArgv ? row.peerArgv(context) : bench::Argv{};
+      results.record(row.label, document.shape, document.elements,
+                     measure(options, module, peer, floor));
     }
-  }
+  });
   if (options.work.empty()) std::filesystem::remove_all(work);
 
   std::printf("Machine at the end: %s\n", machine().c_str());

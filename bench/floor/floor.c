@@ -22,7 +22,7 @@
 #include <string.h>
 
 /* The module's parse options. */
-#define FLOOR_PARSE_OPTIONS (XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT)
+#define FLOOR_PARSE_OPTIONS (XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_HUGE)
 #define MAX_LEVELS 512
 
 struct level {

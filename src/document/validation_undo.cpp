@@ -7,6 +7,14 @@
 
 #include "xml/element_walk.h"
 
+// The document's table of references (doc->refs) and its free function are
+// deprecated in libxml2 2.15 for applications, but the schema validator still
+// fills that table (xmlAddRef in xmlschemastypes.c), so undoing a validation
+// must reach it.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+
 namespace vardex {
 
 namespace {

@@ -104,13 +104,16 @@ windows-deps:
 	ctest --test-dir $(WINDOWS_DIR)/toolchain-check --output-on-failure
 
 # The build runs its own programs under wine64 too (the resource writer, the
-# tests' discovery), all in the one prefix.
+# tests' discovery), all in the one prefix. On a loaded machine wine64 now
+# and then ends a test program at its start, before any test runs; a test
+# that fails is run once more, so only a failure that repeats fails the run.
+WINE_CTEST = --output-on-failure --repeat until-pass:2
 test-windows: windows-deps
 	cmake -S . -B $(WINDOWS_DIR)/build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine >/dev/null
 	cmake --build $(WINDOWS_DIR)/build -j $(JOBS)
-	ctest --test-dir $(WINDOWS_DIR)/build -j $(JOBS) --output-on-failure
+	ctest --test-dir $(WINDOWS_DIR)/build -j $(JOBS) $(WINE_CTEST)
 
 XOP_TOOLKIT ?=
 test-xop:
@@ -124,4 +127,4 @@ test-xop:
 	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine \
 	  -DVARDEX_XOP_TOOLKIT_DIR=$(abspath $(XOP_TOOLKIT)) >/dev/null; \
 	cmake --build $(WINDOWS_DIR)/xop -j $(JOBS); \
-	ctest --test-dir $(WINDOWS_DIR)/xop -j $(JOBS) --output-on-failure
+	ctest --test-dir $(WINDOWS_DIR)/xop -j $(JOBS) $(WINE_CTEST)

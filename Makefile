@@ -104,9 +104,9 @@ windows-deps:
 	ctest --test-dir $(WINDOWS_DIR)/toolchain-check --output-on-failure
 
 # The build runs its own programs under wine64 too (the resource writer, the
-# tests' discovery), all in the one prefix. On a loaded machine wine64 now
-# and then ends a test program at its start, before any test runs; a test
-# that fails is run once more, so only a failure that repeats fails the run.
+# tests' discovery), all in the one prefix. On a loaded machine a test under
+# wine64 now and then fails in a tenth of a second and passes when run again;
+# a failed test is run once more, so only a failure that repeats fails the run.
 WINE_CTEST = --output-on-failure --repeat until-pass:2
 test-windows: windows-deps
 	cmake -S . -B $(WINDOWS_DIR)/build -DCMAKE_BUILD_TYPE=RelWithDebInfo \

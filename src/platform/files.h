@@ -34,9 +34,11 @@ class File {
   bool rewind();
   // Waits until what was written is on the disk.
   bool sync();
-  // Makes room on the disk for `size` bytes, so that writing that many cannot
-  // run out of space or past the size limit halfway. Where the system cannot
-  // reserve space this does nothing and succeeds.
+  // Makes room on the disk for `size` bytes from the start, so that writing
+  // that many cannot run out of space or past the size limit halfway; the
+  // position is left where it was. False when the room is not confirmed: the
+  // file system said no, or, where it cannot preallocate, zeros written past
+  // the end did not reach the disk. The file may then be longer than it was.
   bool reserve(uint64_t size);
   // Cuts the file to `size` bytes.
   bool truncate(uint64_t size);

@@ -2,6 +2,7 @@
 // attributes (their calls take other arguments, and macOS keeps access control
 // lists apart from them) and in reserving disk space.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <sys/acl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -65,15 +67,74 @@ bool File::rewind() { return lseek(descriptor(native_), 0, SEEK_SET) == 0; }
 
 bool File::sync() { return fsync(descriptor(native_)) == 0; }
 
-bool File::reserve(uint64_t size) {
+namespace {
+
+enum class Room { confirmed,
+                  refused,
+                  unconfirmed };
+
+// Asks the file system for the blocks themselves. Linux's fallocate, unlike
+// posix_fallocate, never falls back to writing a byte per block (which glibc
+// does through a read the save's write-only descriptor cannot make).
 #ifdef __APPLE__
-  static_cast<void>(size);  // macOS has no posix_fallocate
-  return true;
+Room preallocate(int file, uint64_t size) {
+  struct stat info {};
+  if (fstat(file, &info) != 0) return Room::unconfirmed;
+  const uint64_t held = static_cast<uint64_t>(info.st_blocks) * 512;
+  if (size <= held) return Room::confirmed;
+  // From the physical end: what the file holds already is not asked again.
+  fstore_t store{F_ALLOCATEALL, F_PEOFPOSMODE, 0, static_cast<off_t>(size - held), 0};
+  if (fcntl(file, F_PREALLOCATE, &store) != 0) return errno == ENOSPC ? Room::refused : Room::unconfirmed;
+  return store.fst_bytesalloc >= store.fst_length ? Room::confirmed : Room::unconfirmed;
+}
 #else
-  if (size == 0) return true;
-  const int error = posix_fallocate(descriptor(native_), 0, static_cast<off_t>(size));
-  return error == 0 || error == EOPNOTSUPP || error == EINVAL;
+Room preallocate(int file, uint64_t size) {
+  if (fallocate(file, 0, 0, static_cast<off_t>(size)) == 0) return Room::confirmed;
+  return errno == ENOSPC || errno == EFBIG ? Room::refused : Room::unconfirmed;
+}
 #endif
+
+// A preallocation need not look at the size limit (macOS's does not), and
+// zeros written past it would fail only halfway.
+bool within_size_limit(uint64_t size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  return limit.rlim_cur == RLIM_INFINITY || size <= static_cast<uint64_t>(limit.rlim_cur);
+}
+
+// Where the file system cannot preallocate, zeros written from the file's end
+// up to `size` and synced are the proof of room: a file system that reports a
+// lack of room only when it writes back (NFS) reports it at the sync.
+bool write_room(int file, uint64_t size) {
+  struct stat info {};
+  if (fstat(file, &info) != 0) return false;
+  uint64_t at = static_cast<uint64_t>(info.st_size);
+  if (at >= size) return true;
+  const std::vector<char> zeros(static_cast<size_t>(std::min<uint64_t>(size - at, 1 << 16)));
+  while (at < size) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(size - at, zeros.size()));
+    const ssize_t written = pwrite(file, zeros.data(), count, static_cast<off_t>(at));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    at += static_cast<uint64_t>(written);
+  }
+  return fsync(file) == 0;
+}
+
+}  // namespace
+
+bool File::reserve(uint64_t size) {
+  if (size == 0) return true;
+  if (!within_size_limit(size)) return false;
+  switch (preallocate(descriptor(native_), size)) {
+    case Room::confirmed:
+      return true;
+    case Room::refused:
+      return false;
+    case Room::unconfirmed:
+      break;
+  }
+  return write_room(descriptor(native_), size);
 }
 
 bool File::truncate(uint64_t size) { return ftruncate(descriptor(native_), static_cast<off_t>(size)) == 0; }

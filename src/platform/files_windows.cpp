@@ -7,7 +7,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -138,21 +140,55 @@ bool File::rewind() {
 
 bool File::sync() { return FlushFileBuffers(handle_of(native_)) != 0; }
 
+namespace {
+
+std::optional<FILE_STANDARD_INFO> standard_info(HANDLE file) {
+  FILE_STANDARD_INFO info{};
+  if (!GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info)) return std::nullopt;
+  return info;
+}
+
+// Where the file system allocates nothing ahead (Wine has no such call),
+// zeros written from the file's end up to `size` and flushed are the proof of
+// room. The position is put back.
+bool write_room(HANDLE file, uint64_t end, uint64_t size) {
+  LARGE_INTEGER here{}, none{};
+  if (!SetFilePointerEx(file, none, &here, FILE_CURRENT)) return false;
+  const std::vector<char> zeros(static_cast<size_t>(std::min<uint64_t>(size - end, 1 << 16)));
+  bool written = true;
+  for (uint64_t at = end; written && at < size;) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const DWORD count = static_cast<DWORD>(std::min<uint64_t>(size - at, zeros.size()));
+    DWORD done = 0;
+    written = WriteFile(file, zeros.data(), count, &done, &place) && done > 0;
+    at += done;
+  }
+  return SetFilePointerEx(file, here, nullptr, FILE_BEGIN) && written && FlushFileBuffers(file);
+}
+
+}  // namespace
+
 bool File::reserve(uint64_t size) {
+  const HANDLE file = handle_of(native_);
+  const std::optional<FILE_STANDARD_INFO> before = standard_info(file);
+  if (!before) return false;
   // An allocation below the file's size would cut the file: only growth is
   // reserved.
-  LARGE_INTEGER current{};
-  if (!GetFileSizeEx(handle_of(native_), &current)) return false;
-  if (size <= static_cast<uint64_t>(current.QuadPart)) return true;
+  const uint64_t end = static_cast<uint64_t>(before->EndOfFile.QuadPart);
+  if (size <= end) return true;
   FILE_ALLOCATION_INFO allocation{};
   allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
-  if (SetFileInformationByHandle(handle_of(native_), FileAllocationInfo, &allocation,
-                                 sizeof allocation))
-    return true;
-  const DWORD error = GetLastError();
-  // Wine answers that it has no such call.
-  return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
-         error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
+  if (!SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return false;
+  }
+  // Confirmed by what the file system says the file now holds, whatever the
+  // call answered.
+  const std::optional<FILE_STANDARD_INFO> after = standard_info(file);
+  if (after && static_cast<uint64_t>(after->AllocationSize.QuadPart) >= size) return true;
+  return write_room(file, end, size);
 }
 
 bool File::truncate(uint64_t size) {

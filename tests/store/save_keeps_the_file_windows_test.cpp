@@ -6,8 +6,8 @@ namespace vardex_test {
 namespace {
 
 TEST(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
-  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes (RLIMIT_FSIZE), "
-                  "so the room an in-place save reserves cannot be refused";
+  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes (RLIMIT_FSIZE); "
+                  "a full disk is SaveKeepsTheFileTest.InPlaceSaveWhereRoomCannotBePreallocated";
 }
 
 TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {

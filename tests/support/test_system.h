@@ -74,6 +74,25 @@ class FileSizeLimit {
   bool inForce_ = false;
 };
 
+// While alive, a file system of about a megabyte that cannot preallocate
+// room, so it takes a write only as far as its free blocks go, mounted at
+// root() inside the new folder `place`: an ext2 image on a loop device, which
+// only root can mount; under Wine the same, through the Linux system beneath.
+// unavailable() says why there is none.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& place);
+  ~SmallFileSystem();
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  const char* unavailable() const { return unavailable_; }
+  std::string root() const { return place_ + "/mounted"; }
+
+ private:
+  std::string place_;
+  const char* unavailable_ = nullptr;
+};
+
 // Which file a path leads to (symbolic links followed), and how many names it has.
 struct FileIdentity {
   uint64_t file = 0;

@@ -79,6 +79,30 @@ std::string colon_path_of(const std::string& path) {
   return colon;
 }
 
+namespace {
+
+// Runs a shell script in `folder`; true when it succeeded.
+bool shell(const std::string& folder, const std::string& script) {
+  return run_program(folder, "/bin/sh", {"-c", "PATH=/usr/sbin:/sbin:$PATH; " + script}, "").status == 0;
+}
+
+}  // namespace
+
+SmallFileSystem::SmallFileSystem(const std::string& place) : place_(place) {
+  std::filesystem::create_directories(root());
+  if (geteuid() != 0) {
+    unavailable_ = "only root mounts a file system image";
+  } else if (!shell(place_,
+                    "truncate -s 1M image && mkfs.ext2 -q -F -m 0 image && "
+                    "mount -o loop image mounted")) {
+    unavailable_ = "no ext2 image could be mounted on a loop device (mkfs.ext2, mount)";
+  }
+}
+
+SmallFileSystem::~SmallFileSystem() {
+  if (!unavailable_) shell(place_, "umount -l mounted");
+}
+
 FileIdentity identity_of(const std::string& path) {
   struct stat facts {};
   if (stat(path.c_str(), &facts) != 0) return {};

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -105,6 +106,23 @@ File open_for_writing(const std::string& path);
 // is read-only (as a POSIX rename does; Windows would refuse it otherwise).
 bool move_over(const std::string& from, const std::string& to);
 void remove_file(const std::string& path);
+
+// While alive, a write past the process's file size limit (RLIMIT_FSIZE) fails
+// as a full disk does, rather than raising SIGXFSZ, whose default action ends
+// the host with every unsaved document; the signal's former disposition is
+// put back afterwards. The disposition is the process's, so other threads
+// see writes past the limit fail too for as long. Windows sets no such limit.
+class WritesPastTheSizeLimitFail {
+ public:
+  WritesPastTheSizeLimitFail();
+  ~WritesPastTheSizeLimitFail();
+  WritesPastTheSizeLimitFail(const WritesPastTheSizeLimitFail&) = delete;
+  WritesPastTheSizeLimitFail& operator=(const WritesPastTheSizeLimitFail&) = delete;
+
+ private:
+  struct Former;
+  std::unique_ptr<Former> former_;
+};
 
 // The mode (as FileFacts gives it) a newly created file gets in this process.
 uint32_t mode_for_new_files();

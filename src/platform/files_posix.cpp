@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -297,6 +298,50 @@ uint32_t mode_for_new_files() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~static_cast<uint32_t>(mask);
+}
+
+struct WritesPastTheSizeLimitFail::Former {
+  struct sigaction action {};
+  bool pending = false;  // a SIGXFSZ of the host's own was waiting already
+};
+
+namespace {
+
+// Whether SIGXFSZ is in the set that `read` fills.
+template <typename Read>
+bool holds_the_signal(Read read) {
+  sigset_t set;
+  sigemptyset(&set);
+  return read(&set) == 0 && sigismember(&set, SIGXFSZ) == 1;
+}
+
+bool signal_pending() { return holds_the_signal(sigpending); }
+
+}  // namespace
+
+WritesPastTheSizeLimitFail::WritesPastTheSizeLimitFail() : former_(std::make_unique<Former>()) {
+  former_->pending = signal_pending();
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGXFSZ, &ignore, &former_->action) != 0) former_.reset();
+}
+
+WritesPastTheSizeLimitFail::~WritesPastTheSizeLimitFail() {
+  if (!former_) return;
+  // A signal raised while this thread blocks it waits, ignored or not, and
+  // would be delivered once the host unblocks it: it is taken here (sigwait
+  // returns at once for a blocked signal that waits).
+  const bool blocked =
+      holds_the_signal([](sigset_t* set) { return pthread_sigmask(SIG_BLOCK, nullptr, set); });
+  if (!former_->pending && blocked && signal_pending()) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGXFSZ);
+    int taken = 0;
+    sigwait(&set, &taken);
+  }
+  sigaction(SIGXFSZ, &former_->action, nullptr);
 }
 
 int hold_number(int number) {

@@ -320,6 +320,11 @@ void remove_file(const std::string& path) {
   DeleteFileW(name.c_str());
 }
 
+// A Windows process has no limit on the size of the files it writes.
+struct WritesPastTheSizeLimitFail::Former {};
+WritesPastTheSizeLimitFail::WritesPastTheSizeLimitFail() = default;
+WritesPastTheSizeLimitFail::~WritesPastTheSizeLimitFail() = default;
+
 uint32_t mode_for_new_files() { return FILE_ATTRIBUTE_ARCHIVE; }
 
 // The file ID is a C runtime descriptor number (the host's streams are the C

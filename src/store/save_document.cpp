@@ -109,6 +109,7 @@ void print_refusal(const char* function, const char* why) {
 }  // namespace
 
 int save_document(OpenDocument& document, const char* function) {
+  const platform::WritesPastTheSizeLimitFail sizeLimit;
   const Outcome outcome =
       document.with_descriptor_free([&] { return save(document.doc(), document.path().c_str()); });
 

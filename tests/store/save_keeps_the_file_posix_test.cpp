@@ -1,5 +1,6 @@
 // What a save keeps on Linux and macOS beyond save_keeps_the_file_test.cpp: an
-// in-place save that cannot get room leaves the file, extended attributes are
+// in-place save that cannot get room leaves the file, the file size limit
+// refuses a save rather than ending the process, extended attributes are
 // carried to the new file, and a folder that forbids new files or a file of
 // another owner is written in place.
 #include <sys/stat.h>
@@ -7,6 +8,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -62,6 +65,97 @@ TEST_F(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
   }
   EXPECT_EQ(outcome.code, SAVE_FAILED);
   EXPECT_EQ(read_file(temp_path("b.xml")), original);
+}
+
+// What the host does with SIGXFSZ before a save.
+enum class HostSignal { default_action,
+                        handled,
+                        ignored,
+                        blocked };
+
+volatile sig_atomic_t handlerRan = 0;
+
+void note_signal(int) { handlerRan = 1; }
+
+// Sets the host's way with SIGXFSZ; answers its handler.
+void (*take_signal(HostSignal host))(int) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = host == HostSignal::handled   ? note_signal
+                      : host == HostSignal::ignored ? SIG_IGN
+                                                    : SIG_DFL;
+  sigaction(SIGXFSZ, &action, nullptr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGXFSZ);
+  sigprocmask(host == HostSignal::blocked ? SIG_BLOCK : SIG_UNBLOCK, &blocked, nullptr);
+  return action.sa_handler;
+}
+
+// In a child of its own: saves past a file size limit with the host's way
+// with SIGXFSZ set as `host`, and answers 0 when the save was refused and the
+// signal is as the host had it (never delivered, nor left pending to be
+// delivered once unblocked), else 1, saying why on standard error.
+int save_past_the_limit(xophost::Module& module, double fileID, HostSignal host) {
+  const auto handler = take_signal(host);
+  CallOutcome outcome;
+  {
+    const FileSizeLimit small(4096);
+    if (!small.in_force()) return std::fprintf(stderr, "no size limit\n"), 1;
+    outcome = module.call("XMLSAVEFILE", {fileID});
+  }
+  struct sigaction after {};
+  sigaction(SIGXFSZ, nullptr, &after);
+  sigset_t mask, pending;
+  sigprocmask(SIG_SETMASK, nullptr, &mask);
+  sigpending(&pending);
+  int failures = 0;
+  const auto check = [&](bool holds, const char* what) {
+    if (!holds) failures += std::fprintf(stderr, "%s\n", what) > 0;
+  };
+  check(outcome.code == SAVE_FAILED, "the save was not refused");
+  check(after.sa_handler == handler, "the disposition was not put back");
+  check(sigismember(&mask, SIGXFSZ) == (host == HostSignal::blocked), "the mask changed");
+  check(!sigismember(&pending, SIGXFSZ), "the signal is left pending");
+  check(handlerRan == 0, "the host's handler ran");
+  return failures == 0 ? 0 : 1;
+}
+
+// A write past the file size limit raises SIGXFSZ, whose default action ends
+// the host with every unsaved document. By either route, and whatever the
+// host does with the signal, the save is refused as on a full disk: the file
+// as it was, nothing left beside it, the signal as the host had it.
+TEST_F(SaveKeepsTheFileOnPosixTest, FileSizeLimitRefusesTheSaveWhateverTheHostDoesWithTheSignal) {
+  const std::string original = "<root><item/></root>";
+  const std::string grown = "<root>" + std::string(20000, 'x') + "</root>";
+  const struct {
+    const char* what;
+    HostSignal host;
+  } hosts[] = {{"the default action", HostSignal::default_action},
+               {"a handler", HostSignal::handled},
+               {"ignored", HostSignal::ignored},
+               {"blocked", HostSignal::blocked}};
+  for (const bool inPlace : {false, true}) {
+    for (const auto& h : hosts) {
+      const std::string what = std::string(inPlace ? "in place, " : "beside, ") + h.what;
+      SCOPED_TRACE(what);
+      const std::string folder = temp_path(what);
+      std::filesystem::create_directory(folder);
+      write_file(folder + "/a.xml", grown);
+      const double fileID = open_document(folder + "/a.xml");
+      write_file(folder + "/a.xml", original);
+      if (inPlace) std::filesystem::create_hard_link(folder + "/a.xml", folder + "/b.xml");
+
+      EXPECT_EXIT(std::_Exit(save_past_the_limit(module(), fileID, h.host)),
+                  ::testing::ExitedWithCode(0), "");
+      EXPECT_EQ(read_file(folder + "/a.xml"), original);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                              std::filesystem::directory_iterator()),
+                inPlace ? 2 : 1)
+          << "nothing left beside the file";
+      EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+    }
+  }
 }
 
 TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {

@@ -10,6 +10,11 @@ TEST(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
                   "a full disk is SaveKeepsTheFileTest.InPlaceSaveWhereRoomCannotBePreallocated";
 }
 
+TEST(SaveKeepsTheFileOnPosixTest, FileSizeLimitRefusesTheSaveWhateverTheHostDoesWithTheSignal) {
+  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes, and no signal "
+                  "(SIGXFSZ) that a write past it raises";
+}
+
 TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
   GTEST_SKIP() << "Windows files have no extended attributes; their counterpart, alternate data "
                   "streams, does not exist under Wine";

@@ -25,8 +25,9 @@ std::string colon_path_of(const std::string& path);
 
 // While alive, a save of the file at `path` cannot complete, and the file
 // can still be read: on Linux and macOS no file this process writes can grow
-// past 16 bytes; on Windows another handle holds the file open and lets others
-// only read it, as another program may.
+// past 16 bytes (the signal such a write raises is left as the process has
+// it); on Windows another handle holds the file open and lets others only
+// read it, as another program may.
 class SaveBlocker {
  public:
   explicit SaveBlocker(const std::string& path);
@@ -60,7 +61,8 @@ class UnreadableFile {
 };
 
 // Linux and macOS only: while alive, writing a file past `bytes` fails (for
-// root too), and the signal such a write raises is ignored.
+// root too). The signal such a write raises is left as the process has it:
+// by default it ends the process.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(unsigned long bytes);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -30,7 +29,6 @@ std::vector<std::string> exported_names(const std::string& library) {
 bool descriptor_is_open(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   former_ = limit.rlim_cur;
@@ -47,7 +45,6 @@ FileSizeLimit::~FileSizeLimit() {
 
 SaveBlocker::SaveBlocker(const std::string&) {
   static_assert(sizeof(rlim_t) <= sizeof(intptr_t), "the former limit fits");
-  std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   former_ = static_cast<intptr_t>(limit.rlim_cur);

@@ -84,7 +84,9 @@ std::optional<FileFacts> facts_of(const std::string& path);
 // cannot be resolved (a file not made yet).
 std::string real_path(const std::string& path);
 
-// Whether `path` names a file that can be opened for reading (not a folder).
+// Whether `path` names a regular file or a device that can be opened for
+// reading. A folder, a named pipe or a socket is none, and asking never waits
+// for a pipe's other end.
 bool can_read_file(const std::string& path);
 
 // A new, empty file in the folder of `target` (named after it, hidden, with a
@@ -99,7 +101,9 @@ struct NewFileBeside {
   bool folderRefused = false;
 };
 
-// An existing file opened for writing, its content left as it is.
+// An existing regular file or device opened for writing, its content left as
+// it is. Anything else (a named pipe, a socket, a folder) is not opened, and
+// opening never waits for a pipe's reader.
 File open_for_writing(const std::string& path);
 
 // Moves the file at `from` over `to`, replacing it in one step, even where `to`

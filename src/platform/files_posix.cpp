@@ -248,13 +248,33 @@ std::string real_path(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
-bool can_read_file(const std::string& path) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
+namespace {
+
+// Opens a regular file or a device with `flags`; -1 for anything else. A
+// named pipe opened plainly waits for its other end, so the open does not
+// block and the type is read from the descriptor (the path may have changed
+// since it was looked at); the descriptor blocks again once it is known.
+int open_file_or_device(const std::string& path, int flags) {
+  const int opened = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (opened < 0) return -1;
   struct stat info {};
-  const bool isFile = fstat(descriptor, &info) == 0 && !S_ISDIR(info.st_mode);
-  close(descriptor);
-  return isFile;
+  const bool wanted = fstat(opened, &info) == 0 &&
+                      (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+  const int status = fcntl(opened, F_GETFL);
+  if (!wanted || status < 0 || fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(opened);
+    return -1;
+  }
+  return opened;
+}
+
+}  // namespace
+
+bool can_read_file(const std::string& path) {
+  const int opened = open_file_or_device(path, O_RDONLY);
+  if (opened < 0) return false;
+  close(opened);
+  return true;
 }
 
 namespace {
@@ -284,9 +304,7 @@ NewFileBeside::NewFileBeside(const std::string& target)
   path.clear();
 }
 
-File open_for_writing(const std::string& path) {
-  return File(open(path.c_str(), O_WRONLY | O_CLOEXEC));
-}
+File open_for_writing(const std::string& path) { return File(open_file_or_device(path, O_WRONLY)); }
 
 bool move_over(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;

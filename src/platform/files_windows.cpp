@@ -219,6 +219,16 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   return facts;
 }
 
+namespace {
+
+// A file or a device (NUL, COM1). A named pipe's writes wait for its reader.
+bool file_or_device(HANDLE handle) {
+  const DWORD type = GetFileType(handle);
+  return type == FILE_TYPE_DISK || type == FILE_TYPE_CHAR;
+}
+
+}  // namespace
+
 std::string real_path(const std::string& path) {
   const Looking file(path);
   if (file.handle == INVALID_HANDLE_VALUE) return path;
@@ -244,8 +254,9 @@ bool can_read_file(const std::string& path) {
   // A folder does not open without backup semantics.
   const HANDLE handle = open_existing(path, GENERIC_READ);
   if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool wanted = file_or_device(handle);
   CloseHandle(handle);
-  return true;
+  return wanted;
 }
 
 NewFileBeside::NewFileBeside(const std::string& target) {
@@ -270,7 +281,12 @@ NewFileBeside::NewFileBeside(const std::string& target) {
 }
 
 File open_for_writing(const std::string& path) {
-  return File(native_of(open_existing(path, GENERIC_WRITE)));
+  const HANDLE opened = open_existing(path, GENERIC_WRITE);
+  if (opened != INVALID_HANDLE_VALUE && !file_or_device(opened)) {
+    CloseHandle(opened);
+    return File();
+  }
+  return File(native_of(opened));
 }
 
 namespace {

@@ -18,7 +18,8 @@ namespace vardex {
 // regular file, belongs to someone the new file cannot be given to, carries
 // attributes that cannot be copied) or the folder forbids a new file, the
 // target is written in place instead, once the text has been checked and room
-// for it reserved. Past the process's file size limit a write
+// for it reserved. Only regular files and devices are written: a named pipe
+// or a socket is refused at once. Past the process's file size limit a write
 // fails, by either route, as on a full disk.
 //
 // A save needs one descriptor: it borrows the placeholder's when the document

@@ -1,15 +1,19 @@
 // What a save keeps on Linux and macOS beyond save_keeps_the_file_test.cpp: an
 // in-place save that cannot get room leaves the file, the file size limit
-// refuses a save rather than ending the process, extended attributes are
-// carried to the new file, and a folder that forbids new files or a file of
-// another owner is written in place.
+// refuses a save rather than ending the process, a named pipe or a socket is
+// never written, extended attributes are carried to the new file, and a folder
+// that forbids new files or a file of another owner is written in place.
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -155,6 +159,61 @@ TEST_F(SaveKeepsTheFileOnPosixTest, FileSizeLimitRefusesTheSaveWhateverTheHostDo
           << "nothing left beside the file";
       EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
     }
+  }
+}
+
+// A file replaced by a named pipe or a socket is no file to write: the save
+// is refused at once, rather than waiting for a reader, and nothing goes into
+// the pipe. Nor is the document's holding stream taken again on it, nor does
+// it open as a document or a schema, which would wait for a writer.
+TEST_F(SaveKeepsTheFileOnPosixTest, NamedPipesAndSocketsAreRefusedAtOnce) {
+  enum class Kind { pipe_with_both_ends_open,
+                    pipe,
+                    socket };
+  const struct {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"a named pipe with a reader and a writer", Kind::pipe_with_both_ends_open},
+               {"a named pipe", Kind::pipe},
+               {"a socket", Kind::socket}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = temp_path(c.what);
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/a.xml";
+    write_file(path, kDocument);
+    const double fileID = open_document(path);
+    std::filesystem::remove(path);
+    int reader = -1, writer = -1, socketFile = -1;
+    if (c.kind == Kind::socket) {
+      socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.size(), sizeof address.sun_path);
+      std::strcpy(address.sun_path, path.c_str());
+      ASSERT_EQ(bind(socketFile, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    } else {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      if (c.kind == Kind::pipe_with_both_ends_open) {
+        reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      }
+    }
+
+    ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, SAVE_FAILED);
+    ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, SAVE_FAILED);
+    const std::filesystem::file_type kept = std::filesystem::symlink_status(path).type();
+    EXPECT_EQ(kept, c.kind == Kind::socket ? std::filesystem::file_type::socket
+                                           : std::filesystem::file_type::fifo);
+    if (reader >= 0) {
+      char byte = 0;
+      EXPECT_EQ(read(reader, &byte, 1), -1) << "nothing went into the pipe";
+    }
+    EXPECT_EQ(number_of(call("XMLopenFile", {path})), -2);
+    EXPECT_EQ(call("XMLschemaValidate", {fileID, path}).code, FILE_NOT_FOUND);
+    EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+    for (const int end : {reader, writer, socketFile})
+      if (end >= 0) close(end);
   }
 }
 

@@ -15,6 +15,12 @@ TEST(SaveKeepsTheFileOnPosixTest, FileSizeLimitRefusesTheSaveWhateverTheHostDoes
                   "(SIGXFSZ) that a write past it raises";
 }
 
+TEST(SaveKeepsTheFileOnPosixTest, NamedPipesAndSocketsAreRefusedAtOnce) {
+  GTEST_SKIP() << "a Windows folder holds no named pipe or socket in a file's place: pipes have "
+                  "names of their own (\\\\.\\pipe\\NAME), and a save to one is refused before "
+                  "anything is written, since no new file can be made beside it";
+}
+
 TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesAreCarriedToTheNewFile) {
   GTEST_SKIP() << "Windows files have no extended attributes; their counterpart, alternate data "
                   "streams, does not exist under Wine";

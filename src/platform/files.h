@@ -80,9 +80,14 @@ struct FileFacts {
 };
 std::optional<FileFacts> facts_of(const std::string& path);
 
-// The path with every symbolic link resolved, or the path as given when it
-// cannot be resolved (a file not made yet).
-std::string real_path(const std::string& path);
+// The path of the file `path` leads to, every symbolic link resolved, or
+// nullopt when it leads to none (a file not made yet, a link whose target is
+// gone, a loop of links).
+std::optional<std::string> real_path(const std::string& path);
+
+// Where the symbolic link `path` points (a relative target taken from the
+// link's folder), or nullopt when `path` is no symbolic link.
+std::optional<std::string> link_target(const std::string& path);
 
 // Whether `path` names a regular file or a device that can be opened for
 // reading. A folder, a named pipe or a socket is none, and asking never waits

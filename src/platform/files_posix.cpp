@@ -242,10 +242,11 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   return facts;
 }
 
-std::string real_path(const std::string& path) {
+std::optional<std::string> real_path(const std::string& path) {
   const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
                                                              &std::free);
-  return resolved ? std::string(resolved.get()) : path;
+  if (!resolved) return std::nullopt;
+  return std::string(resolved.get());
 }
 
 namespace {
@@ -291,6 +292,15 @@ std::string name_of(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<std::string> link_target(const std::string& path) {
+  // No link's target is longer than PATH_MAX (symlink refuses one).
+  std::string target(PATH_MAX + 1, '\0');
+  const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<size_t>(length) == target.size()) return std::nullopt;
+  target.resize(static_cast<size_t>(length));
+  return target.front() == '/' ? target : folder_of(path) + "/" + target;
+}
 
 NewFileBeside::NewFileBeside(const std::string& target)
     : path(folder_of(target) + "/." + name_of(target) + ".vardex-XXXXXX") {

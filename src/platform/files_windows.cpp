@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <winioctl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -59,10 +61,11 @@ HANDLE open_existing(const std::string& path, DWORD access, DWORD flags = 0) {
   return CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
-// A handle for looking at a file, closed when it goes.
+// A handle for looking at a file, closed when it goes; with
+// FILE_FLAG_OPEN_REPARSE_POINT among `flags`, at a symbolic link itself.
 struct Looking {
-  explicit Looking(const std::string& path)
-      : handle(open_existing(path, 0, FILE_FLAG_BACKUP_SEMANTICS)) {}
+  explicit Looking(const std::string& path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS)
+      : handle(open_existing(path, 0, flags)) {}
   ~Looking() {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   }
@@ -221,6 +224,29 @@ std::optional<FileFacts> facts_of(const std::string& path) {
 
 namespace {
 
+// A path without the prefix the system puts before it (\\?\ before a final
+// path, \??\ before a link's target), a share's UNC\ after it becoming \\.
+std::wstring without_prefix(std::wstring path, const std::wstring& prefix) {
+  if (path.compare(0, prefix.size(), prefix) != 0) return path;
+  path.erase(0, prefix.size());
+  if (path.compare(0, 4, L"UNC\\") == 0) path.replace(0, 4, L"\\\\");
+  return path;
+}
+
+// A symbolic link's reparse data, as REPARSE_DATA_BUFFER in the driver kit's
+// ntifs.h lays it out (the user-mode headers lack it).
+struct SymbolicLinkData {
+  ULONG tag;
+  USHORT dataLength;
+  USHORT reserved;
+  USHORT substituteOffset;  // in bytes, into names
+  USHORT substituteLength;
+  USHORT printOffset;
+  USHORT printLength;
+  ULONG flags;
+  WCHAR names[1];
+};
+
 // A file or a device (NUL, COM1). A named pipe's writes wait for its reader.
 bool file_or_device(HANDLE handle) {
   const DWORD type = GetFileType(handle);
@@ -229,9 +255,9 @@ bool file_or_device(HANDLE handle) {
 
 }  // namespace
 
-std::string real_path(const std::string& path) {
+std::optional<std::string> real_path(const std::string& path) {
   const Looking file(path);
-  if (file.handle == INVALID_HANDLE_VALUE) return path;
+  if (file.handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::wstring resolved(MAX_PATH, L'\0');
   DWORD length = 0;
   // A length the buffer cannot hold is the room needed, with the terminator.
@@ -241,13 +267,29 @@ std::string real_path(const std::string& path) {
     resolved.resize(length);
   if (length == 0) return path;
   resolved.resize(length);
-  // The answer begins \\?\ (\\?\UNC\ for a share); the module's paths do not.
-  if (resolved.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-    resolved.replace(0, 8, L"\\\\");
-  else if (resolved.compare(0, 4, L"\\\\?\\") == 0)
-    resolved.erase(0, 4);
-  const std::string text = utf8(resolved);
+  // The module's paths do not begin \\?\ as the answer does.
+  const std::string text = utf8(without_prefix(resolved, L"\\\\?\\"));
   return text.empty() ? path : text;
+}
+
+std::optional<std::string> link_target(const std::string& path) {
+  const Looking link(path, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (link.handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  if (!DeviceIoControl(link.handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                       static_cast<DWORD>(data.size()), &size, nullptr))
+    return std::nullopt;
+  const auto* reparse = reinterpret_cast<const SymbolicLinkData*>(data.data());
+  const size_t names = offsetof(SymbolicLinkData, names);
+  if (size < names || reparse->tag != IO_REPARSE_TAG_SYMLINK ||
+      names + reparse->substituteOffset + reparse->substituteLength > size)
+    return std::nullopt;
+  const std::wstring target(reparse->names + reparse->substituteOffset / sizeof(WCHAR),
+                            reparse->substituteLength / sizeof(WCHAR));
+  const std::string text = utf8(without_prefix(target, L"\\??\\"));
+  if (text.empty()) return std::nullopt;
+  return reparse->flags & SYMLINK_FLAG_RELATIVE ? path.substr(0, name_start(path)) + text : text;
 }
 
 bool can_read_file(const std::string& path) {

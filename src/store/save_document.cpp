@@ -8,6 +8,7 @@
 
 #include "host/error_codes.h"
 #include "platform/files.h"
+#include "store/save_target.h"
 #include "xml/parse_document.h"
 #include "xml/serialise_document.h"
 
@@ -92,7 +93,9 @@ Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::Fi
 
 Outcome save(xmlDoc* doc, const char* path) {
   if (xmlDocGetRootElement(doc) == nullptr) return Outcome::no_root;
-  const std::string target = platform::real_path(path);
+  const std::optional<std::string> resolved = save_target(path);
+  if (!resolved) return Outcome::failed;
+  const std::string& target = *resolved;
   const std::optional<platform::FileFacts> former = platform::facts_of(target);
   const bool keepTheFile = former && (!former->regular || former->links > 1);
   if (!keepTheFile) {

@@ -5,11 +5,11 @@
 
 namespace vardex {
 
-// Writes the document to its path (a symbolic link is followed to the
-// file it names) and returns 0 or SAVE_FAILED. What is written is checked
-// first: a document without a root element, or text that would not read back
-// by the rule of opening, is refused with a history line beginning with
-// `function`, and the file is left as it was.
+// Writes the document to its path (a symbolic link is followed to the file it
+// names, which is made if it is gone) and returns 0 or SAVE_FAILED. What is
+// written is checked first: a document without a root element, or text that
+// would not read back by the rule of opening, is refused with a history line
+// beginning with `function`, and the file is left as it was.
 //
 // The document goes to a new file beside the target, which replaces the
 // target once complete, with the target's owner, group, permission bits and

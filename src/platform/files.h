@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,9 +54,11 @@ class File {
   bool rewind();
   // Waits until what was written is on the disk.
   bool sync();
-  // Makes room on the disk for `size` bytes, so that writing that many cannot
-  // run out of space or past the size limit halfway. Where the system cannot
-  // reserve space this does nothing and succeeds.
+  // Makes room on the disk for `size` bytes from the start, so that writing
+  // that many cannot run out of space or past the size limit halfway; the
+  // position is left where it was. False when the room is not confirmed: the
+  // file system said no, or, where it cannot preallocate, zeros written past
+  // the end did not reach the disk. The file may then be longer than it was.
   bool reserve(uint64_t size);
   // Cuts the file to `size` bytes.
   bool truncate(uint64_t size);
@@ -87,16 +90,23 @@ class File {
   Native native_ = kNone;
 };
 
-// The path with every symbolic link resolved, or the path as given when it
-// cannot be resolved (a file not made yet).
-std::string real_path(const std::string& path);
+// The path of the file `path` leads to, every symbolic link resolved, or
+// nullopt when it leads to none (a file not made yet, a link whose target is
+// gone, a loop of links).
+std::optional<std::string> real_path(const std::string& path);
+
+// Where the symbolic link `path` points (a relative target taken from the
+// link's folder), or nullopt when `path` is no symbolic link.
+std::optional<std::string> link_target(const std::string& path);
 
 // Whether `a` and `b` name one existing file, symbolic links followed: by the
 // same path, or by two names of it (a hard link, another spelling where names
 // ignore case).
 bool same_file(const std::string& a, const std::string& b);
 
-// Whether `path` names a file that can be opened for reading (not a folder).
+// Whether `path` names a regular file or a device that can be opened for
+// reading. A folder, a named pipe or a socket is none, and asking never waits
+// for a pipe's other end.
 bool can_read_file(const std::string& path);
 
 // A new, empty file in the folder of `target` (hidden, its name short and
@@ -112,7 +122,9 @@ struct NewFileBeside {
   bool folderRefused = false;
 };
 
-// An existing file opened for writing, its content left as it is.
+// An existing regular file or device opened for writing, its content left as
+// it is. Anything else (a named pipe, a socket, a folder) is not opened, and
+// opening never waits for a pipe's reader.
 File open_for_writing(const std::string& path);
 
 // Moves the file at `from` over `to`, replacing it in one step, even where `to`
@@ -123,6 +135,23 @@ void remove_file(const std::string& path);
 // The system's message for the most recent call of this interface that
 // failed, such as "File name too long"; asked before any other call.
 std::string failure_text();
+
+// While alive, a write past the process's file size limit (RLIMIT_FSIZE) fails
+// as a full disk does, rather than raising SIGXFSZ, whose default action ends
+// the host with every unsaved document; the signal's former disposition is
+// put back afterwards. The disposition is the process's, so other threads
+// see writes past the limit fail too for as long. Windows sets no such limit.
+class WritesPastTheSizeLimitFail {
+ public:
+  WritesPastTheSizeLimitFail();
+  ~WritesPastTheSizeLimitFail();
+  WritesPastTheSizeLimitFail(const WritesPastTheSizeLimitFail&) = delete;
+  WritesPastTheSizeLimitFail& operator=(const WritesPastTheSizeLimitFail&) = delete;
+
+ private:
+  struct Former;
+  std::unique_ptr<Former> former_;
+};
 
 // The mode (as FileFacts gives it) a newly created file gets in this process.
 uint32_t mode_for_new_files();

@@ -3,6 +3,7 @@
 // lists apart from them, and Linux shows some attributes only to privileged
 // processes) and in reserving disk space.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,8 +19,10 @@
 #include <sys/vfs.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -73,15 +76,74 @@ bool File::rewind() { return lseek(descriptor(native_), 0, SEEK_SET) == 0; }
 
 bool File::sync() { return fsync(descriptor(native_)) == 0; }
 
-bool File::reserve(uint64_t size) {
+namespace {
+
+enum class Room { confirmed,
+                  refused,
+                  unconfirmed };
+
+// Asks the file system for the blocks themselves. Linux's fallocate, unlike
+// posix_fallocate, never falls back to writing a byte per block (which glibc
+// does through a read the save's write-only descriptor cannot make).
 #ifdef __APPLE__
-  static_cast<void>(size);  // macOS has no posix_fallocate
-  return true;
+Room preallocate(int file, uint64_t size) {
+  struct stat info {};
+  if (fstat(file, &info) != 0) return Room::unconfirmed;
+  const uint64_t held = static_cast<uint64_t>(info.st_blocks) * 512;
+  if (size <= held) return Room::confirmed;
+  // From the physical end: what the file holds already is not asked again.
+  fstore_t store{F_ALLOCATEALL, F_PEOFPOSMODE, 0, static_cast<off_t>(size - held), 0};
+  if (fcntl(file, F_PREALLOCATE, &store) != 0) return errno == ENOSPC ? Room::refused : Room::unconfirmed;
+  return store.fst_bytesalloc >= store.fst_length ? Room::confirmed : Room::unconfirmed;
+}
 #else
-  if (size == 0) return true;
-  const int error = posix_fallocate(descriptor(native_), 0, static_cast<off_t>(size));
-  return error == 0 || error == EOPNOTSUPP || error == EINVAL;
+Room preallocate(int file, uint64_t size) {
+  if (fallocate(file, 0, 0, static_cast<off_t>(size)) == 0) return Room::confirmed;
+  return errno == ENOSPC || errno == EFBIG ? Room::refused : Room::unconfirmed;
+}
 #endif
+
+// A preallocation need not look at the size limit (macOS's does not), and
+// zeros written past it would fail only halfway.
+bool within_size_limit(uint64_t size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  return limit.rlim_cur == RLIM_INFINITY || size <= static_cast<uint64_t>(limit.rlim_cur);
+}
+
+// Where the file system cannot preallocate, zeros written from the file's end
+// up to `size` and synced are the proof of room: a file system that reports a
+// lack of room only when it writes back (NFS) reports it at the sync.
+bool write_room(int file, uint64_t size) {
+  struct stat info {};
+  if (fstat(file, &info) != 0) return false;
+  uint64_t at = static_cast<uint64_t>(info.st_size);
+  if (at >= size) return true;
+  const std::vector<char> zeros(static_cast<size_t>(std::min<uint64_t>(size - at, 1 << 16)));
+  while (at < size) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(size - at, zeros.size()));
+    const ssize_t written = pwrite(file, zeros.data(), count, static_cast<off_t>(at));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    at += static_cast<uint64_t>(written);
+  }
+  return fsync(file) == 0;
+}
+
+}  // namespace
+
+bool File::reserve(uint64_t size) {
+  if (size == 0) return true;
+  if (!within_size_limit(size)) return false;
+  switch (preallocate(descriptor(native_), size)) {
+    case Room::confirmed:
+      return true;
+    case Room::refused:
+      return false;
+    case Room::unconfirmed:
+      break;
+  }
+  return write_room(descriptor(native_), size);
 }
 
 bool File::truncate(uint64_t size) { return ftruncate(descriptor(native_), static_cast<off_t>(size)) == 0; }
@@ -256,10 +318,11 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   return facts;
 }
 
-std::string real_path(const std::string& path) {
+std::optional<std::string> real_path(const std::string& path) {
   const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
                                                              &std::free);
-  return resolved ? std::string(resolved.get()) : path;
+  if (!resolved) return std::nullopt;
+  return std::string(resolved.get());
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -269,13 +332,33 @@ bool same_file(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-bool can_read_file(const std::string& path) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
+namespace {
+
+// Opens a regular file or a device with `flags`; -1 for anything else. A
+// named pipe opened plainly waits for its other end, so the open does not
+// block and the type is read from the descriptor (the path may have changed
+// since it was looked at); the descriptor blocks again once it is known.
+int open_file_or_device(const std::string& path, int flags) {
+  const int opened = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (opened < 0) return -1;
   struct stat info {};
-  const bool isFile = fstat(descriptor, &info) == 0 && !S_ISDIR(info.st_mode);
-  close(descriptor);
-  return isFile;
+  const bool wanted = fstat(opened, &info) == 0 &&
+                      (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+  const int status = fcntl(opened, F_GETFL);
+  if (!wanted || status < 0 || fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(opened);
+    return -1;
+  }
+  return opened;
+}
+
+}  // namespace
+
+bool can_read_file(const std::string& path) {
+  const int opened = open_file_or_device(path, O_RDONLY);
+  if (opened < 0) return false;
+  close(opened);
+  return true;
 }
 
 namespace {
@@ -287,6 +370,15 @@ std::string folder_of(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<std::string> link_target(const std::string& path) {
+  // No link's target is longer than PATH_MAX (symlink refuses one).
+  std::string target(PATH_MAX + 1, '\0');
+  const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<size_t>(length) == target.size()) return std::nullopt;
+  target.resize(static_cast<size_t>(length));
+  return target.front() == '/' ? target : folder_of(path) + "/" + target;
+}
 
 NewFileBeside::NewFileBeside(const std::string& target)
     : path(folder_of(target) + "/.vardex-XXXXXX") {
@@ -300,9 +392,7 @@ NewFileBeside::NewFileBeside(const std::string& target)
   path.clear();
 }
 
-File open_for_writing(const std::string& path) {
-  return File(open(path.c_str(), O_WRONLY | O_CLOEXEC));
-}
+File open_for_writing(const std::string& path) { return File(open_file_or_device(path, O_WRONLY)); }
 
 bool move_over(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
@@ -316,6 +406,50 @@ uint32_t mode_for_new_files() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~static_cast<uint32_t>(mask);
+}
+
+struct WritesPastTheSizeLimitFail::Former {
+  struct sigaction action {};
+  bool pending = false;  // a SIGXFSZ of the host's own was waiting already
+};
+
+namespace {
+
+// Whether SIGXFSZ is in the set that `read` fills.
+template <typename Read>
+bool holds_the_signal(Read read) {
+  sigset_t set;
+  sigemptyset(&set);
+  return read(&set) == 0 && sigismember(&set, SIGXFSZ) == 1;
+}
+
+bool signal_pending() { return holds_the_signal(sigpending); }
+
+}  // namespace
+
+WritesPastTheSizeLimitFail::WritesPastTheSizeLimitFail() : former_(std::make_unique<Former>()) {
+  former_->pending = signal_pending();
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGXFSZ, &ignore, &former_->action) != 0) former_.reset();
+}
+
+WritesPastTheSizeLimitFail::~WritesPastTheSizeLimitFail() {
+  if (!former_) return;
+  // A signal raised while this thread blocks it waits, ignored or not, and
+  // would be delivered once the host unblocks it: it is taken here (sigwait
+  // returns at once for a blocked signal that waits).
+  const bool blocked =
+      holds_the_signal([](sigset_t* set) { return pthread_sigmask(SIG_BLOCK, nullptr, set); });
+  if (!former_->pending && blocked && signal_pending()) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGXFSZ);
+    int taken = 0;
+    sigwait(&set, &taken);
+  }
+  sigaction(SIGXFSZ, &former_->action, nullptr);
 }
 
 int hold_number(int number) {

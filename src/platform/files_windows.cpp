@@ -6,9 +6,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <winioctl.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -58,10 +62,11 @@ HANDLE open_existing(const std::string& path, DWORD access, DWORD flags = 0) {
   return CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
-// A handle for looking at a file, closed when it goes.
+// A handle for looking at a file, closed when it goes; with
+// FILE_FLAG_OPEN_REPARSE_POINT among `flags`, at a symbolic link itself.
 struct Looking {
-  explicit Looking(const std::string& path)
-      : handle(open_existing(path, 0, FILE_FLAG_BACKUP_SEMANTICS)) {}
+  explicit Looking(const std::string& path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS)
+      : handle(open_existing(path, 0, flags)) {}
   ~Looking() {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   }
@@ -139,21 +144,55 @@ bool File::rewind() {
 
 bool File::sync() { return FlushFileBuffers(handle_of(native_)) != 0; }
 
+namespace {
+
+std::optional<FILE_STANDARD_INFO> standard_info(HANDLE file) {
+  FILE_STANDARD_INFO info{};
+  if (!GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info)) return std::nullopt;
+  return info;
+}
+
+// Where the file system allocates nothing ahead (Wine has no such call),
+// zeros written from the file's end up to `size` and flushed are the proof of
+// room. The position is put back.
+bool write_room(HANDLE file, uint64_t end, uint64_t size) {
+  LARGE_INTEGER here{}, none{};
+  if (!SetFilePointerEx(file, none, &here, FILE_CURRENT)) return false;
+  const std::vector<char> zeros(static_cast<size_t>(std::min<uint64_t>(size - end, 1 << 16)));
+  bool written = true;
+  for (uint64_t at = end; written && at < size;) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const DWORD count = static_cast<DWORD>(std::min<uint64_t>(size - at, zeros.size()));
+    DWORD done = 0;
+    written = WriteFile(file, zeros.data(), count, &done, &place) && done > 0;
+    at += done;
+  }
+  return SetFilePointerEx(file, here, nullptr, FILE_BEGIN) && written && FlushFileBuffers(file);
+}
+
+}  // namespace
+
 bool File::reserve(uint64_t size) {
+  const HANDLE file = handle_of(native_);
+  const std::optional<FILE_STANDARD_INFO> before = standard_info(file);
+  if (!before) return false;
   // An allocation below the file's size would cut the file: only growth is
   // reserved.
-  LARGE_INTEGER current{};
-  if (!GetFileSizeEx(handle_of(native_), &current)) return false;
-  if (size <= static_cast<uint64_t>(current.QuadPart)) return true;
+  const uint64_t end = static_cast<uint64_t>(before->EndOfFile.QuadPart);
+  if (size <= end) return true;
   FILE_ALLOCATION_INFO allocation{};
   allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
-  if (SetFileInformationByHandle(handle_of(native_), FileAllocationInfo, &allocation,
-                                 sizeof allocation))
-    return true;
-  const DWORD error = GetLastError();
-  // Wine answers that it has no such call.
-  return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
-         error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
+  if (!SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return false;
+  }
+  // Confirmed by what the file system says the file now holds, whatever the
+  // call answered.
+  const std::optional<FILE_STANDARD_INFO> after = standard_info(file);
+  if (after && static_cast<uint64_t>(after->AllocationSize.QuadPart) >= size) return true;
+  return write_room(file, end, size);
 }
 
 bool File::truncate(uint64_t size) {
@@ -185,9 +224,42 @@ std::optional<FileFacts> facts_of(const std::string& path) {
   return facts;
 }
 
-std::string real_path(const std::string& path) {
+namespace {
+
+// A path without the prefix the system puts before it (\\?\ before a final
+// path, \??\ before a link's target), a share's UNC\ after it becoming \\.
+std::wstring without_prefix(std::wstring path, const std::wstring& prefix) {
+  if (path.compare(0, prefix.size(), prefix) != 0) return path;
+  path.erase(0, prefix.size());
+  if (path.compare(0, 4, L"UNC\\") == 0) path.replace(0, 4, L"\\\\");
+  return path;
+}
+
+// A symbolic link's reparse data, as REPARSE_DATA_BUFFER in the driver kit's
+// ntifs.h lays it out (the user-mode headers lack it).
+struct SymbolicLinkData {
+  ULONG tag;
+  USHORT dataLength;
+  USHORT reserved;
+  USHORT substituteOffset;  // in bytes, into names
+  USHORT substituteLength;
+  USHORT printOffset;
+  USHORT printLength;
+  ULONG flags;
+  WCHAR names[1];
+};
+
+// A file or a device (NUL, COM1). A named pipe's writes wait for its reader.
+bool file_or_device(HANDLE handle) {
+  const DWORD type = GetFileType(handle);
+  return type == FILE_TYPE_DISK || type == FILE_TYPE_CHAR;
+}
+
+}  // namespace
+
+std::optional<std::string> real_path(const std::string& path) {
   const Looking file(path);
-  if (file.handle == INVALID_HANDLE_VALUE) return path;
+  if (file.handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::wstring resolved(MAX_PATH, L'\0');
   DWORD length = 0;
   // A length the buffer cannot hold is the room needed, with the terminator.
@@ -197,12 +269,8 @@ std::string real_path(const std::string& path) {
     resolved.resize(length);
   if (length == 0) return path;
   resolved.resize(length);
-  // The answer begins \\?\ (\\?\UNC\ for a share); the module's paths do not.
-  if (resolved.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-    resolved.replace(0, 8, L"\\\\");
-  else if (resolved.compare(0, 4, L"\\\\?\\") == 0)
-    resolved.erase(0, 4);
-  const std::string text = utf8(resolved);
+  // The module's paths do not begin \\?\ as the answer does.
+  const std::string text = utf8(without_prefix(resolved, L"\\\\?\\"));
   return text.empty() ? path : text;
 }
 
@@ -218,12 +286,33 @@ bool same_file(const std::string& a, const std::string& b) {
          one.nFileIndexHigh == two.nFileIndexHigh && one.nFileIndexLow == two.nFileIndexLow;
 }
 
+std::optional<std::string> link_target(const std::string& path) {
+  const Looking link(path, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (link.handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  if (!DeviceIoControl(link.handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                       static_cast<DWORD>(data.size()), &size, nullptr))
+    return std::nullopt;
+  const auto* reparse = reinterpret_cast<const SymbolicLinkData*>(data.data());
+  const size_t names = offsetof(SymbolicLinkData, names);
+  if (size < names || reparse->tag != IO_REPARSE_TAG_SYMLINK ||
+      names + reparse->substituteOffset + reparse->substituteLength > size)
+    return std::nullopt;
+  const std::wstring target(reparse->names + reparse->substituteOffset / sizeof(WCHAR),
+                            reparse->substituteLength / sizeof(WCHAR));
+  const std::string text = utf8(without_prefix(target, L"\\??\\"));
+  if (text.empty()) return std::nullopt;
+  return reparse->flags & SYMLINK_FLAG_RELATIVE ? path.substr(0, name_start(path)) + text : text;
+}
+
 bool can_read_file(const std::string& path) {
   // A folder does not open without backup semantics.
   const HANDLE handle = open_existing(path, GENERIC_READ);
   if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool wanted = file_or_device(handle);
   CloseHandle(handle);
-  return true;
+  return wanted;
 }
 
 NewFileBeside::NewFileBeside(const std::string& target) {
@@ -248,7 +337,12 @@ NewFileBeside::NewFileBeside(const std::string& target) {
 }
 
 File open_for_writing(const std::string& path) {
-  return File(native_of(open_existing(path, GENERIC_WRITE)));
+  const HANDLE opened = open_existing(path, GENERIC_WRITE);
+  if (opened != INVALID_HANDLE_VALUE && !file_or_device(opened)) {
+    CloseHandle(opened);
+    return File();
+  }
+  return File(native_of(opened));
 }
 
 namespace {
@@ -313,6 +407,11 @@ std::string failure_text() {
     message.pop_back();
   return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }
+
+// A Windows process has no limit on the size of the files it writes.
+struct WritesPastTheSizeLimitFail::Former {};
+WritesPastTheSizeLimitFail::WritesPastTheSizeLimitFail() = default;
+WritesPastTheSizeLimitFail::~WritesPastTheSizeLimitFail() = default;
 
 uint32_t mode_for_new_files() { return FILE_ATTRIBUTE_ARCHIVE; }
 

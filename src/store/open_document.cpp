@@ -28,7 +28,10 @@ int OpenDocument::close_stream() {
 
 void OpenDocument::take_stream_again() {
   XOP_FILE_REF stream = nullptr;
-  if (stream_ == nullptr && XOPOpenFile(path_.c_str(), 0, &stream) == 0) stream_ = stream;
+  // A file replaced by a named pipe would keep the host waiting for a writer.
+  if (stream_ == nullptr && platform::can_read_file(path_) &&
+      XOPOpenFile(path_.c_str(), 0, &stream) == 0)
+    stream_ = stream;
   if (stream_ == nullptr || fileno(stream_) != fileID_) hold_file_id();
 }
 

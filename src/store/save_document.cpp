@@ -9,6 +9,7 @@
 #include "host/error_codes.h"
 #include "platform/files.h"
 #include "store/save_failure.h"
+#include "store/save_target.h"
 #include "xml/parse_document.h"
 #include "xml/serialise_document.h"
 
@@ -113,7 +114,9 @@ Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::Fi
 // `target` is the file the save was made to, symbolic links followed.
 Outcome save(xmlDoc* doc, const char* path, std::string& target, SaveFailure& failure) {
   if (xmlDocGetRootElement(doc) == nullptr) return Outcome::no_root;
-  target = platform::real_path(path);
+  const std::optional<std::string> resolved = save_target(path);
+  target = resolved.value_or(path);
+  if (!failure.check(resolved.has_value(), SaveStep::follow_links)) return Outcome::failed;
   const std::optional<platform::FileFacts> former = platform::facts_of(target);
   const bool keepTheFile = former && (!former->regular || former->links > 1);
   if (!keepTheFile) {
@@ -130,6 +133,7 @@ void print_refusal(const char* function, const char* why) {
 }  // namespace
 
 int save_document(OpenDocument& document, const char* function) {
+  const platform::WritesPastTheSizeLimitFail sizeLimit;
   std::string target;
   SaveFailure failure;
   const Outcome outcome = document.with_descriptor_free(

@@ -5,11 +5,11 @@
 
 namespace vardex {
 
-// Writes the document to its path (a symbolic link is followed to the
-// file it names) and returns 0 or SAVE_FAILED. What is written is checked
-// first: a document without a root element, or text that would not read back
-// by the rule of opening, is refused with a history line beginning with
-// `function`, and the file is left as it was.
+// Writes the document to its path (a symbolic link is followed to the file it
+// names, which is made if it is gone) and returns 0 or SAVE_FAILED. What is
+// written is checked first: a document without a root element, or text that
+// would not read back by the rule of opening, is refused with a history line
+// beginning with `function`, and the file is left as it was.
 //
 // The document goes to a new file beside the target, which replaces the
 // target once complete, with the target's owner, group, permission bits and
@@ -18,9 +18,12 @@ namespace vardex {
 // regular file, belongs to someone the new file cannot be given to, carries
 // attributes that cannot be copied or that this process cannot see) or the
 // folder forbids a new file, the target is written in place instead, once the
-// text has been checked and room for it reserved. A save the system stops
-// prints a line naming the file and then the step that failed with the
-// system's message, which is kept as a report of the call.
+// text has been checked and room for it reserved. Only regular files and
+// devices are written: a named pipe or a socket is refused at once. Past the
+// process's file size limit a write fails, by either route, as on a full
+// disk. A save the system stops prints a line naming the file and then the
+// step that failed with the system's message, which is kept as a report of
+// the call.
 //
 // A save needs one descriptor: it borrows the placeholder's when the document
 // keeps its file ID for a retry.

@@ -17,6 +17,7 @@ struct StepText {
 };
 
 const StepText kSteps[] = {
+    {SaveStep::follow_links, "could not follow its symbolic links to a file: they run in a loop", false, false},
     {SaveStep::create_new, "could not create the new file beside it", true, false},
     {SaveStep::write_new, "could not write the new file beside it", true, false},
     {SaveStep::sync_new, "could not put the new file beside it on the disk", true, false},

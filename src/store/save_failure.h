@@ -9,7 +9,8 @@ namespace vardex {
 
 enum class SaveStep {
   none,
-  create_new,  // the new file beside the target
+  follow_links,  // the symbolic links from the document's path to its file
+  create_new,    // the new file beside the target
   write_new,
   sync_new,
   read_new,

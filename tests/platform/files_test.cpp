@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,8 @@ TEST_F(PlatformFilesTest, AFileNamedInUtf8IsTheFileOfThatName) {
   ASSERT_TRUE(platform::can_read_file(target));
   ASSERT_TRUE(platform::facts_of(target).has_value());
   EXPECT_EQ(platform::facts_of(target)->size, 6u);
-  EXPECT_EQ(platform::real_path(target).substr(platform::real_path(target).size() - 8), kName);
+  const std::string real = platform::real_path(target).value_or("");
+  EXPECT_EQ(real.substr(real.size() - std::min<size_t>(real.size(), 8)), kName);
 
   ASSERT_TRUE(replace(target, "replaced"));
   EXPECT_EQ(read(kName), "replaced");

@@ -84,6 +84,52 @@ TEST_F(SaveCloseTest, SaveKeepsPermissionsAndFollowsLinks) {
   EXPECT_EQ(read_file(temp_path("a.xml")), kSaved);
 }
 
+// A link whose target is gone is followed as the classic save follows it: the
+// target is made, and every link stays a link. Links that lead to no place a
+// file can be made (a folder that is gone, a loop) are refused, left as they
+// were.
+TEST_F(SaveCloseTest, SaveThroughALinkWhoseTargetIsGoneMakesTheTarget) {
+  if (const char* why = symbolic_links_unavailable()) GTEST_SKIP() << why;
+  struct Link {
+    const char* name;
+    const char* target;
+  };
+  const struct {
+    const char* what;
+    std::vector<Link> links;  // in the case's folder, link.xml first
+    bool absolute;            // the targets as full paths
+    const char* made;         // the file the save makes, or null for a refusal
+  } cases[] = {
+      {"a relative target", {{"link.xml", "a.xml"}}, false, "a.xml"},
+      {"a full path", {{"link.xml", "b.xml"}}, true, "b.xml"},
+      {"a link to a link", {{"link.xml", "middle.xml"}, {"middle.xml", "c.xml"}}, false, "c.xml"},
+      {"a folder that is gone", {{"link.xml", "gone/a.xml"}}, false, nullptr},
+      {"a loop", {{"link.xml", "loop.xml"}, {"loop.xml", "link.xml"}}, false, nullptr},
+  };
+  namespace fs = std::filesystem;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = fs::u8path(temp_path(c.what));
+    fs::create_directory(folder);
+    write_file((folder / "a.xml").u8string(), kDocument);
+    fs::create_symlink("a.xml", folder / "link.xml");
+    const double fileID = open_document((folder / "link.xml").u8string());
+    fs::remove(folder / "a.xml");
+    fs::remove(folder / "link.xml");
+    for (const Link& link : c.links)
+      fs::create_symlink(c.absolute ? folder / link.target : fs::path(link.target), folder / link.name);
+
+    EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, c.made ? 0 : SAVE_FAILED);
+    for (const Link& link : c.links) EXPECT_TRUE(fs::is_symlink(folder / link.name)) << link.name;
+    if (c.made) {
+      EXPECT_EQ(read_file((folder / c.made).u8string()), kSaved);
+    }
+    const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(files, static_cast<long>(c.links.size()) + (c.made ? 1 : 0)) << "nothing else made";
+    EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+  }
+}
+
 // A save that cannot be completed reports SAVE_FAILED and leaves the former
 // file byte for byte as it was.
 TEST_F(SaveCloseTest, FailedSaveLeavesTheFormerFile) {

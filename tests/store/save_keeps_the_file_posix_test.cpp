@@ -1,15 +1,23 @@
 // What a save keeps on Linux and macOS beyond save_keeps_the_file_test.cpp: an
-// in-place save that cannot get room leaves the file, extended attributes stay
-// with the file (those the saver cannot see by writing in place), the saved
-// file has the former one's access list and no other, and a folder that
-// forbids new files or a file of another owner is written in place.
+// in-place save that cannot get room leaves the file, the file size limit
+// refuses a save rather than ending the process, a named pipe or a socket is
+// never written, extended attributes stay with the file (those the saver
+// cannot see by writing in place), the saved file has the former one's access
+// list and no other, and a folder that forbids new files or a file of another
+// owner is written in place.
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,6 +107,152 @@ TEST_F(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
   }
   EXPECT_EQ(outcome.code, SAVE_FAILED);
   EXPECT_EQ(read_file(temp_path("b.xml")), original);
+}
+
+// What the host does with SIGXFSZ before a save.
+enum class HostSignal { default_action,
+                        handled,
+                        ignored,
+                        blocked };
+
+volatile sig_atomic_t handlerRan = 0;
+
+void note_signal(int) { handlerRan = 1; }
+
+// Sets the host's way with SIGXFSZ; answers its handler.
+void (*take_signal(HostSignal host))(int) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = host == HostSignal::handled   ? note_signal
+                      : host == HostSignal::ignored ? SIG_IGN
+                                                    : SIG_DFL;
+  sigaction(SIGXFSZ, &action, nullptr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGXFSZ);
+  sigprocmask(host == HostSignal::blocked ? SIG_BLOCK : SIG_UNBLOCK, &blocked, nullptr);
+  return action.sa_handler;
+}
+
+// In a child of its own: saves past a file size limit with the host's way
+// with SIGXFSZ set as `host`, and answers 0 when the save was refused and the
+// signal is as the host had it (never delivered, nor left pending to be
+// delivered once unblocked), else 1, saying why on standard error.
+int save_past_the_limit(xophost::Module& module, double fileID, HostSignal host) {
+  const auto handler = take_signal(host);
+  CallOutcome outcome;
+  {
+    const FileSizeLimit small(4096);
+    if (!small.in_force()) return std::fprintf(stderr, "no size limit\n"), 1;
+    outcome = module.call("XMLSAVEFILE", {fileID});
+  }
+  struct sigaction after {};
+  sigaction(SIGXFSZ, nullptr, &after);
+  sigset_t mask, pending;
+  sigprocmask(SIG_SETMASK, nullptr, &mask);
+  sigpending(&pending);
+  int failures = 0;
+  const auto check = [&](bool holds, const char* what) {
+    if (!holds) failures += std::fprintf(stderr, "%s\n", what) > 0;
+  };
+  check(outcome.code == SAVE_FAILED, "the save was not refused");
+  check(after.sa_handler == handler, "the disposition was not put back");
+  check(sigismember(&mask, SIGXFSZ) == (host == HostSignal::blocked), "the mask changed");
+  check(!sigismember(&pending, SIGXFSZ), "the signal is left pending");
+  check(handlerRan == 0, "the host's handler ran");
+  return failures == 0 ? 0 : 1;
+}
+
+// A write past the file size limit raises SIGXFSZ, whose default action ends
+// the host with every unsaved document. By either route, and whatever the
+// host does with the signal, the save is refused as on a full disk: the file
+// as it was, nothing left beside it, the signal as the host had it.
+TEST_F(SaveKeepsTheFileOnPosixTest, FileSizeLimitRefusesTheSaveWhateverTheHostDoesWithTheSignal) {
+  const std::string original = "<root><item/></root>";
+  const std::string grown = "<root>" + std::string(20000, 'x') + "</root>";
+  const struct {
+    const char* what;
+    HostSignal host;
+  } hosts[] = {{"the default action", HostSignal::default_action},
+               {"a handler", HostSignal::handled},
+               {"ignored", HostSignal::ignored},
+               {"blocked", HostSignal::blocked}};
+  for (const bool inPlace : {false, true}) {
+    for (const auto& h : hosts) {
+      const std::string what = std::string(inPlace ? "in place, " : "beside, ") + h.what;
+      SCOPED_TRACE(what);
+      const std::string folder = temp_path(what);
+      std::filesystem::create_directory(folder);
+      write_file(folder + "/a.xml", grown);
+      const double fileID = open_document(folder + "/a.xml");
+      write_file(folder + "/a.xml", original);
+      if (inPlace) std::filesystem::create_hard_link(folder + "/a.xml", folder + "/b.xml");
+
+      EXPECT_EXIT(std::_Exit(save_past_the_limit(module(), fileID, h.host)),
+                  ::testing::ExitedWithCode(0), "");
+      EXPECT_EQ(read_file(folder + "/a.xml"), original);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                              std::filesystem::directory_iterator()),
+                inPlace ? 2 : 1)
+          << "nothing left beside the file";
+      EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+    }
+  }
+}
+
+// A file replaced by a named pipe or a socket is no file to write: the save
+// is refused at once, rather than waiting for a reader, and nothing goes into
+// the pipe. Nor is the document's holding stream taken again on it, nor does
+// it open as a document or a schema, which would wait for a writer.
+TEST_F(SaveKeepsTheFileOnPosixTest, NamedPipesAndSocketsAreRefusedAtOnce) {
+  enum class Kind { pipe_with_both_ends_open,
+                    pipe,
+                    socket };
+  const struct {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"a named pipe with a reader and a writer", Kind::pipe_with_both_ends_open},
+               {"a named pipe", Kind::pipe},
+               {"a socket", Kind::socket}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = temp_path(c.what);
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/a.xml";
+    write_file(path, kDocument);
+    const double fileID = open_document(path);
+    std::filesystem::remove(path);
+    int reader = -1, writer = -1, socketFile = -1;
+    if (c.kind == Kind::socket) {
+      socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.size(), sizeof address.sun_path);
+      std::strcpy(address.sun_path, path.c_str());
+      ASSERT_EQ(bind(socketFile, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    } else {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      if (c.kind == Kind::pipe_with_both_ends_open) {
+        reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      }
+    }
+
+    ASSERT_EQ(call("XMLSAVEFILE", {fileID}).code, SAVE_FAILED);
+    ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, SAVE_FAILED);
+    const std::filesystem::file_type kept = std::filesystem::symlink_status(path).type();
+    EXPECT_EQ(kept, c.kind == Kind::socket ? std::filesystem::file_type::socket
+                                           : std::filesystem::file_type::fifo);
+    if (reader >= 0) {
+      char byte = 0;
+      EXPECT_EQ(read(reader, &byte, 1), -1) << "nothing went into the pipe";
+    }
+    EXPECT_EQ(number_of(call("XMLopenFile", {path})), -2);
+    EXPECT_EQ(call("XMLschemaValidate", {fileID, path}).code, FILE_NOT_FOUND);
+    EXPECT_EQ(call("XMLcloseFile", {fileID, 0.0}).code, 0);
+    for (const int end : {reader, writer, socketFile})
+      if (end >= 0) close(end);
+  }
 }
 
 // Each attribute stays with the file: a saver that sees them all copies them

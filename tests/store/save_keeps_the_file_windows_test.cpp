@@ -6,8 +6,19 @@ namespace vardex_test {
 namespace {
 
 TEST(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
-  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes (RLIMIT_FSIZE), "
-                  "so the room an in-place save reserves cannot be refused";
+  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes (RLIMIT_FSIZE); "
+                  "a full disk is SaveKeepsTheFileTest.InPlaceSaveWhereRoomCannotBePreallocated";
+}
+
+TEST(SaveKeepsTheFileOnPosixTest, FileSizeLimitRefusesTheSaveWhateverTheHostDoesWithTheSignal) {
+  GTEST_SKIP() << "Windows has no limit on the size of the files a process writes, and no signal "
+                  "(SIGXFSZ) that a write past it raises";
+}
+
+TEST(SaveKeepsTheFileOnPosixTest, NamedPipesAndSocketsAreRefusedAtOnce) {
+  GTEST_SKIP() << "a Windows folder holds no named pipe or socket in a file's place: pipes have "
+                  "names of their own (\\\\.\\pipe\\NAME), and a save to one is refused before "
+                  "anything is written, since no new file can be made beside it";
 }
 
 TEST(SaveKeepsTheFileOnPosixTest, ExtendedAttributesStayWithTheFile) {

@@ -25,8 +25,9 @@ std::string colon_path_of(const std::string& path);
 
 // While alive, a save of the file at `path` cannot complete, and the file
 // can still be read: on Linux and macOS no file this process writes can grow
-// past 16 bytes; on Windows another handle holds the file open and lets others
-// only read it, as another program may.
+// past 16 bytes (the signal such a write raises is left as the process has
+// it); on Windows another handle holds the file open and lets others only
+// read it, as another program may.
 class SaveBlocker {
  public:
   explicit SaveBlocker(const std::string& path);
@@ -70,7 +71,8 @@ class UnreadableFile {
 };
 
 // Linux and macOS only: while alive, writing a file past `bytes` fails (for
-// root too), and the signal such a write raises is ignored.
+// root too). The signal such a write raises is left as the process has it:
+// by default it ends the process.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(unsigned long bytes);
@@ -82,6 +84,25 @@ class FileSizeLimit {
  private:
   unsigned long former_ = 0;
   bool inForce_ = false;
+};
+
+// While alive, a file system of about a megabyte that cannot preallocate
+// room, so it takes a write only as far as its free blocks go, mounted at
+// root() inside the new folder `place`: an ext2 image on a loop device, which
+// only root can mount; under Wine the same, through the Linux system beneath.
+// unavailable() says why there is none.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& place);
+  ~SmallFileSystem();
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  const char* unavailable() const { return unavailable_; }
+  std::string root() const { return place_ + "/mounted"; }
+
+ private:
+  std::string place_;
+  const char* unavailable_ = nullptr;
 };
 
 // Which file a path leads to (symbolic links followed), and how many names it has.

@@ -36,7 +36,6 @@ std::vector<std::string> exported_names(const std::string& library) {
 bool descriptor_is_open(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   former_ = limit.rlim_cur;
@@ -53,7 +52,6 @@ FileSizeLimit::~FileSizeLimit() {
 
 SaveBlocker::SaveBlocker(const std::string&) {
   static_assert(sizeof(rlim_t) <= sizeof(intptr_t), "the former limit fits");
-  std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   former_ = static_cast<intptr_t>(limit.rlim_cur);
@@ -101,6 +99,30 @@ std::string colon_path_of(const std::string& path) {
   std::string colon = xophost::settings().bootVolume;
   for (const auto& part : std::filesystem::path(path).relative_path()) colon += ":" + part.string();
   return colon;
+}
+
+namespace {
+
+// Runs a shell script in `folder`; true when it succeeded.
+bool shell(const std::string& folder, const std::string& script) {
+  return run_program(folder, "/bin/sh", {"-c", "PATH=/usr/sbin:/sbin:$PATH; " + script}, "").status == 0;
+}
+
+}  // namespace
+
+SmallFileSystem::SmallFileSystem(const std::string& place) : place_(place) {
+  std::filesystem::create_directories(root());
+  if (geteuid() != 0) {
+    unavailable_ = "only root mounts a file system image";
+  } else if (!shell(place_,
+                    "truncate -s 1M image && mkfs.ext2 -q -F -m 0 image && "
+                    "mount -o loop image mounted")) {
+    unavailable_ = "no ext2 image could be mounted on a loop device (mkfs.ext2, mount)";
+  }
+}
+
+SmallFileSystem::~SmallFileSystem() {
+  if (!unavailable_) shell(place_, "umount -l mounted");
 }
 
 FileIdentity identity_of(const std::string& path) {

@@ -136,6 +136,56 @@ FileIdentity identity_of(const std::string& path) {
           facts.nNumberOfLinks};
 }
 
+namespace {
+
+// The Linux path of a Windows one under Wine; empty on Windows itself.
+std::string linux_path_of(const std::string& path) {
+  using Convert = char*(CDECL*)(LPCWSTR);
+  // Through void*: GCC warns of a cast between unlike function types.
+  const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (convert == nullptr) return {};
+  char* converted = convert(std::filesystem::u8path(path).c_str());
+  if (converted == nullptr) return {};
+  const std::string text = converted;
+  HeapFree(GetProcessHeap(), 0, converted);
+  return text;
+}
+
+// Runs a script in the shell of the Linux system beneath Wine, in the folder
+// `place`. Wine starts a Linux program as it starts a Windows one, but neither
+// waits for it nor gives back its exit status: the script leaves a file `done`
+// when it ends, which is waited for (a minute at most), and what it did is all
+// there is to check.
+void run_linux_shell(const std::string& place, const std::string& script) {
+  const std::filesystem::path done = std::filesystem::u8path(place) / "done";
+  std::filesystem::remove(done);
+  run_program(std::filesystem::u8path(place), "Z:\\bin\\sh",
+              {"-c", "PATH=/usr/sbin:/sbin:$PATH; cd '" + linux_path_of(place) + "' && (" + script +
+                         "); touch done"},
+              "");
+  for (int wait = 0; wait < 3000 && !std::filesystem::exists(done); ++wait) Sleep(20);
+}
+
+}  // namespace
+
+SmallFileSystem::SmallFileSystem(const std::string& place) : place_(place) {
+  std::filesystem::create_directories(std::filesystem::u8path(root()));
+  if (linux_path_of(place_).empty()) {
+    unavailable_ = "a small file system is mounted only under Wine, by the Linux system beneath";
+    return;
+  }
+  run_linux_shell(place_, "truncate -s 1M image && mkfs.ext2 -q -F -m 0 image && mount -o loop image mounted");
+  ULARGE_INTEGER size{};
+  if (!GetDiskFreeSpaceExW(std::filesystem::u8path(root()).c_str(), nullptr, &size, nullptr) ||
+      size.QuadPart > (4u << 20))
+    unavailable_ = "no ext2 image could be mounted on a loop device beneath Wine (only root can)";
+}
+
+SmallFileSystem::~SmallFileSystem() {
+  if (!unavailable_) run_linux_shell(place_, "umount -l mounted");
+}
+
 // The C runtime's table has a fixed size.
 FullDescriptorTable::FullDescriptorTable() {
   for (int taken; (taken = _dup(0)) >= 0;) taken_.push_back(taken);

@@ -62,11 +62,12 @@ HANDLE open_existing(const std::string& path, DWORD access, DWORD flags = 0) {
   return CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
-// A handle for looking at a file, closed when it goes; with
-// FILE_FLAG_OPEN_REPARSE_POINT among `flags`, at a symbolic link itself.
+// A handle for looking at a file (or, with `access`, at its attributes),
+// closed when it goes; with FILE_FLAG_OPEN_REPARSE_POINT among `flags`, at a
+// symbolic link itself.
 struct Looking {
-  explicit Looking(const std::string& path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS)
-      : handle(open_existing(path, 0, flags)) {}
+  explicit Looking(const std::string& path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS, DWORD access = 0)
+      : handle(open_existing(path, access, flags)) {}
   ~Looking() {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   }
@@ -83,12 +84,18 @@ size_t name_start(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' ? 2 : 0;
 }
 
-bool set_attributes(HANDLE handle, DWORD attributes) {
+std::optional<FILE_BASIC_INFO> basic_info(HANDLE handle) {
   FILE_BASIC_INFO info{};
-  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return false;
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return std::nullopt;
+  return info;
+}
+
+bool set_attributes(HANDLE handle, DWORD attributes) {
+  std::optional<FILE_BASIC_INFO> info = basic_info(handle);
+  if (!info) return false;
   // Zero leaves a field as it is, so "no attributes" is written as NORMAL.
-  info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-  return SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info) != 0;
+  info->FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &*info, sizeof *info) != 0;
 }
 
 // Six letters and digits that no other save is likely to draw at once.
@@ -366,19 +373,26 @@ void restore(const std::wstring& name, DWORD attributes) {
 
 // Windows neither replaces a read-only file nor, everywhere, moves one: both
 // stop being read-only for the move, and the file moved is read-only again
-// after it when it was before.
+// after it when it was before. The moved file's attributes are read and put
+// back through a handle, which follows it to its new name: by name they are
+// not its own (Wine shows a name that begins with a dot, as the new file's
+// does, as hidden).
 bool move_over(const std::string& from, const std::string& to) {
   const std::wstring source = wide(from);
   const std::wstring target = wide(to);
-  if (source.empty() || target.empty()) return false;
-  const DWORD moved = clear_read_only(source);
+  const Looking moving(from, 0, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+  const std::optional<FILE_BASIC_INFO> own =
+      moving.handle != INVALID_HANDLE_VALUE ? basic_info(moving.handle) : std::nullopt;
+  if (source.empty() || target.empty() || !own) return false;
+  const DWORD attributes = own->FileAttributes;
+  const bool lifted = (attributes & FILE_ATTRIBUTE_READONLY) &&
+                      set_attributes(moving.handle, attributes & ~FILE_ATTRIBUTE_READONLY);
   const DWORD replaced = clear_read_only(target);
-  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    restore(target, moved);
-    return true;
-  }
+  const bool placed =
+      MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   const DWORD error = GetLastError();  // why the move failed, not the restoring
-  restore(source, moved);
+  if (lifted) set_attributes(moving.handle, attributes);
+  if (placed) return true;
   restore(target, replaced);
   SetLastError(error);
   return false;

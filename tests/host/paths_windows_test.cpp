@@ -26,6 +26,9 @@ TEST_F(PathsTest, NativePathTurnsColonPathsIntoWindowsForm) {
                          {"C:a::b.xml", 0, "C:\\a\\..\\b.xml"},  // "::" goes up a folder
                          {"C:\\a\\b.xml", 0, "C:\\a\\b.xml"},    // Windows paths are left alone
                          {"C:/a/b.xml", 0, "C:/a/b.xml"},
+                         {"\\\\?\\C:\\a\\b.xml", 0, "\\\\?\\C:\\a\\b.xml"},  // a prefix before the drive
+                         {"\\\\?\\UNC\\server\\share\\f.xml", 0, "\\\\?\\UNC\\server\\share\\f.xml"},
+                         {"\\\\.\\C:\\a.xml", 0, "\\\\.\\C:\\a.xml"},
                          {"sub\\file.xml", 0, "sub\\file.xml"},
                          {"relative.xml", 0, "relative.xml"},
                          {"", 0, ""},
@@ -70,6 +73,13 @@ TEST_F(FilesTest, ColonPathsOpenOnceGetNativePathHasTurnedThem) {
   char native[MAX_PATH_LEN + 1];
   ASSERT_EQ(GetNativePath(colon.c_str(), native), 0);
   EXPECT_EQ(std::string(native), dir_ + "\\c.xml");
+  ASSERT_EQ(XOPOpenFile(native, 0, &file), 0);
+  EXPECT_EQ(XOPCloseFile(file), 0);
+
+  // A path in the system's long form is native already and opens as given.
+  const std::string prefixed = "\\\\?\\" + dir_ + "\\c.xml";
+  ASSERT_EQ(GetNativePath(prefixed.c_str(), native), 0);
+  EXPECT_EQ(std::string(native), prefixed);
   ASSERT_EQ(XOPOpenFile(native, 0, &file), 0);
   EXPECT_EQ(XOPCloseFile(file), 0);
 

@@ -88,14 +88,19 @@ TEST_F(PlatformFilesTest, AFileNamedInUtf8IsTheFileOfThatName) {
 }
 
 // std::filesystem shows a Windows file's read-only attribute as missing write
-// permissions, so one check serves both systems.
+// permissions, so one check serves both systems. The new file's name begins
+// with a dot, which Wine shows as hidden: the replaced file has the former
+// file's attributes and no others.
 TEST_F(PlatformFilesTest, ReplacingAReadOnlyFileKeepsItReadOnly) {
   write("locked.xml", "former");
   fs::permissions(folder_ / "locked.xml", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
+  const std::optional<platform::FileFacts> former = platform::facts_of(path("locked.xml"));
+  ASSERT_TRUE(former.has_value());
   ASSERT_TRUE(replace(path("locked.xml"), "replaced"));
   EXPECT_EQ(read("locked.xml"), "replaced");
   EXPECT_EQ(fs::status(folder_ / "locked.xml").permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(platform::facts_of(path("locked.xml")).value_or(platform::FileFacts{}).mode, former->mode);
   EXPECT_EQ(names(), std::vector<std::string>{"locked.xml"});
 }
 

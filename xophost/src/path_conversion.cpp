@@ -108,7 +108,9 @@ int posix_from_colon_path(const std::string& path, bool isDirectory, std::string
 int windows_path_from_colon(const std::string& path, std::string* out) {
   if (path.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
   const bool driveAndSeparator = starts_with_drive(path) && path.size() > 2;
-  if (path.find(':') == std::string::npos || driveAndSeparator) {
+  // "\\?\C:\a" and "\\.\C:" are Windows paths whose colon follows a prefix.
+  const bool prefixed = path.compare(0, 4, "\\\\?\\") == 0 || path.compare(0, 4, "\\\\.\\") == 0;
+  if (path.find(':') == std::string::npos || driveAndSeparator || prefixed) {
     *out = path;
     return 0;
   }

@@ -24,8 +24,8 @@ int posix_from_colon_path(const std::string& path, bool isDirectory, std::string
 // keeps its name and is followed by ":\" ("C:a:b" is "C:\a\b"; a UNC volume
 // "\\server\share" by "\"), a leading colon is ".\" and each further one
 // "..\", an empty element inside goes up ("..") and every other colon is a
-// backslash. A path that is Windows-style already (no colon, or a drive
-// followed by "\" or "/") is left as it is.
+// backslash. A path that is Windows-style already (no colon, a drive
+// followed by "\" or "/", or a "\\?\" or "\\.\" prefix) is left as it is.
 int windows_path_from_colon(const std::string& path, std::string* out);
 
 // Copies `text` with its NUL into a path buffer, or gives PATH_TOO_LONG when it does not fit.

@@ -35,7 +35,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // Declared so that they are released in the reverse order: validation
   // context, compiled schema, parser context, schema document; the loader is
   // restored after them and the Handle disposed of last.
-  const LocalSchemaResources localOnly;
+  const LocalSchemaResources localOnly(path);
   const ErrorCollector schemaReasons(path);
   const auto failed = [&schemaReasons](int code) {
     print_reasons(schemaReasons.errors());

@@ -3,7 +3,10 @@
 # (an absolute path in the build folder), making the prefix first when it is
 # new. Wine's own messages stay out of the output: its debug channels are off,
 # and what making a prefix prints goes to $WINEPREFIX.log. Mono and Gecko are
-# never offered for installation.
+# never offered for installation. Wine reads \\SERVER\SHARE as the folder
+# $WINEPREFIX/dosdevices/unc/SERVER/SHARE: the prefix gets the administrative
+# shares \\localhost\C$ and \\localhost\Z$ that Windows has, so that tests
+# can reach a local file through a share path.
 #   WINEPREFIX=/abs/build-windows/wine scripts/wine-run.sh PROGRAM.exe [ARG...]
 set -euo pipefail
 : "${WINEPREFIX:?set WINEPREFIX to the Wine prefix in the build folder}"
@@ -17,5 +20,8 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     "$WINELOADER" wineboot --init >"$WINEPREFIX.log" 2>&1
     "$wineserver" --wait
   fi
+  mkdir -p "$WINEPREFIX/dosdevices/unc/localhost"
+  ln -sfn "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices/unc/localhost/C\$"
+  ln -sfn / "$WINEPREFIX/dosdevices/unc/localhost/Z\$"
 ) 9>"$WINEPREFIX.lock"
 exec "$WINELOADER" "$@"

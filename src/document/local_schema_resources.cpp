@@ -1,24 +1,87 @@
 #include "document/local_schema_resources.h"
 
+#include <libxml/uri.h>
 #include <strings.h>
+
 #include <cctype>
+
+#include "xml/xml_ptr.h"
 
 namespace vardex {
 
-bool names_local_file(const char* url) {
-  const auto* c = reinterpret_cast<const unsigned char*>(url);
-  if (!std::isalpha(*c)) return true;
-  while (std::isalnum(*c) || *c == '+' || *c == '-' || *c == '.') ++c;
-  if (*c != ':') return true;
-  const auto schemeLength = c - reinterpret_cast<const unsigned char*>(url);
-  // No scheme has one letter: that is a Windows drive (C:\data\s.xsd, C:/data/s.xsd).
-  if (schemeLength == 1) return true;
-  return schemeLength == 4 && strncasecmp(url, "file", 4) == 0;
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
-LocalSchemaResources::LocalSchemaResources()
-    : previousCatalogs_(xmlCatalogGetDefaults()), loader_([this](const char* url) {
-        if (names_local_file(url)) return true;
+// The next name of a path and what follows it, separators before it skipped.
+std::string next_name(const char*& p) {
+  while (is_separator(*p)) ++p;
+  const char* start = p;
+  while (*p != '\0' && !is_separator(*p)) ++p;
+  return std::string(start, p);
+}
+
+SchemaLocation share_at(const char* p) {
+  std::string server = next_name(p);
+  const std::string share = next_name(p);
+  return {SchemaLocation::kShare, lower(server + "/" + share)};
+}
+
+// A path as Windows reads it: one that begins with two separators names a
+// server and a share, except \\?\ followed by a drive (a local path written
+// past the length limit) and \\?\UNC\, which is a share again; \\.\ and other
+// \\?\ forms are devices. POSIX reads two slashes as one, but a location is
+// classed alike on every system, as the schema's author may have meant Windows.
+SchemaLocation classify_path(const char* p) {
+  if (!is_separator(p[0]) || !is_separator(p[1])) return {SchemaLocation::kLocalFile, {}};
+  if ((p[2] == '?' || p[2] == '.') && is_separator(p[3])) {
+    const char* rest = p + 4;
+    if (p[2] == '?' && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':')
+      return {SchemaLocation::kLocalFile, {}};
+    if (p[2] == '?' && strncasecmp(rest, "UNC", 3) == 0 && is_separator(rest[3]))
+      return share_at(rest + 4);
+    return {SchemaLocation::kOther, {}};
+  }
+  return share_at(p + 2);
+}
+
+}  // namespace
+
+SchemaLocation classify_schema_location(const char* location) {
+  const auto* c = reinterpret_cast<const unsigned char*>(location);
+  if (!std::isalpha(*c)) return classify_path(location);
+  while (std::isalnum(*c) || *c == '+' || *c == '-' || *c == '.') ++c;
+  const auto schemeLength = c - reinterpret_cast<const unsigned char*>(location);
+  if (*c != ':' || schemeLength == 1) return classify_path(location);
+  if (schemeLength != 4 || strncasecmp(location, "file", 4) != 0) return {SchemaLocation::kOther, {}};
+  // libxml2 decodes a file: URL before it opens the file, so "%2F%2Fserver"
+  // is a share as "//server" is.
+  const xml::String decoded(
+      reinterpret_cast<xmlChar*>(xmlURIUnescapeString(location + 5, -1, nullptr)));
+  if (!decoded) return {SchemaLocation::kOther, {}};
+  const char* rest = reinterpret_cast<const char*>(decoded.get());
+  if (rest[0] == '/' && rest[1] == '/') {
+    // file://server/share/s.xsd; no host, or localhost, is this machine.
+    const char* authority = rest + 2;
+    const char* end = authority;
+    while (*end != '\0' && !is_separator(*end)) ++end;
+    const std::string host(authority, end);
+    if (host.empty() || lower(host) == "localhost") return classify_path(end);
+    return share_at(authority);
+  }
+  return classify_path(rest);
+}
+
+LocalSchemaResources::LocalSchemaResources(const std::string& schemaPath)
+    : chosenShare_(classify_schema_location(schemaPath.c_str()).share),
+      previousCatalogs_(xmlCatalogGetDefaults()),
+      loader_([this](const char* url) {
+        if (allows(url)) return true;
         refused_ = true;
         return false;
       }) {
@@ -26,5 +89,12 @@ LocalSchemaResources::LocalSchemaResources()
 }
 
 LocalSchemaResources::~LocalSchemaResources() { xmlCatalogSetDefaults(previousCatalogs_); }
+
+bool LocalSchemaResources::allows(const char* url) const {
+  const SchemaLocation location = classify_schema_location(url);
+  return location.kind == SchemaLocation::kLocalFile ||
+         (location.kind == SchemaLocation::kShare && !chosenShare_.empty() &&
+          location.share == chosenShare_);
+}
 
 }  // namespace vardex

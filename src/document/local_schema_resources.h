@@ -2,25 +2,41 @@
 // redefines through the process-wide entity loader, without the network ban
 // that the schema file itself is parsed with, and lets a catalog rewrite a
 // local name into a network one. For as long as a guard lives, only local
-// files are loaded: a URL with any scheme but file is refused, catalogs are
-// not consulted, and whether anything was refused is remembered.
+// files are loaded: a URL with any scheme but file is refused, and so is a
+// file on a network share (on Windows opening one connects to the server it
+// names and hands it the user's credentials) unless it lies on the share of
+// the schema the user chose; catalogs are not consulted, and whether anything
+// was refused is remembered.
 #pragma once
 
 #include <libxml/catalog.h>
+
+#include <string>
 
 #include "xml/entity_loader_guard.h"
 
 namespace vardex {
 
-// Whether a location libxml2 asks for is a local file: one without a scheme
-// (a path, which libxml2 takes relative to the including schema), a file: URL,
-// or a path that begins with a drive letter. A scheme is letters, digits, "+",
-// "-" and "." after a letter, then a colon.
-bool names_local_file(const char* url);
+// What a location libxml2 asks for names. A scheme is letters, digits, "+",
+// "-" and "." after a letter, then a colon; no scheme has one letter, so that
+// is a Windows drive (C:\data\s.xsd, C:/data/s.xsd, d:s.xsd).
+struct SchemaLocation {
+  enum Kind {
+    kLocalFile,  // a path, a drive path, file:///..., file://localhost/..., \\?\C:\...
+    kShare,      // a UNC path in any spelling, or a file: URL with a host
+    kOther,      // any other scheme, or a device path (\\.\...)
+  } kind;
+  // For a share, "server/share" in lower case (Windows compares both names
+  // without regard to case); else empty.
+  std::string share;
+};
+SchemaLocation classify_schema_location(const char* location);
 
 class LocalSchemaResources {
  public:
-  LocalSchemaResources();
+  // `schemaPath` is the schema the user named: what lies on its share, if it
+  // is on one, may be loaded too.
+  explicit LocalSchemaResources(const std::string& schemaPath);
   ~LocalSchemaResources();
   LocalSchemaResources(const LocalSchemaResources&) = delete;
   LocalSchemaResources& operator=(const LocalSchemaResources&) = delete;
@@ -31,7 +47,10 @@ class LocalSchemaResources {
   bool refused_any() const { return refused_; }
 
  private:
+  bool allows(const char* url) const;
+
   bool refused_ = false;
+  std::string chosenShare_;
   xmlCatalogAllow previousCatalogs_;
   EntityLoaderGuard loader_;
 };

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include "document/backslash_schema_locations.h"
 #include "document/local_schema_resources.h"
 #include "document/validation_undo.h"
 #include "host/error_codes.h"
@@ -35,7 +36,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // Declared so that they are released in the reverse order: validation
   // context, compiled schema, parser context, schema document; the loader is
   // restored after them and the Handle disposed of last.
-  const LocalSchemaResources localOnly;
+  const LocalSchemaResources localOnly(path);
   const ErrorCollector schemaReasons(path);
   const auto failed = [&schemaReasons](int code) {
     print_reasons(schemaReasons.errors());
@@ -45,6 +46,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // the UTF-8 name UTF-16 itself.
   const xml::Doc schemaDoc(read_file(path, XML_PARSE_NONET));
   if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
+  if (!write_backslash_locations_as_uris(schemaDoc.get())) return NOMEM;
   const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
   if (!parser) return failed(SCHEMA_PARSER_CONTEXT_FAILED);
   const xml::Schema schema(xmlSchemaParse(parser.get()));

@@ -99,6 +99,9 @@ std::optional<std::string> real_path(const std::string& path);
 // link's folder), or nullopt when `path` is no symbolic link.
 std::optional<std::string> link_target(const std::string& path);
 
+// Whether a backslash separates the names of a path, as "/" does: on Windows only.
+bool backslash_separates_names();
+
 // Whether `a` and `b` name one existing file, symbolic links followed: by the
 // same path, or by two names of it (a hard link, another spelling where names
 // ignore case).

@@ -354,6 +354,8 @@ int open_file_or_device(const std::string& path, int flags) {
 
 }  // namespace
 
+bool backslash_separates_names() { return false; }
+
 bool can_read_file(const std::string& path) {
   const int opened = open_file_or_device(path, O_RDONLY);
   if (opened < 0) return false;

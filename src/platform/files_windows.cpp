@@ -313,6 +313,8 @@ std::optional<std::string> link_target(const std::string& path) {
   return reparse->flags & SYMLINK_FLAG_RELATIVE ? path.substr(0, name_start(path)) + text : text;
 }
 
+bool backslash_separates_names() { return true; }
+
 bool can_read_file(const std::string& path) {
   // A folder does not open without backup semantics.
   const HANDLE handle = open_existing(path, GENERIC_READ);

@@ -7,29 +7,53 @@
 namespace vardex_test {
 namespace {
 
-TEST(LocalSchemaLocationsTest, PathsDrivesAndFileUrlsAreLocalOtherSchemesAreNot) {
+using vardex::SchemaLocation;
+
+TEST(LocalSchemaLocationsTest, PathsDrivesAndFileUrlsAreLocalSharesAndOtherSchemesAreNot) {
+  constexpr auto local = SchemaLocation::kLocalFile;
+  constexpr auto share = SchemaLocation::kShare;
+  constexpr auto other = SchemaLocation::kOther;
   const struct {
     const char* location;
-    bool local;
+    SchemaLocation::Kind kind;
+    const char* share;
   } cases[] = {
-      {"common.xsd", true},
-      {"../shared/common.xsd", true},
-      {"/data/common.xsd", true},
-      {"C:\\data\\s.xsd", true},  // Windows paths begin with a drive letter
-      {"C:/data/s.xsd", true},
-      {"d:s.xsd", true},
-      {"file:///C:/data/s.xsd", true},
-      {"FILE:///tmp/s.xsd", true},
-      {"http://example.com/s.xsd", false},
-      {"https://example.com/s.xsd", false},
-      {"ftp://example.com/s.xsd", false},
-      {"urn:example:schema", false},
-      {"jar:file:/a.jar!/s.xsd", false},
-      {"c2:/s.xsd", false},  // two characters are a scheme, not a drive
+      {"common.xsd", local, ""},
+      {"../shared/common.xsd", local, ""},
+      {"..\\shared\\common.xsd", local, ""},
+      {"/data/common.xsd", local, ""},
+      {"C:\\data\\s.xsd", local, ""},  // Windows paths begin with a drive letter
+      {"C:/data/s.xsd", local, ""},
+      {"d:s.xsd", local, ""},
+      {"\\\\?\\C:\\data\\s.xsd", local, ""},
+      {"file:///C:/data/s.xsd", local, ""},
+      {"FILE:///tmp/s.xsd", local, ""},
+      {"file://localhost/tmp/s.xsd", local, ""},
+      {"//Host/Share/common.xsd", share, "host/share"},
+      {"\\\\host\\share\\common.xsd", share, "host/share"},
+      {"\\/host/share\\common.xsd", share, "host/share"},
+      {"\\\\?\\UNC\\host\\share\\common.xsd", share, "host/share"},
+      {"//?/unc/host/share/common.xsd", share, "host/share"},
+      {"file://host/share/common.xsd", share, "host/share"},
+      {"file:////host/share/common.xsd", share, "host/share"},
+      {"file://///host/share/common.xsd", share, "host/share"},
+      {"file:///%2F%2Fhost/share/common.xsd", share, "host/share"},
+      {"file://localhost//host/share/common.xsd", share, "host/share"},
+      {"//host", share, "host/"},
+      {"\\\\.\\pipe\\schema", other, ""},
+      {"\\\\?\\GLOBALROOT\\Device\\s.xsd", other, ""},
+      {"http://example.com/s.xsd", other, ""},
+      {"https://example.com/s.xsd", other, ""},
+      {"ftp://example.com/s.xsd", other, ""},
+      {"urn:example:schema", other, ""},
+      {"jar:file:/a.jar!/s.xsd", other, ""},
+      {"c2:/s.xsd", other, ""},  // two characters are a scheme, not a drive
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
-    EXPECT_EQ(vardex::names_local_file(c.location), c.local);
+    const SchemaLocation location = vardex::classify_schema_location(c.location);
+    EXPECT_EQ(location.kind, c.kind);
+    EXPECT_EQ(location.share, c.share);
   }
 }
 

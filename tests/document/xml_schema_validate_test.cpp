@@ -403,5 +403,46 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   EXPECT_EQ(server.connections(), 0);
 }
 
+// Opening a file on a share connects to the server it names, and Windows
+// hands that server the user's credentials: a schema may name any server.
+TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShare) {
+  const std::string common =
+      write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+    <xs:element name="catalog"/></xs:schema>)",
+                   "shared/common.xsd");
+  const std::string onShare = share_spelling_of(common);
+  if (onShare.empty()) GTEST_SKIP() << "no share reaches a local file here";
+  const auto including = [this](const std::string& location) {
+    return write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+      <xs:include schemaLocation=")" +
+                            location + R"("/></xs:schema>)",
+                        "shared/including.xsd");
+  };
+  const std::string elsewhere = "vardex-no-such-server/share/common.xsd";
+  const struct {
+    const char* what;
+    std::string schemaPath;  // as the user passes it
+    double result;
+  } cases[] = {
+      {"a share that reaches the file", including(onShare), 0},
+      {"a share with slashes", including("//" + elsewhere), 0},
+      {"a share with backslashes", including("\\\\vardex-no-such-server\\share\\common.xsd"), 0},
+      {"a long share path", including("\\\\?\\UNC\\vardex-no-such-server\\share\\common.xsd"), 0},
+      {"a file URL with a host", including("file://" + elsewhere), 0},
+      {"a file URL with a share path", including("file://///" + elsewhere), 0},
+      {"a relative include from the chosen share", share_spelling_of(including("common.xsd")), 1},
+      {"the chosen schema's share named in full", share_spelling_of(including(onShare)), 1},
+  };
+  const double fileID = open_xml("<catalog/>");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    xophost::clear_history();
+    const CallOutcome outcome = validate(fileID, c.schemaPath);
+    EXPECT_EQ(outcome.code, c.result == 1 ? 0 : SCHEMA_PARSE_FAILED);
+    EXPECT_EQ(number_of(outcome), c.result);
+    EXPECT_EQ(history().size(), c.result == 1 ? 0u : 1u);
+  }
+}
+
 }  // namespace
 }  // namespace vardex_test

@@ -142,6 +142,10 @@ std::string libxml2_location_of(const std::string& path);
 // the path itself, or on Windows a file URL ("file:///C:/users/a.xml"), since
 // libxml2 takes "C:\" for a URL of the scheme "c".
 std::string location_in_document_of(const std::string& path);
+// The local file `path` spelled as a path on a network share (two separators
+// and a server first) that this system still opens as that file, or empty
+// where there is none: POSIX reads "//tmp/a.xsd" as "/tmp/a.xsd".
+std::string share_spelling_of(const std::string& path);
 
 // The host operation that turns a colon path into the system's form:
 // HFSToPosixPath after Igor for macOS, GetNativePath after Igor for Windows.

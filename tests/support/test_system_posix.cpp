@@ -159,6 +159,8 @@ const char* const kDeviceThatRefusesWrites = "/dev/full";
 const char* symbolic_links_unavailable() { return nullptr; }
 
 std::string libxml2_location_of(const std::string& path) { return path; }
+
+std::string share_spelling_of(const std::string& path) { return "/" + path; }
 std::string location_in_document_of(const std::string& path) { return path; }
 
 const char* const kColonPathConversion = "HFSToPosixPath";

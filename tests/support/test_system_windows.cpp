@@ -219,6 +219,16 @@ std::string location_in_document_of(const std::string& path) {
   return "file:///" + forward_slashes(path);
 }
 
+// Through the administrative share of its drive (\\localhost\C$\...), which
+// Windows gives administrators and the suite's Wine prefix has
+// (scripts/wine-run.sh).
+std::string share_spelling_of(const std::string& path) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return "";
+  const std::string onShare = "\\\\localhost\\" + path.substr(0, 1) + "$" + path.substr(2);
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::u8path(onShare), error) ? onShare : "";
+}
+
 const char* const kColonPathConversion = "GetNativePath";
 
 const char* const kColonPathAboveItsVolume = nullptr;

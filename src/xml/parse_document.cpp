@@ -34,10 +34,10 @@ constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT |
 class ReadingRule {
  public:
   ReadingRule()
-      : loader_([this](const char* url) {
+      : loader_([this](const char* url) -> std::optional<std::string> {
           refusedAny_ = true;
           report_refusal(url);
-          return false;
+          return std::nullopt;
         }) {}
 
   bool failed() const {

@@ -454,6 +454,8 @@ TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShar
                                                    "sub/including.xsd"))),
        1},
       {"the chosen schema's share named in full", share_spelling_of(including(onShare)), 1},
+      {"the chosen schema's share named by a file URL with its host",
+       share_spelling_of(including("file:" + with_slashes(onShare))), 1},
   };
   const double fileID = open_xml("<catalog/>");
   for (const auto& c : cases) {

@@ -81,6 +81,7 @@ class File {
   bool take_extended_attributes_of(const std::string& source, const FileFacts& facts);
 
  private:
+  friend File open_for_reading(const std::string& path);
   friend File open_for_writing(const std::string& path);
   friend struct NewFileBeside;
   // A POSIX descriptor, or a Windows HANDLE; -1 (INVALID_HANDLE_VALUE) for none.
@@ -124,6 +125,10 @@ struct NewFileBeside {
   std::string path;
   bool folderRefused = false;
 };
+
+// An existing regular file or device opened for reading, as can_read_file
+// would find it.
+File open_for_reading(const std::string& path);
 
 // An existing regular file or device opened for writing, its content left as
 // it is. Anything else (a named pipe, a socket, a folder) is not opened, and

@@ -356,12 +356,7 @@ int open_file_or_device(const std::string& path, int flags) {
 
 bool backslash_separates_names() { return false; }
 
-bool can_read_file(const std::string& path) {
-  const int opened = open_file_or_device(path, O_RDONLY);
-  if (opened < 0) return false;
-  close(opened);
-  return true;
-}
+bool can_read_file(const std::string& path) { return open_for_reading(path).is_open(); }
 
 namespace {
 
@@ -393,6 +388,8 @@ NewFileBeside::NewFileBeside(const std::string& target)
   folderRefused = errno == EACCES || errno == EPERM;
   path.clear();
 }
+
+File open_for_reading(const std::string& path) { return File(open_file_or_device(path, O_RDONLY)); }
 
 File open_for_writing(const std::string& path) { return File(open_file_or_device(path, O_WRONLY)); }
 

@@ -82,14 +82,12 @@ class KeptTokens {
 int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& delimiters) {
   try {
     std::vector<std::string_view> tokens;
-    std::vector<int64_t> lengths;
-    uint64_t total = 0;
     ContentBlock block;
     std::vector<bool> kept(count);
     KeptTokens keptTokens;
     for (size_t j = 0; j < count; ++j) {
       const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
-      Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
+      Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
       block.count_column(tokens);
       if (content.copied()) {
         kept[j] = true;
@@ -110,7 +108,7 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
         continue;
       }
       const NodeContent content(nodes->nodeTab[j]);
-      Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
+      Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
       block.write_column(tokens);
     }
     return block.close(wave);

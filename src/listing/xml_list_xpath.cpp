@@ -1,6 +1,5 @@
 // XMLlistXPath: the nodes an XPath expression selects, one row per node in
 // M_listXPath: node path, namespace, name.
-#include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"

@@ -1,4 +1,4 @@
-// A text wave of up to four dimensions. Cells are kept row-major (the row the
+// A wave of up to four dimensions: a text wave, or a numeric wave of doubles. Cells are kept row-major (the row the
 // slowest index), so appending rows with the other sizes unchanged only adds
 // cells at the end; Igor's column-major order is made when it is asked for.
 #pragma once
@@ -24,15 +24,21 @@ inline size_t extent(const Sizes& sizes, int dimension) {
 struct HostWave final : xophost::Wave {
   using Sizes = xophost::detail::Sizes;
 
-  HostWave(std::string name, const Sizes& sizes);  // sizes as normalise_sizes gives them
+  // Sizes as normalise_sizes gives them; `type` TEXT_WAVE_TYPE or NT_FP64.
+  HostWave(std::string name, const Sizes& sizes, int type = TEXT_WAVE_TYPE);
 
   const std::string& name() const override { return name_; }
-  int type() const override { return TEXT_WAVE_TYPE; }
+  int type() const override { return type_; }
   Sizes dimensions() const override { return sizes_; }
-  CountInt points() const override { return static_cast<CountInt>(cells_.size()); }
+  CountInt points() const override {
+    return static_cast<CountInt>(type_ == TEXT_WAVE_TYPE ? cells_.size() : numbers_.size());
+  }
   const std::string& cell(IndexInt row, IndexInt column, IndexInt layer,
                           IndexInt chunk) const override;
   std::vector<std::string> cells_column_major() const override;
+  // A numeric wave's points, in Igor's order; what WaveData gives the module.
+  const std::vector<double>& numbers() const override { return numbers_; }
+  double* number_data() { return numbers_.data(); }
 
   // New sizes, every cell that stays inside them kept at its indices, new
   // cells empty.
@@ -50,7 +56,9 @@ struct HostWave final : xophost::Wave {
  private:
   std::string name_;
   Sizes sizes_;
-  std::vector<std::string> cells_;
+  int type_;
+  std::vector<std::string> cells_;  // a text wave's
+  std::vector<double> numbers_;     // a numeric wave's
 };
 
 template <typename Visit>

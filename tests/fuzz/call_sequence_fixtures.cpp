@@ -155,6 +155,7 @@ const std::vector<std::string> kContents = {
     "",
     "text",
     "1 2,3\t4",
+    "-2.5e3 .5 +INF NaN 1e999 x",
     "a<b&c>d",
     "]]>",
     "--",

@@ -1,5 +1,5 @@
 // Fuzz target that drives the loaded module through the stand-in host, the
-// way Igor would: random sequences of the module's functions (and of new
+// way Igor would: random sequences of every function (and of new
 // experiments) on small documents, with expressions, namespace texts, names,
 // contents, node kinds and file IDs drawn from the input, and now and then a
 // host operation made to fail during the next call.
@@ -80,9 +80,11 @@ const std::vector<Function> kFunctions = {
     {"XMLdocDump", {Role::file_id}},
     {"XMLschemaValidate", {Role::file_id, Role::schema_name}},
     {"XMLlastErrors", {}},
+    {"XMLnumFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
+    {"XMLstrValFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLnumWaveFmXPath", {Role::file_id, Role::xpath, Role::namespaces, Role::delimiter}},
 };
-constexpr size_t kNumWave = 16;  // XMLnumWaveFmXPath's place above
+constexpr size_t kNumWave = 18;  // XMLnumWaveFmXPath's place above
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.

@@ -46,7 +46,7 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
     EXPECT_EQ(module().function_address(index),
               reinterpret_cast<void*>(module().send_message(FUNCADDRS, {index})));
   }
-  EXPECT_EQ(module().send_message(FUNCADDRS, {static_cast<int64_t>(std::size(functions))}), 0);
+  EXPECT_EQ(module().send_message(FUNCADDRS, {static_cast<int>(std::size(functions))}), 0);
   EXPECT_EQ(module().send_message(FUNCADDRS, {-1}), 0);
   EXPECT_EQ(module().send_message(7), 0);
 }

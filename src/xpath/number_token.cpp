@@ -1,6 +1,7 @@
 #include "xpath/number_token.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace vardex {
@@ -11,7 +12,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // An exponent past this puts any mantissa a token can hold out of range
 // either way; counting on would only risk overflowing the count.
-constexpr long kExponentCap = 1L << 40;
+constexpr int64_t kExponentCap = int64_t{1} << 40;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -20,8 +21,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // form (the power of ten of its first nonzero digit), or false when the text
 // is not of that form. A value of zero digits has no magnitude, and reads
 // without leaving the range, so any magnitude does for it.
-bool decimal_magnitude(const char* at, const char* end, long* magnitude) {
-  long integerDigits = 0, fractionDigits = 0, firstNonzero = -1, digits = 0;
+bool decimal_magnitude(const char* at, const char* end, int64_t* magnitude) {
+  int64_t integerDigits = 0, fractionDigits = 0, firstNonzero = -1, digits = 0;
   for (; at < end && is_digit(*at); ++at, ++integerDigits, ++digits)
     if (firstNonzero < 0 && *at != '0') firstNonzero = digits;
   if (at < end && *at == '.') {
@@ -29,7 +30,7 @@ bool decimal_magnitude(const char* at, const char* end, long* magnitude) {
       if (firstNonzero < 0 && *at != '0') firstNonzero = digits;
   }
   if (integerDigits + fractionDigits == 0) return false;
-  long exponent = 0;
+  int64_t exponent = 0;
   if (at < end && (*at == 'e' || *at == 'E')) {
     ++at;
     const bool negative = at < end && *at == '-';
@@ -60,7 +61,7 @@ bool read_number(std::string_view token, double* value) {
     *value = negative ? -kInfinity : kInfinity;
     return true;
   }
-  long magnitude = 0;
+  int64_t magnitude = 0;
   if (!decimal_magnitude(unsignedAt, end, &magnitude)) return false;
   // from_chars takes a minus sign but no plus; what it reads is already known
   // to be of xs:double's form, which its general format reads whole.

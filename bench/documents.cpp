@@ -112,7 +112,8 @@ Document generate_document(Shape shape, size_t elements, const std::string& fold
       case Shape::numbers_in_one: write_numbers(out, elements, true); break;
     }
   }
-  document.elementName = shape == Shape::flat ? "item" : shape == Shape::deep ? "c" : "v";
+  document.elementName = shape == Shape::flat ? "item" : shape == Shape::deep ? "c"
+                                                                              : "v";
   document.allElements = "//" + document.elementName;
   return document;
 }

@@ -244,8 +244,7 @@ std::vector<std::string> pair_labels(const Options& options) {
 std::vector<Pair> pairs_of(const Options& options, const bench::Document& document,
                            const std::string& scratch) {
   const bench::Context ours{document, scratch + "/ours", {options.host, "--xop", options.xop}};
-  const bench::Context baseline{document, scratch + "/baseline",
-                                {options.baselineHost, "--xop", options.baselineXop}};
+  const bench::Context baseline{document, scratch + "/baseline", {options.baselineHost, "--xop", options.baselineXop}};
   std::filesystem::create_directories(ours.scratchFolder);
   std::filesystem::create_directories(baseline.scratchFolder);
   const std::string empty = scratch + "/empty.txt";

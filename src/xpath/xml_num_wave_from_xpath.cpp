@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/error_codes.h"
 #include "host/numeric_wave.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
@@ -41,12 +40,19 @@ struct NotNumbers {
 
 std::string tokens_text(size_t count) { return std::to_string(count) + (count == 1 ? " token" : " tokens"); }
 
+// The first `bytes` bytes of `text` or fewer, never cutting a UTF-8 sequence.
+std::string_view head_of(std::string_view text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
+}
+
 // One line in the history and one reason for XMLlastErrors, however many.
 void report(const NotNumbers& notNumbers, size_t total) {
   const std::string counted = std::to_string(notNumbers.count) + " of " + tokens_text(total) +
                               (notNumbers.count == 1 ? " is not a number" : " are not numbers");
   XOPNotice(("XMLnumWaveFmXPath: " + counted + " (NaN in W_xmlnumbers)\r").c_str());
-  const std::string_view quoted = std::string_view(notNumbers.first).substr(0, kQuotedBytes);
+  const std::string_view quoted = head_of(notNumbers.first, kQuotedBytes);
   ReportedError reason;
   reason.message = counted + " (NaN in W_xmlnumbers); the first, at point " +
                    std::to_string(notNumbers.firstPoint) + ": \"" + std::string(quoted) +

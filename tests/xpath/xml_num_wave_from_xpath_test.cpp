@@ -234,7 +234,9 @@ TEST_F(NumWaveFromXPathTest, EachWaveIsMadeOnceAtItsSize) {
 // the reasons XMLlastErrors lists; a call without any leaves those reasons.
 TEST_F(NumWaveFromXPathTest, TokensThatAreNoNumbersAreCountedOnce) {
   const std::string longToken(60, 'x');
-  const double fileID = open_xml("<r><a>1 two 3 four</a><a>" + longToken + " 5</a><b>6 7</b></r>");
+  const std::string accented = std::string(39, 'x') + "\xc3\xa9";  // é across the 40th byte
+  const double fileID = open_xml("<r><a>1 two 3 four</a><a>" + longToken + " 5</a><c>" + accented +
+                                 "</c><b>6 7</b></r>");
   const struct Case {
     const char* xPath;
     std::vector<std::string> history;
@@ -242,6 +244,8 @@ TEST_F(NumWaveFromXPathTest, TokensThatAreNoNumbersAreCountedOnce) {
   } cases[] = {
       {"/r/a", {not_numbers_line(3, 6)}, "3 of 6 tokens are not numbers (NaN in W_xmlnumbers); the first, at point 1: \"two\""},
       {"/r/a[2]", {not_numbers_line(1, 2)}, "1 of 2 tokens is not a number (NaN in W_xmlnumbers); the first, at point 0: \"" + std::string(40, 'x') + "...\""},
+      // The quote never cuts a character in two.
+      {"/r/c", {not_numbers_line(1, 1)}, "1 of 1 token is not a number (NaN in W_xmlnumbers); the first, at point 0: \"" + std::string(39, 'x') + "...\""},
       {"/r/b", {}, ""},
   };
   std::string kept;

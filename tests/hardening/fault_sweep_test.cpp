@@ -323,7 +323,8 @@ void FaultSweepTest::sweep(const Row& row, const FaultKind& faults) {
   // The clean run: it must succeed, and says how often each operation is called.
   Opened setup = prepare(row);
   std::map<std::string, long> calls;
-  for (const auto& [operation, with] : faults.operations) calls[operation] = faults.call_count(operation);
+  for (const auto& [operation, with] : faults.operations)
+    calls[operation] = faults.call_count(operation);
   const CallOutcome clean = call(row.function, row.arguments(setup));
   ASSERT_EQ(clean.code, 0) << row.name << " fails without any fault";
   for (auto& [operation, count] : calls) count = faults.call_count(operation) - count;
@@ -332,7 +333,8 @@ void FaultSweepTest::sweep(const Row& row, const FaultKind& faults) {
   for (const auto& [operation, with] : faults.operations) {
     for (int nth = 1; nth <= calls.at(operation); ++nth) {
       SCOPED_TRACE(std::string(row.name) + ": call " + std::to_string(nth) + " of " +
-                   std::to_string(calls.at(operation)) + " of " + operation + " fails with " + with);
+                   std::to_string(calls.at(operation)) + " of " + operation + " fails with " +
+                   with);
       ++combinations;
       setup = prepare(row);
       const Files filesBefore = files();
@@ -375,7 +377,8 @@ void FaultSweepTest::sweep(const Row& row, const FaultKind& faults) {
         EXPECT_EQ(registryAfter, registryBefore) << "a failed call changed the registry";
       }
       if (registryAfter.count(setup.catalog)) {
-        EXPECT_EQ(serialised(setup.catalog), documentBefore) << "a failed call changed the document";
+        EXPECT_EQ(serialised(setup.catalog), documentBefore)
+            << "a failed call changed the document";
       }
     }
   }
@@ -388,7 +391,8 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
   for (const auto& [operation, code] : kFailingHostOperations)
     operations.emplace_back(operation, std::to_string(code));
   sweep(GetParam(),
-        {"host fault", operations, [](const std::string& operation) { return xophost::call_count(operation); },
+        {"host fault", operations,
+         [](const std::string& operation) { return xophost::call_count(operation); },
          [](const std::string& operation, long nth, const std::string& code) {
            xophost::fail_call(operation, nth, std::stoi(code));
          },

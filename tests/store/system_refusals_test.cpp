@@ -22,10 +22,14 @@ const char kSchema[] = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"
 const char kLeft[] = "; the file was left as it was\r";
 const char kPartly[] = "; the file may hold part of the new text\r";
 
-enum class Call { open, validate, save };
+enum class Call { open,
+                  validate,
+                  save };
 // What the file holds afterwards: what it held, the saved text, or, as the
 // history says then, maybe part of it.
-enum class Held { former, saved, partly };
+enum class Held { former,
+                  saved,
+                  partly };
 
 struct Refusal {
   const char* what;
@@ -48,24 +52,27 @@ const std::vector<Refusal>& refusals() {
        "", Held::former},
       {"unreadable schema counts as missing", Call::validate, "can_read_file", "Permission denied",
        false, false, FILE_NOT_FOUND,
-       "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r", "", Held::former},
+       "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r", "",
+       Held::former},
       {"folder gone", Call::save, "new_file_beside", "No such file or directory", false, false,
        SAVE_FAILED, kLeft, "could not create the new file beside it: No such file or directory",
        Held::former},
-      {"disk full for the new file", Call::save, "write_all", "No space left on device", false, false,
-       SAVE_FAILED, kLeft, "could not write the new file beside it: No space left on device", Held::former},
+      {"disk full for the new file", Call::save, "write_all", "No space left on device", false,
+       false, SAVE_FAILED, kLeft, "could not write the new file beside it: No space left on device",
+       Held::former},
       {"new file not put on the disk", Call::save, "sync", "Input/output error", false, false,
        SAVE_FAILED, kLeft, "could not put the new file beside it on the disk: Input/output error",
        Held::former},
       {"new file not read back", Call::save, "read_some", "Input/output error", false, false,
-       SAVE_FAILED, kLeft, "could not read the new file beside it back: Input/output error", Held::former},
+       SAVE_FAILED, kLeft, "could not read the new file beside it back: Input/output error",
+       Held::former},
       {"permissions not given", Call::save, "take_mode", "Operation not permitted", false, false,
        SAVE_FAILED, kLeft,
        "could not give the new file beside it the file's permissions: Operation not permitted",
        Held::former},
       {"rename refused", Call::save, "move_over", "Device or resource busy", false, false,
-       SAVE_FAILED, kLeft, "could not put the new file in the file's place: Device or resource busy",
-       Held::former},
+       SAVE_FAILED, kLeft,
+       "could not put the new file in the file's place: Device or resource busy", Held::former},
       {"file not opened for writing in place", Call::save, "open_for_writing", "Permission denied",
        false, true, SAVE_FAILED, kLeft, "could not open the file for writing: Permission denied",
        Held::former},
@@ -73,7 +80,8 @@ const std::vector<Refusal>& refusals() {
        true, SAVE_FAILED, kLeft, "could not reserve room on the disk for the text: File too large",
        Held::former},
       {"device refusing writes in place", Call::save, "write_all", "No space left on device", false,
-       true, SAVE_FAILED, kPartly, "could not write the file: No space left on device", Held::partly},
+       true, SAVE_FAILED, kPartly, "could not write the file: No space left on device",
+       Held::partly},
       {"file not cut in place", Call::save, "truncate", "Operation not permitted", false, true,
        SAVE_FAILED, kPartly,
        "could not cut the file to the length of the text: Operation not permitted", Held::partly},
@@ -128,9 +136,7 @@ TEST_F(SystemRefusalsTest, EachRefusalIsToldAndLeavesTheFileAsTheRuleSays) {
         outcome = call("XMLopenFile", {path});
         EXPECT_EQ(number_of(outcome), -2);
         break;
-      case Call::validate:
-        outcome = call("XMLschemaValidate", {fileID, folder + "/a.xsd"});
-        break;
+      case Call::validate: outcome = call("XMLschemaValidate", {fileID, folder + "/a.xsd"}); break;
       case Call::save:
         outcome = call("XMLSAVEFILE", {fileID});
         EXPECT_EQ(number_of(outcome), r.code == 0 ? 0 : -1);
@@ -141,8 +147,9 @@ TEST_F(SystemRefusalsTest, EachRefusalIsToldAndLeavesTheFileAsTheRuleSays) {
 
     std::vector<std::string> told;
     if (!r.line.empty())
-      told.push_back(r.call == Call::save ? "XMLsavefile: The document could not be saved to " + path + r.line
-                                          : r.line);
+      told.push_back(r.call == Call::save
+                         ? "XMLsavefile: The document could not be saved to " + path + r.line
+                         : r.line);
     if (!r.reason.empty()) told.push_back("a.xml: " + r.reason + "\r");
     EXPECT_EQ(history(), told);
     if (r.held != Held::partly) {

@@ -51,7 +51,8 @@ void note_refusal(NewFileBeside& made) { made.folderRefused = ledger.forbidden; 
 template <auto Operation>
 struct Counted;
 
-template <typename Result, typename... Arguments, Result (*FileOperations::*Operation)(Arguments...)>
+template <typename Result, typename... Arguments,
+          Result (*FileOperations::*Operation)(Arguments...)>
 struct Counted<Operation> {
   static inline const char* name = nullptr;
   static Result call(Arguments... arguments) {
@@ -67,7 +68,9 @@ void count(FileOperations& table, const char* name) {
   table.*Operation = &Counted<Operation>::call;
 }
 
-std::string failure_text() { return ledger.failedLast ? ledger.why : ledger.system->failure_text(); }
+std::string failure_text() {
+  return ledger.failedLast ? ledger.why : ledger.system->failure_text();
+}
 
 const FileOperations& counting_files() {
   static const FileOperations table = [] {

@@ -1,11 +1,72 @@
 // Every file-system call of the module, passed to the table in place: the
-// system's own (files_posix.cpp, files_windows.cpp) unless a test has put
-// another there.
+// system's own (its operations in files_posix.cpp or files_windows.cpp)
+// unless a test has put another there.
 #include "platform/files.h"
+
+#include <type_traits>
 
 namespace vardex {
 
 namespace platform {
+
+// The system's own operations, one for each entry of the table and of its
+// type: files_posix.cpp or files_windows.cpp defines them.
+namespace system_calls {
+std::remove_pointer_t<decltype(FileOperations::facts_of)> facts_of;
+std::remove_pointer_t<decltype(FileOperations::real_path)> real_path;
+std::remove_pointer_t<decltype(FileOperations::link_target)> link_target;
+std::remove_pointer_t<decltype(FileOperations::same_file)> same_file;
+std::remove_pointer_t<decltype(FileOperations::can_read_file)> can_read_file;
+std::remove_pointer_t<decltype(FileOperations::new_file_beside)> new_file_beside;
+std::remove_pointer_t<decltype(FileOperations::open_for_writing)> open_for_writing;
+std::remove_pointer_t<decltype(FileOperations::move_over)> move_over;
+std::remove_pointer_t<decltype(FileOperations::remove_file)> remove_file;
+std::remove_pointer_t<decltype(FileOperations::failure_text)> failure_text;
+std::remove_pointer_t<decltype(FileOperations::mode_for_new_files)> mode_for_new_files;
+std::remove_pointer_t<decltype(FileOperations::hold_number)> hold_number;
+std::remove_pointer_t<decltype(FileOperations::release_number)> release_number;
+std::remove_pointer_t<decltype(FileOperations::write_all)> write_all;
+std::remove_pointer_t<decltype(FileOperations::read_some)> read_some;
+std::remove_pointer_t<decltype(FileOperations::rewind)> rewind;
+std::remove_pointer_t<decltype(FileOperations::sync)> sync;
+std::remove_pointer_t<decltype(FileOperations::reserve)> reserve;
+std::remove_pointer_t<decltype(FileOperations::truncate)> truncate;
+std::remove_pointer_t<decltype(FileOperations::take_owner)> take_owner;
+std::remove_pointer_t<decltype(FileOperations::take_mode)> take_mode;
+std::remove_pointer_t<decltype(FileOperations::take_extended_attributes_of)> take_extended_attributes_of;
+std::remove_pointer_t<decltype(FileOperations::close_file)> close_file;
+}  // namespace system_calls
+
+const FileOperations& system_files() {
+  static const FileOperations kSystem = [] {
+    FileOperations operations{};
+    operations.facts_of = &system_calls::facts_of;
+    operations.real_path = &system_calls::real_path;
+    operations.link_target = &system_calls::link_target;
+    operations.same_file = &system_calls::same_file;
+    operations.can_read_file = &system_calls::can_read_file;
+    operations.new_file_beside = &system_calls::new_file_beside;
+    operations.open_for_writing = &system_calls::open_for_writing;
+    operations.move_over = &system_calls::move_over;
+    operations.remove_file = &system_calls::remove_file;
+    operations.failure_text = &system_calls::failure_text;
+    operations.mode_for_new_files = &system_calls::mode_for_new_files;
+    operations.hold_number = &system_calls::hold_number;
+    operations.release_number = &system_calls::release_number;
+    operations.write_all = &system_calls::write_all;
+    operations.read_some = &system_calls::read_some;
+    operations.rewind = &system_calls::rewind;
+    operations.sync = &system_calls::sync;
+    operations.reserve = &system_calls::reserve;
+    operations.truncate = &system_calls::truncate;
+    operations.take_owner = &system_calls::take_owner;
+    operations.take_mode = &system_calls::take_mode;
+    operations.take_extended_attributes_of = &system_calls::take_extended_attributes_of;
+    operations.close_file = &system_calls::close_file;
+    return operations;
+  }();
+  return kSystem;
+}
 
 namespace {
 
@@ -22,14 +83,14 @@ const FileOperations& use_files(const FileOperations& operations) {
 }
 
 File::~File() {
-  if (is_open()) files().close(native_);
+  if (is_open()) files().close_file(native_);
 }
 
 File::File(File&& other) noexcept : native_(other.native_) { other.native_ = kNone; }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (is_open()) files().close(native_);
+    if (is_open()) files().close_file(native_);
     native_ = other.native_;
     other.native_ = kNone;
   }

@@ -1,8 +1,9 @@
 // The file-system calls the module makes, behind one small interface. Every
 // call goes through a table of the system's operations, as SQLite's calls go
-// through its VFS: files_posix.cpp holds the table for Linux and macOS,
-// files_windows.cpp the one for Windows, and the functions below (files.cpp)
-// only pass each call to the table in place. A test puts a table of its own in
+// through its VFS: files_posix.cpp defines the operations for Linux and
+// macOS, files_windows.cpp those for Windows, and files.cpp makes them the
+// system's table and passes each call of the functions below to the table in
+// place. A test puts a table of its own in
 // place, one that fails a chosen call, so that every refusal of the system is
 // reached on any system and for any user. Paths are UTF-8 here and everywhere
 // above; an implementation turns them into its system's own form (on Windows
@@ -57,7 +58,6 @@ class File {
   File& operator=(const File&) = delete;
 
   bool is_open() const { return native_ != kNone; }
-  Native native() const { return native_; }
 
   // Writes every byte at the current position, or reports failure.
   bool write_all(const char* bytes, size_t count);
@@ -134,7 +134,6 @@ bool can_read_file(const std::string& path);
 // it cannot be made, `folderRefused` says whether the folder forbids new files
 // (rather than, say, being gone).
 struct NewFileBeside {
-  NewFileBeside() = default;
   explicit NewFileBeside(const std::string& target);
   File file;
   std::string path;
@@ -210,7 +209,7 @@ struct FileOperations {
   bool (*take_mode)(File::Native file, uint32_t mode);
   bool (*take_extended_attributes_of)(File::Native file, const std::string& source,
                                       const FileFacts& facts);
-  void (*close)(File::Native file);
+  void (*close_file)(File::Native file);
 };
 
 // The operations of the system the module runs on.

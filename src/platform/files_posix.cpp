@@ -32,7 +32,7 @@ namespace vardex {
 
 namespace platform {
 
-namespace posix {
+namespace system_calls {
 
 namespace {
 
@@ -411,40 +411,7 @@ void release_number(int number) {
   if (number >= 0) close(number);
 }
 
-FileOperations table() {
-  FileOperations operations{};
-  operations.facts_of = &facts_of;
-  operations.real_path = &real_path;
-  operations.link_target = &link_target;
-  operations.same_file = &same_file;
-  operations.can_read_file = &can_read_file;
-  operations.new_file_beside = &new_file_beside;
-  operations.open_for_writing = &open_for_writing;
-  operations.move_over = &move_over;
-  operations.remove_file = &remove_file;
-  operations.failure_text = &failure_text;
-  operations.mode_for_new_files = &mode_for_new_files;
-  operations.hold_number = &hold_number;
-  operations.release_number = &release_number;
-  operations.write_all = &write_all;
-  operations.read_some = &read_some;
-  operations.rewind = &rewind;
-  operations.sync = &sync;
-  operations.reserve = &reserve;
-  operations.truncate = &truncate;
-  operations.take_owner = &take_owner;
-  operations.take_mode = &take_mode;
-  operations.take_extended_attributes_of = &take_extended_attributes_of;
-  operations.close = &close_file;
-  return operations;
-}
-
-}  // namespace posix
-
-const FileOperations& system_files() {
-  static const FileOperations kPosix = posix::table();
-  return kPosix;
-}
+}  // namespace system_calls
 
 bool backslash_separates_names() { return false; }
 

@@ -5,7 +5,8 @@
 // that counts the calls of each operation and can fail the k-th one. A failed
 // call answers as the system's refusal does, and the system's message for it
 // is the text the fault was armed with. So every refusal of the system is
-// reached on any system, for root as for anyone.
+// reached on any system, for root as for anyone. One lives at a time, on the
+// thread that calls the module.
 #pragma once
 
 #include <map>

@@ -28,7 +28,8 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
 
   char path[kLongestPath + 1];
   if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
-  if (!platform::can_read_file(path)) {
+  platform::File file = platform::open_for_reading(path);
+  if (!file.is_open()) {
     XOPNotice("XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r");
     return FILE_NOT_FOUND;
   }
@@ -42,9 +43,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
     print_reasons(schemaReasons.errors());
     return code;
   };
-  // Opened by name, as the schemas it includes are: on Windows libxml2 makes
-  // the UTF-8 name UTF-16 itself.
-  const xml::Doc schemaDoc(read_file(path, XML_PARSE_NONET));
+  const xml::Doc schemaDoc(read_file(file, path, XML_PARSE_NONET));
   if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
   if (!write_backslash_locations_as_uris(schemaDoc.get())) return NOMEM;
   const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));

@@ -16,8 +16,8 @@ std::remove_pointer_t<decltype(FileOperations::facts_of)> facts_of;
 std::remove_pointer_t<decltype(FileOperations::real_path)> real_path;
 std::remove_pointer_t<decltype(FileOperations::link_target)> link_target;
 std::remove_pointer_t<decltype(FileOperations::same_file)> same_file;
-std::remove_pointer_t<decltype(FileOperations::can_read_file)> can_read_file;
 std::remove_pointer_t<decltype(FileOperations::new_file_beside)> new_file_beside;
+std::remove_pointer_t<decltype(FileOperations::open_for_reading)> open_for_reading;
 std::remove_pointer_t<decltype(FileOperations::open_for_writing)> open_for_writing;
 std::remove_pointer_t<decltype(FileOperations::move_over)> move_over;
 std::remove_pointer_t<decltype(FileOperations::remove_file)> remove_file;
@@ -44,8 +44,8 @@ const FileOperations& system_files() {
     operations.real_path = &system_calls::real_path;
     operations.link_target = &system_calls::link_target;
     operations.same_file = &system_calls::same_file;
-    operations.can_read_file = &system_calls::can_read_file;
     operations.new_file_beside = &system_calls::new_file_beside;
+    operations.open_for_reading = &system_calls::open_for_reading;
     operations.open_for_writing = &system_calls::open_for_writing;
     operations.move_over = &system_calls::move_over;
     operations.remove_file = &system_calls::remove_file;
@@ -119,8 +119,9 @@ std::optional<std::string> link_target(const std::string& path) {
   return files().link_target(path);
 }
 bool same_file(const std::string& a, const std::string& b) { return files().same_file(a, b); }
-bool can_read_file(const std::string& path) { return files().can_read_file(path); }
+bool can_read_file(const std::string& path) { return open_for_reading(path).is_open(); }
 NewFileBeside::NewFileBeside(const std::string& target) { files().new_file_beside(target, *this); }
+File open_for_reading(const std::string& path) { return files().open_for_reading(path); }
 File open_for_writing(const std::string& path) { return files().open_for_writing(path); }
 bool move_over(const std::string& from, const std::string& to) {
   return files().move_over(from, to);

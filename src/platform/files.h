@@ -140,6 +140,10 @@ struct NewFileBeside {
   bool folderRefused = false;
 };
 
+// An existing regular file or device opened for reading, as can_read_file
+// would find it.
+File open_for_reading(const std::string& path);
+
 // An existing regular file or device opened for writing, its content left as
 // it is. Anything else (a named pipe, a socket, a folder) is not opened, and
 // opening never waits for a pipe's reader.
@@ -188,9 +192,9 @@ struct FileOperations {
   std::optional<std::string> (*real_path)(const std::string& path);
   std::optional<std::string> (*link_target)(const std::string& path);
   bool (*same_file)(const std::string& a, const std::string& b);
-  bool (*can_read_file)(const std::string& path);
   // Fills `made` (see NewFileBeside); false when no file was made.
   bool (*new_file_beside)(const std::string& target, NewFileBeside& made);
+  File (*open_for_reading)(const std::string& path);
   File (*open_for_writing)(const std::string& path);
   bool (*move_over)(const std::string& from, const std::string& to);
   void (*remove_file)(const std::string& path);

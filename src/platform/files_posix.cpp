@@ -343,13 +343,6 @@ int open_file_or_device(const std::string& path, int flags) {
 
 }  // namespace
 
-bool can_read_file(const std::string& path) {
-  const int opened = open_file_or_device(path, O_RDONLY);
-  if (opened < 0) return false;
-  close(opened);
-  return true;
-}
-
 namespace {
 
 std::string folder_of(const std::string& path) {
@@ -381,6 +374,8 @@ bool new_file_beside(const std::string& target, NewFileBeside& made) {
   made.path.clear();
   return false;
 }
+
+File open_for_reading(const std::string& path) { return File(open_file_or_device(path, O_RDONLY)); }
 
 File open_for_writing(const std::string& path) { return File(open_file_or_device(path, O_WRONLY)); }
 

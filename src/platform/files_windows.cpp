@@ -303,15 +303,6 @@ std::optional<std::string> link_target(const std::string& path) {
   return reparse->flags & SYMLINK_FLAG_RELATIVE ? path.substr(0, name_start(path)) + text : text;
 }
 
-bool can_read_file(const std::string& path) {
-  // A folder does not open without backup semantics.
-  const HANDLE handle = open_existing(path, GENERIC_READ);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool wanted = file_or_device(handle);
-  CloseHandle(handle);
-  return wanted;
-}
-
 bool new_file_beside(const std::string& target, NewFileBeside& made) {
   const size_t name = name_start(target);
   const std::string stem = target.substr(0, name) + ".vardex-";
@@ -334,13 +325,28 @@ bool new_file_beside(const std::string& target, NewFileBeside& made) {
   return false;
 }
 
-File open_for_writing(const std::string& path) {
-  const HANDLE opened = open_existing(path, GENERIC_WRITE);
+namespace {
+
+// An existing file or device opened with `access`; INVALID_HANDLE_VALUE for
+// anything else.
+HANDLE open_file_or_device(const std::string& path, DWORD access) {
+  // A folder does not open without backup semantics.
+  const HANDLE opened = open_existing(path, access);
   if (opened != INVALID_HANDLE_VALUE && !file_or_device(opened)) {
     CloseHandle(opened);
-    return File();
+    return INVALID_HANDLE_VALUE;
   }
-  return File(native_of(opened));
+  return opened;
+}
+
+}  // namespace
+
+File open_for_reading(const std::string& path) {
+  return File(native_of(open_file_or_device(path, GENERIC_READ)));
+}
+
+File open_for_writing(const std::string& path) {
+  return File(native_of(open_file_or_device(path, GENERIC_WRITE)));
 }
 
 namespace {

@@ -413,9 +413,10 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
 // The same sweep for the module's own calls of the system, in the module
 // linked into this program, whose file layer can be made to fail. A refused
 // system call is the module's to handle: a save fails with its own code, a
-// file that cannot be read counts as missing (the schema's with the host's
-// code for that), and anything else goes on (a new file that cannot keep
-// what the former one had is written in place).
+// file that cannot be opened counts as missing (a schema with the host's
+// code for that), one that cannot be read to its end does not parse (a
+// schema with the module's code for that), and anything else goes on (a new
+// file that cannot keep what the former one had is written in place).
 TEST_P(FaultSweepTest, EverySystemRefusalIsReportedAndHarmsNothing) {
   link_module();
   FailingFiles files;
@@ -427,7 +428,8 @@ TEST_P(FaultSweepTest, EverySystemRefusalIsReportedAndHarmsNothing) {
          },
          [&] { files.clear_faults(); },
          [](const Row&, const std::string&, bool, int code) {
-           return code == 0 || code == vardex::SAVE_FAILED || code == FILE_NOT_FOUND;
+           return code == 0 || code == vardex::SAVE_FAILED || code == FILE_NOT_FOUND ||
+                  code == vardex::SCHEMA_NOT_PARSEABLE;
          }});
 }
 

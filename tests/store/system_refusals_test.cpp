@@ -47,10 +47,10 @@ struct Refusal {
 
 const std::vector<Refusal>& refusals() {
   static const std::vector<Refusal> table = {
-      {"unreadable document counts as missing", Call::open, "can_read_file", "Permission denied",
+      {"unreadable document counts as missing", Call::open, "open_for_reading", "Permission denied",
        false, false, 0, "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r",
        "", Held::former},
-      {"unreadable schema counts as missing", Call::validate, "can_read_file", "Permission denied",
+      {"unreadable schema counts as missing", Call::validate, "open_for_reading", "Permission denied",
        false, false, FILE_NOT_FOUND,
        "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r", "",
        Held::former},

@@ -79,7 +79,7 @@ const FileOperations& counting_files() {
     count<&FileOperations::real_path>(counting, "real_path");
     count<&FileOperations::link_target>(counting, "link_target");
     count<&FileOperations::same_file>(counting, "same_file");
-    count<&FileOperations::can_read_file>(counting, "can_read_file");
+    count<&FileOperations::open_for_reading>(counting, "open_for_reading");
     count<&FileOperations::new_file_beside>(counting, "new_file_beside");
     count<&FileOperations::open_for_writing>(counting, "open_for_writing");
     count<&FileOperations::move_over>(counting, "move_over");

@@ -25,7 +25,7 @@ inline const std::vector<std::pair<std::string, std::string>> kFailingFileOperat
     {"real_path", "Too many levels of symbolic links"},
     {"link_target", "Permission denied"},
     {"same_file", "Permission denied"},
-    {"can_read_file", "Permission denied"},
+    {"open_for_reading", "Permission denied"},
     {"new_file_beside", "Permission denied"},
     {"open_for_writing", "Permission denied"},
     {"move_over", "Device or resource busy"},

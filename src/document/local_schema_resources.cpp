@@ -42,14 +42,14 @@ SchemaLocation share_at(const char* p) {
 // \\?\ forms are devices. POSIX reads two slashes as one, but a location is
 // classed alike on every system, as the schema's author may have meant Windows.
 SchemaLocation classify_path(const char* p) {
-  if (!is_separator(p[0]) || !is_separator(p[1])) return {SchemaLocation::kLocalFile, {}};
+  if (!is_separator(p[0]) || !is_separator(p[1])) return {SchemaLocation::kLocalFile, {}, {}};
   if ((p[2] == '?' || p[2] == '.') && is_separator(p[3])) {
     const char* rest = p + 4;
     if (p[2] == '?' && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':')
-      return {SchemaLocation::kLocalFile, {}};
+      return {SchemaLocation::kLocalFile, {}, {}};
     if (p[2] == '?' && strncasecmp(rest, "UNC", 3) == 0 && is_separator(rest[3]))
       return share_at(rest + 4);
-    return {SchemaLocation::kOther, {}};
+    return {SchemaLocation::kOther, {}, {}};
   }
   return share_at(p + 2);
 }
@@ -69,12 +69,12 @@ SchemaLocation classify_schema_location(const char* location) {
   while (std::isalnum(*c) || *c == '+' || *c == '-' || *c == '.') ++c;
   const auto schemeLength = c - reinterpret_cast<const unsigned char*>(location);
   if (*c != ':' || schemeLength == 1) return classify_written_path(location);
-  if (schemeLength != 4 || strncasecmp(location, "file", 4) != 0) return {SchemaLocation::kOther, {}};
+  if (schemeLength != 4 || strncasecmp(location, "file", 4) != 0) return {SchemaLocation::kOther, {}, {}};
   // libxml2 decodes a file: URL before it opens the file, so "%2F%2Fserver"
   // is a share as "//server" is.
   const xml::String decoded(
       reinterpret_cast<xmlChar*>(xmlURIUnescapeString(location + 5, -1, nullptr)));
-  if (!decoded) return {SchemaLocation::kOther, {}};
+  if (!decoded) return {SchemaLocation::kOther, {}, {}};
   const char* rest = reinterpret_cast<const char*>(decoded.get());
   if (rest[0] == '/' && rest[1] == '/') {
     // file://server/share/s.xsd; no host, or localhost, is this machine.

@@ -20,10 +20,7 @@ using namespace vardex;
 
 extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const StringArg schemaFileName(p->schemaFileName);
-  p->result = 0;
-
-  const OpenDocument* document =
-      document_or_notice(p->fileID, "XMLschemaValidate: fileID isn't valid\r");
+  const OpenDocument* document = document_of(p->fileID);
   if (document == nullptr) return FILEID_NOT_VALID;
 
   char path[kLongestPath + 1];
@@ -61,9 +58,13 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const ErrorCollector documentReasons;
 
   // Any non-zero answer, an invalid document or a validation that could not
-  // run, leaves the result at 0. The document is left as it was.
+  // run, leaves the result at the failure result, 0. The document is left as
+  // it was.
   const ValidationUndo undo(document->doc());
-  if (xmlSchemaValidateDoc(validator.get(), document->doc()) == 0) p->result = 1;
-  if (p->result == 0) print_reasons(documentReasons.errors());
+  if (xmlSchemaValidateDoc(validator.get(), document->doc()) == 0) {
+    p->result = 1;
+  } else {
+    print_reasons(documentReasons.errors());
+  }
   return 0;
 }

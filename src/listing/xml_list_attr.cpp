@@ -3,15 +3,13 @@
 #include <libxml/xpath.h>
 
 #include "host/XOP.h"
-#include "host/error_codes.h"
 #include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
-#include "host/string_arg.h"
 #include "host/text_wave.h"
 #include "listing/attribute_value.h"
 #include "listing/listing_rows.h"
 #include "xml/node_path.h"
-#include "xpath/select_in_document.h"
+#include "xpath/query_call.h"
 
 namespace vardex {
 
@@ -27,7 +25,7 @@ enum Column { path_column,
 // every attribute of every element of `nodes` (may be null), in node-set order
 // and then stored order. Returns 0 or the code of the first host operation
 // that failed; the rows written before it stay.
-int print_attr(const xmlNodeSet* nodes) {
+int list_attributes(const xmlNodeSet* nodes) {
   waveHndl wave = nullptr;
   if (const int code = make_text_wave(&wave, "M_listAttr", 0, 0)) return code;
   HandlePtr scratch;
@@ -64,13 +62,7 @@ using namespace vardex;
 int XMLlistAttr(XMLlistAttrStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
-  p->result = -1;
-  xml::XPathObject selected;
-  int code = !xPath.present() || !namespaces.present()
-                 ? NULL_STRING_ARG
-                 : select_in_document(p->fileID, "XMLlistAttr: fileID isn't valid\r", xPath,
-                                      namespaces, selected);
-  if (code == 0) code = print_attr(selected_nodes(selected));
-  p->result = code == 0 ? 0 : -1;
-  return code;
+  const QuerySteps steps{nullptr,
+                         [](xmlDoc*, xmlNodeSet* selection) { return list_attributes(selection); }};
+  return run_query(p->fileID, xPath, namespaces, {}, steps);
 }

@@ -14,11 +14,11 @@ using namespace vardex;
 
 extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   const StringArg fileName(p->fileName);
-  p->result = -2;
 
   char path[kLongestPath + 1];
   if (const int code = resolve_path(fileName.handle(), path)) return code;
 
+  // Without a code the result stays the failure result, -2.
   platform::File file = platform::open_for_reading(path);
   if (!file.is_open()) {
     XOPNotice("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r");

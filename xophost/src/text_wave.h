@@ -1,6 +1,8 @@
-// A wave of up to four dimensions: a text wave, or a numeric wave of doubles. Cells are kept row-major (the row the
-// slowest index), so appending rows with the other sizes unchanged only adds
-// cells at the end; Igor's column-major order is made when it is asked for.
+// A wave of up to four dimensions: a text wave or a numeric wave of doubles.
+// A text wave's cells are kept row-major (the row the slowest index), so
+// appending rows with the other sizes unchanged only adds cells at the end;
+// Igor's column-major order is made when it is asked for. A numeric wave's
+// points are kept in Igor's order, as WaveData hands them to the module.
 #pragma once
 
 #include <array>

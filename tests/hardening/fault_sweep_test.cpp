@@ -369,7 +369,8 @@ void FaultSweepTest::sweep(const Row& row, const FaultKind& faults) {
       const bool failed = outcome.code != 0;
       if (failed && std::holds_alternative<double>(outcome.result)) {
         const double result = number_of(outcome);
-        EXPECT_TRUE(result == row.failure || (std::isnan(result) && std::isnan(row.failure))) << result;
+        const bool bothNaN = std::isnan(result) && std::isnan(row.failure);
+        EXPECT_TRUE(result == row.failure || bothNaN) << result;
       }
 
       // Files: nothing left over beside them, and each one either as it was

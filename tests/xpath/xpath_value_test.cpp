@@ -147,8 +147,8 @@ TEST_F(XPathValueTest, FailuresGiveNaNOrAnEmptyStringAndALine) {
       const CallOutcome outcome = call(function, {unknownFile ? c.fileID : fileID_,
                                                   std::string(c.xPath), std::string(c.namespaces)});
       EXPECT_EQ(outcome.code, 0);  // withheld: the procedure goes on
-      std::vector<std::string> lines = {unknownFile ? std::string(function) + ": fileID isn't valid\r"
-                                                    : std::string(kFailureLine)};
+      const std::string firstLine = std::string(function) + ": fileID isn't valid\r";
+      std::vector<std::string> lines = {unknownFile ? firstLine : std::string(kFailureLine)};
       lines.insert(lines.end(), c.reasons.begin(), c.reasons.end());
       EXPECT_EQ(history(), lines);
       if (std::holds_alternative<double>(outcome.result)) {

@@ -1,5 +1,7 @@
 #include "entry/function_table.h"
 
+#include <limits>
+
 #include "host/parameter_blocks.h"
 
 namespace vardex {
@@ -14,6 +16,7 @@ constexpr FailsWhen code_alone = FailsWhen::code_alone;
 constexpr Withheld xpath_failures = Withheld::xpath_failures;
 constexpr Withheld fileid_only = Withheld::fileid_only;
 constexpr Withheld nothing = Withheld::nothing;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -59,6 +62,11 @@ const std::vector<FunctionEntry>& function_table() {
        {"XMLschemaValidate: fileID isn't valid\r", own, 0, FailsWhen::result_not_one, nothing}},
       {{15, "XMLlastErrors", {}, N, external<XMLlastErrors>},
        {nullptr, own, -1, FailsWhen::never, nothing}},
+      // NaN is also the value of an expression whose value is no number, with code 0.
+      {{16, "XMLnumFmXPath", {N, S, S}, N, external<XMLnumFmXPath>},
+       {"XMLnumFmXPath: fileID isn't valid\r", own, kNaN, code_alone, xpath_failures}},
+      {{17, "XMLstrValFmXPath", {N, S, S}, S, external<XMLstrValFmXPath>},
+       {"XMLstrValFmXPath: fileID isn't valid\r", own, 0, code_alone, xpath_failures}},
   };
   return table;
 }

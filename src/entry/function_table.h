@@ -1,4 +1,4 @@
-// The one table of the sixteen external functions, the one home of every fact
+// The one table of the external functions, the one home of every fact
 // about each: index, name, parameter kinds in Igor's order, result kind, the
 // function, its line for a file ID no open document has, the result it answers
 // when it fails, what counts as its failure and which of its codes reach the

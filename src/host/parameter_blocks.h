@@ -1,4 +1,4 @@
-// The parameter blocks of the sixteen external functions. The host lays each
+// The parameter blocks of the external functions. The host lays each
 // out with the parameters in the reverse of Igor's order (the last one first),
 // then the result; every field is 8 bytes, a double or a Handle.
 #pragma once
@@ -118,6 +118,20 @@ struct XMLlastErrorsStruct {
   double result;
 };
 
+struct XMLnumFmXPathStruct {
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  double result;
+};
+
+struct XMLstrValFmXPathStruct {
+  Handle namespaces;
+  Handle xPath;
+  double fileID;
+  Handle result;
+};
+
 #pragma pack()
 
 int XMLelemlist(XMLelemlistStruct* p);
@@ -136,6 +150,8 @@ int XMLlistXPath(XMLlistXpathStruct* p);
 int XMLdocDump(XMLdocDumpStruct* p);
 int XMLschemaValidate(XMLschemaValidateStruct* p);
 int XMLlastErrors(XMLlastErrorsStruct* p);
+int XMLnumFmXPath(XMLnumFmXPathStruct* p);
+int XMLstrValFmXPath(XMLstrValFmXPathStruct* p);
 
 }  // extern "C"
 

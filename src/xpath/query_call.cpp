@@ -8,13 +8,19 @@
 
 namespace vardex {
 
-int run_query(double fileID, const StringArg& xPath, const StringArg& namespaces,
-              std::initializer_list<const StringArg*> ownStrings, const QuerySteps& steps) {
+namespace {
+
+// The shell's steps up to the evaluation, then `use` of the value in its
+// document; its callers pick what of the value their function is given.
+template <typename Use>
+int evaluate_then(double fileID, const StringArg& xPath, const StringArg& namespaces,
+                  std::initializer_list<const StringArg*> ownStrings,
+                  const std::function<int()>& prepare, const Use& use) {
   if (!xPath.present() || !namespaces.present()) return NULL_STRING_ARG;
   for (const StringArg* string : ownStrings)
     if (!string->present()) return NULL_STRING_ARG;
-  if (steps.prepare) {
-    if (const int code = steps.prepare()) return code;
+  if (prepare) {
+    if (const int code = prepare()) return code;
   }
 
   OpenDocument* document = document_of(fileID);
@@ -22,10 +28,26 @@ int run_query(double fileID, const StringArg& xPath, const StringArg& namespaces
   const std::string expression = xPath.text();
   const std::string namespaceText = namespaces.text();
   int code = 0;
-  const xml::XPathObject selected = execute_xpath_expression(
+  const xml::XPathObject value = execute_xpath_expression(
       document->doc(), xml::bytes(expression), xml::bytes(namespaceText), &code);
   if (code != 0) return code;
-  return steps.use(document->doc(), selected ? selected->nodesetval : nullptr);
+  return use(document->doc(), value.get());
+}
+
+}  // namespace
+
+int run_query(double fileID, const StringArg& xPath, const StringArg& namespaces,
+              std::initializer_list<const StringArg*> ownStrings, const QuerySteps& steps) {
+  return evaluate_then(fileID, xPath, namespaces, ownStrings, steps.prepare,
+                       [&steps](xmlDoc* doc, xmlXPathObject* value) {
+                         return steps.use(doc, value != nullptr ? value->nodesetval : nullptr);
+                       });
+}
+
+int run_value_query(double fileID, const StringArg& xPath, const StringArg& namespaces,
+                    const ValueSteps& steps) {
+  return evaluate_then(fileID, xPath, namespaces, {}, steps.prepare,
+                       [&steps](xmlDoc*, xmlXPathObject* value) { return steps.use(value); });
 }
 
 }  // namespace vardex

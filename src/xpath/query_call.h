@@ -1,7 +1,8 @@
 // The call shell of every XPath-based function, the queries' and (through
 // run_edit) the edits': the string arguments checked for null in order, the
 // function's own preparation, the document found by its file ID, the
-// expression evaluated in it, and the function's use of what it selected.
+// expression evaluated in it, and the function's use of what it selected (or,
+// for the functions that convert it, of the expression's value itself).
 #pragma once
 
 #include <libxml/xpath.h>
@@ -31,5 +32,19 @@ struct QuerySteps {
 // otherwise the code of a step.
 int run_query(double fileID, const StringArg& xPath, const StringArg& namespaces,
               std::initializer_list<const StringArg*> ownStrings, const QuerySteps& steps);
+
+struct ValueSteps {
+  // As QuerySteps' prepare.
+  std::function<int()> prepare;
+  // The function's use of the expression's value, whatever its type (a node
+  // set, a boolean, a number or a string); the function may change it (a
+  // conversion sorts a node set). Returns 0 or the call's code.
+  std::function<int(xmlXPathObject* value)> use;
+};
+
+// The same shell for a function that reads the expression's value rather than
+// the nodes it selects, and has no string arguments of its own.
+int run_value_query(double fileID, const StringArg& xPath, const StringArg& namespaces,
+                    const ValueSteps& steps);
 
 }  // namespace vardex

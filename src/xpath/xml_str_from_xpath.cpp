@@ -1,9 +1,9 @@
 // XMLstrFmXPath: the text of every node an expression selects, joined by spaces.
-#include "host/error_codes.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "xpath/joined_text.h"
 #include "xpath/query_call.h"
+#include "xpath/string_result.h"
 
 using namespace vardex;
 
@@ -11,12 +11,7 @@ int XMLstrFmXPath(XMLstrFmXpathStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
   const StringArg options(p->options);  // must be present; its text changes nothing
-  const QuerySteps steps{[p] {
-                           p->result = WMNewHandle(0);
-                           // From here on the host owns the handle: every outcome
-                           // hands it back, empty unless the nodes' text fills it.
-                           return p->result == nullptr ? static_cast<int>(NOMEM) : 0;
-                         },
+  const QuerySteps steps{[p] { return new_string_result(p->result); },
                          [p](xmlDoc*, xmlNodeSet* selection) {
                            return store_joined_text(selection, p->result);
                          }};

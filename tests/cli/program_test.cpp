@@ -143,6 +143,10 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
             std::string::npos);
   EXPECT_NE(r.out.find("Vardex: Failure with XPath expression\nInvalid expression\n"),
             std::string::npos);
+  // Values of expressions, and NaN with nothing in the history.
+  EXPECT_NE(r.out.find("Spectra: 2 of 16 points in all\nInstrument serial A11-5047\n"
+                       "The notes as a number: NaN\n"),
+            std::string::npos);
 
   const xophost::Resources resources = module_resources();
   std::istringstream transcript(read_text(dir_ / "transcript.jsonl"));

@@ -104,6 +104,8 @@ const std::vector<std::string> kExpressions = {
     "count(//*)",
     "string(/)",
     "true()",
+    "sum(//@id) div count(//book)",
+    "concat(name(/*), ' ', //@*)",
     "/..",
     "//*[",
     "",

@@ -1,5 +1,5 @@
 // Fuzz target that drives the loaded module through the stand-in host, the
-// way Igor would: random sequences of the sixteen functions (and of new
+// way Igor would: random sequences of every function (and of new
 // experiments) on small documents, with expressions, namespace texts, names,
 // contents, node kinds and file IDs drawn from the input, and now and then a
 // host operation made to fail during the next call.
@@ -78,6 +78,8 @@ const std::vector<Function> kFunctions = {
     {"XMLdocDump", {Role::file_id}},
     {"XMLschemaValidate", {Role::file_id, Role::schema_name}},
     {"XMLlastErrors", {}},
+    {"XMLnumFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
+    {"XMLstrValFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
 };
 
 // Host codes a call may give without any fault: null strings, over-long

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -111,6 +113,16 @@ const std::vector<Row>& rows() {
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, std::string("//title"), std::string(""),
                                    std::string("")};
+       },
+       Effect::reads, 0, false, false, nullptr},
+      {"NumFromXPath", "XMLnumFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//book[2]/@id"), std::string("")};
+       },
+       Effect::reads, std::numeric_limits<double>::quiet_NaN(), false, false, nullptr},
+      {"StrValFromXPath", "XMLstrValFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//title"), std::string("")};
        },
        Effect::reads, 0, false, false, nullptr},
       {"WaveFromXPath", "XMLWaveFmXPath",
@@ -349,7 +361,9 @@ void FaultSweepTest::sweep(const Row& row, const FaultKind& faults) {
           << "code " << outcome.code;
       const bool failed = outcome.code != 0;
       if (failed && std::holds_alternative<double>(outcome.result)) {
-        EXPECT_EQ(number_of(outcome), row.failure);
+        const double result = number_of(outcome);
+        const bool bothNaN = std::isnan(result) && std::isnan(row.failure);
+        EXPECT_TRUE(result == row.failure || bothNaN) << result;
       }
 
       // Files: nothing left over beside them, and each one either as it was

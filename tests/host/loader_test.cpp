@@ -9,7 +9,7 @@ namespace {
 
 using LoaderTest = ModuleTest;
 
-// The fifteen functions by the index Igor procedures know them by, written
+// The functions by the index Igor procedures know them by, written
 // out here rather than read from the module, so a function missing from the
 // module's table fails this test.
 TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
@@ -30,6 +30,8 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
       "XMLdocDump",
       "XMLschemaValidate",
       "XMLlastErrors",
+      "XMLnumFmXPath",
+      "XMLstrValFmXPath",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
@@ -43,7 +45,7 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
     EXPECT_EQ(module().function_address(index),
               reinterpret_cast<void*>(module().send_message(FUNCADDRS, {index})));
   }
-  EXPECT_EQ(module().send_message(FUNCADDRS, {16}), 0);
+  EXPECT_EQ(module().send_message(FUNCADDRS, {static_cast<int>(std::size(functions))}), 0);
   EXPECT_EQ(module().send_message(FUNCADDRS, {-1}), 0);
   EXPECT_EQ(module().send_message(7), 0);
 }

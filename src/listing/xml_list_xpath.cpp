@@ -1,7 +1,6 @@
 // XMLlistXPath: the nodes an XPath expression selects, one row per node in
 // M_listXPath: node path, namespace, name.
 #include "host/error_codes.h"
-#include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "host/text_wave.h"
@@ -45,20 +44,20 @@ bool has_name(xmlElementType kind) {
   return kind != XML_NAMESPACE_DECL && kind != XML_DOCUMENT_NODE && kind != XML_HTML_DOCUMENT_NODE;
 }
 
-int write_rows(waveHndl wave, Handle scratch, const xmlNodeSet* nodes) {
-  ListingRows rows(wave, column_count, scratch);
+int write_rows(TextWave& wave, const xmlNodeSet* nodes) {
+  ListingRows rows(wave, column_count);
   NodePathBuilder paths(NodePathMode::listing);
   const int count = nodes != nullptr ? nodes->nodeNr : 0;
-  for (int i = 0; i < count; ++i) {
+  rows.size_for(static_cast<size_t>(count));
+  for (int i = 0; i < count && rows.code() == 0; ++i) {
     const xmlNode* node = nodes->nodeTab[i];
     const auto path = paths.path(node);
     rows.add_row();
     rows.put(path_column, path ? path->data() : "");
     if (has_namespace_link(node->type)) rows.put_namespace(namespace_column, node->ns);
     if (has_name(node->type)) rows.put(name_column, node->name);
-    if (rows.code() != 0) return rows.code();
   }
-  return 0;
+  return rows.finish();
 }
 
 int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespaces) {
@@ -68,11 +67,10 @@ int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespace
                                 selected);
   if (code != 0) return code;
 
-  HandlePtr scratch;
-  if ((code = new_scratch_handle(scratch)) != 0) return code;
-  waveHndl wave = nullptr;
-  if ((code = make_text_wave(&wave, "M_listXPath", 0, column_count)) != 0) return code;
-  return write_rows(wave, scratch.get(), selected ? selected->nodesetval : nullptr);
+  TextWave wave;
+  if ((code = wave.open_cells()) != 0) return code;
+  if ((code = wave.make("M_listXPath", 0, column_count)) != 0) return code;
+  return write_rows(wave, selected ? selected->nodesetval : nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Igor keeps a wave's points column-major, so each change of a listing wave's
-// row count moves every cell of its later columns: a listing that grew its
-// wave a row at a time would be quadratic in Igor. Each listing resizes its
-// wave the same few times whatever the number of rows.
+// row count moves every cell of its later columns, and a Handle grown in
+// small steps may be copied at each: a listing that grew its wave a row at a
+// time would be quadratic in Igor. Each listing makes one call per cell it
+// writes and otherwise the same few host calls whatever the number of rows.
+#include <map>
+
 #include "listing/listing_tables.h"
+#include "support/failing_host_operations.h"
 
 namespace vardex_test {
 namespace {
@@ -14,15 +18,30 @@ std::string siblings(int elements) {
   return xml + "</r>";
 }
 
+// The operations a listing calls once for each cell.
+bool per_cell(const std::string& operation) {
+  return operation == "PutCStringInHandle" || operation == "MDSetTextWavePointValue";
+}
+
+using Counts = std::map<std::string, long>;
+
+Counts call_counts() {
+  Counts counts;
+  for (const auto& [operation, code] : kFailingHostOperations)
+    if (!per_cell(operation)) counts[operation] = xophost::call_count(operation);
+  return counts;
+}
+
 class ListingResizesTest : public ListingTest {
  protected:
-  // The MDChangeWave calls of one listing call, and the rows it wrote.
-  std::pair<long, size_t> resizes(const char* function, std::vector<Value> args,
+  // The calls of one listing call, and the rows it wrote.
+  std::pair<Counts, size_t> calls(const char* function, const std::vector<Value>& args,
                                   const char* wave) {
-    const long before = xophost::call_count("MDChangeWave");
+    Counts counts = call_counts();
     EXPECT_EQ(number_of(call(function, args)), 0);
+    for (auto& [operation, count] : counts) count = xophost::call_count(operation) - count;
     const std::optional<Table> listing = table_of(wave);
-    return {xophost::call_count("MDChangeWave") - before, listing ? listing->rows.size() : 0};
+    return {counts, listing ? listing->rows.size() : 0};
   }
 };
 
@@ -43,12 +62,12 @@ TEST_F(ListingResizesTest, AsManyResizesForTenThousandRowsAsForTen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.function);
-    const auto [fewResizes, fewRows] = resizes(c.function, c.args(small), c.wave);
-    const auto [manyResizes, manyRows] = resizes(c.function, c.args(large), c.wave);
+    const auto [few, fewRows] = calls(c.function, c.args(small), c.wave);
+    const auto [many, manyRows] = calls(c.function, c.args(large), c.wave);
     EXPECT_EQ(fewRows, 10 + c.extraRows);
     EXPECT_EQ(manyRows, 10000 + c.extraRows);
-    EXPECT_EQ(manyResizes, fewResizes);
-    EXPECT_LE(manyResizes, 2);
+    EXPECT_EQ(many, few);
+    EXPECT_LE(many.at("MDChangeWave"), 2);
   }
 }
 

@@ -44,13 +44,13 @@ std::string largest_flat_memory_verdict(const Results& results, const std::strin
 }
 
 std::string widest_spread_verdict(const Results& results, const std::vector<std::string>& labels,
-                                  double limit) {
+                                  double limit, Shape shape) {
   double worst = 0;
   std::string worstRow = "none measured";
   for (const std::string& label : labels) {
     double lowest = 0, highest = 0;
     for (const size_t size : results.sizes()) {
-      const Rounds* rounds = results.find(label, Shape::flat, size);
+      const Rounds* rounds = results.find(label, shape, size);
       const std::optional<double> seconds = rounds ? median_seconds(rounds->module) : std::nullopt;
       if (!seconds) continue;
       const double each = (*seconds - results.startSeconds) / static_cast<double>(size);

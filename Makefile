@@ -4,8 +4,9 @@
 #               into $(DEPS_BUILD)/prefix; the other targets run it first
 #   make run    builds the module and the command-line host and runs the example tour
 #   make test   checks the formatting (format-check below), then builds and runs the whole
-#               suite, plainly (and once more under valgrind's memcheck) and under
-#               ASan + UBSan; CTest replays every fuzz corpus too
+#               suite, plainly (and once more under valgrind's memcheck, in shards run side
+#               by side) and under ASan + UBSan; CTest replays every fuzz corpus too and
+#               checks the include graph (scripts/include_graph.py --check)
 #   make fuzz   builds the fuzz targets with clang's libFuzzer and runs each one for
 #               FUZZ_SECONDS (default 60), growing its corpus in $(FUZZ_BUILD)/corpora
 #   make windows-deps
@@ -60,7 +61,10 @@ build-sanitize: deps
 run: build
 	cd examples && ../$(BUILD)/xophost tour.txt
 
+# Valgrind's run of the suite is cut into shards (SuiteUnderValgrind.ShardNOfM),
+# each reported as it ends, which CTest runs first and beside the other tests.
 test-plain: build
+	@echo "test-plain: the suite, and the suite once more under valgrind's memcheck in shards, $(JOBS) tests at a time"
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 test-sanitize: build-sanitize

@@ -5,8 +5,9 @@
 # and what making a prefix prints goes to $WINEPREFIX.log. Mono and Gecko are
 # never offered for installation. Wine reads \\SERVER\SHARE as the folder
 # $WINEPREFIX/dosdevices/unc/SERVER/SHARE: the prefix gets the administrative
-# shares \\localhost\C$ and \\localhost\Z$ that Windows has, so that tests
-# can reach a local file through a share path.
+# shares \\localhost\C$ and \\localhost\Z$ that Windows has, and the same on
+# the loopback address (\\127.0.0.1\C$), so that tests can reach a local file
+# through a share path.
 #   WINEPREFIX=/abs/build-windows/wine scripts/wine-run.sh PROGRAM.exe [ARG...]
 set -euo pipefail
 : "${WINEPREFIX:?set WINEPREFIX to the Wine prefix in the build folder}"
@@ -20,8 +21,10 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     "$WINELOADER" wineboot --init >"$WINEPREFIX.log" 2>&1
     "$wineserver" --wait
   fi
-  mkdir -p "$WINEPREFIX/dosdevices/unc/localhost"
-  ln -sfn "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices/unc/localhost/C\$"
-  ln -sfn / "$WINEPREFIX/dosdevices/unc/localhost/Z\$"
+  for server in localhost 127.0.0.1; do
+    mkdir -p "$WINEPREFIX/dosdevices/unc/$server"
+    ln -sfn "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices/unc/$server/C\$"
+    ln -sfn / "$WINEPREFIX/dosdevices/unc/$server/Z\$"
+  done
 ) 9>"$WINEPREFIX.lock"
 exec "$WINELOADER" "$@"

@@ -52,7 +52,8 @@ std::string flat_document(long elements) {
 int measure(long elements, const std::string& folder) {
   const std::string source = folder + "/source.xml";
   std::ofstream(source, std::ios::binary) << flat_document(elements);
-  const xml::Doc doc = parse_document(source.c_str());
+  platform::File sourceFile = platform::open_for_reading(source);
+  const xml::Doc doc = parse_document(sourceFile, source);
   if (!doc) return 1;
 
   const std::string target = folder + "/saved.xml";
@@ -74,7 +75,8 @@ int measure(long elements, const std::string& folder) {
   const long readBackGrowth = peak_kib() - before;
 
   start = std::chrono::steady_clock::now();
-  const xml::Doc again = parse_document(file.path.c_str());
+  platform::File savedFile = platform::open_for_reading(file.path);
+  const xml::Doc again = parse_document(savedFile, file.path);
   const double parse = seconds_since(start);
   const long parseGrowth = peak_kib() - before;
   platform::remove_file(file.path);

@@ -26,10 +26,14 @@ std::string next_name(const char*& p) {
   return std::string(start, p);
 }
 
+// The share whose server's name begins at `p` (after any separators), with
+// the UNC path of what follows.
 SchemaLocation share_at(const char* p) {
-  std::string server = next_name(p);
+  while (is_separator(*p)) ++p;
+  const char* server = p;
+  const std::string serverName = next_name(p);
   const std::string share = next_name(p);
-  return {SchemaLocation::kShare, lower(server + "/" + share)};
+  return {SchemaLocation::kShare, lower(serverName + "/" + share), "//" + std::string(server)};
 }
 
 // A path as Windows reads it: one that begins with two separators names a
@@ -38,32 +42,39 @@ SchemaLocation share_at(const char* p) {
 // \\?\ forms are devices. POSIX reads two slashes as one, but a location is
 // classed alike on every system, as the schema's author may have meant Windows.
 SchemaLocation classify_path(const char* p) {
-  if (!is_separator(p[0]) || !is_separator(p[1])) return {SchemaLocation::kLocalFile, {}};
+  if (!is_separator(p[0]) || !is_separator(p[1])) return {SchemaLocation::kLocalFile, {}, {}};
   if ((p[2] == '?' || p[2] == '.') && is_separator(p[3])) {
     const char* rest = p + 4;
     if (p[2] == '?' && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':')
-      return {SchemaLocation::kLocalFile, {}};
+      return {SchemaLocation::kLocalFile, {}, {}};
     if (p[2] == '?' && strncasecmp(rest, "UNC", 3) == 0 && is_separator(rest[3]))
       return share_at(rest + 4);
-    return {SchemaLocation::kOther, {}};
+    return {SchemaLocation::kOther, {}, {}};
   }
   return share_at(p + 2);
+}
+
+// A location written as a path is opened as it is written.
+SchemaLocation classify_written_path(const char* p) {
+  SchemaLocation location = classify_path(p);
+  location.uncPath.clear();
+  return location;
 }
 
 }  // namespace
 
 SchemaLocation classify_schema_location(const char* location) {
   const auto* c = reinterpret_cast<const unsigned char*>(location);
-  if (!std::isalpha(*c)) return classify_path(location);
+  if (!std::isalpha(*c)) return classify_written_path(location);
   while (std::isalnum(*c) || *c == '+' || *c == '-' || *c == '.') ++c;
   const auto schemeLength = c - reinterpret_cast<const unsigned char*>(location);
-  if (*c != ':' || schemeLength == 1) return classify_path(location);
-  if (schemeLength != 4 || strncasecmp(location, "file", 4) != 0) return {SchemaLocation::kOther, {}};
+  if (*c != ':' || schemeLength == 1) return classify_written_path(location);
+  if (schemeLength != 4 || strncasecmp(location, "file", 4) != 0) return {SchemaLocation::kOther, {}, {}};
   // libxml2 decodes a file: URL before it opens the file, so "%2F%2Fserver"
   // is a share as "//server" is.
   const xml::String decoded(
       reinterpret_cast<xmlChar*>(xmlURIUnescapeString(location + 5, -1, nullptr)));
-  if (!decoded) return {SchemaLocation::kOther, {}};
+  if (!decoded) return {SchemaLocation::kOther, {}, {}};
   const char* rest = reinterpret_cast<const char*>(decoded.get());
   if (rest[0] == '/' && rest[1] == '/') {
     // file://server/share/s.xsd; no host, or localhost, is this machine.
@@ -81,20 +92,22 @@ LocalSchemaResources::LocalSchemaResources(const std::string& schemaPath)
     : chosenShare_(classify_schema_location(schemaPath.c_str()).share),
       previousCatalogs_(xmlCatalogGetDefaults()),
       loader_([this](const char* url) {
-        if (allows(url)) return true;
-        refused_ = true;
-        return false;
+        std::optional<std::string> location = location_to_load(url);
+        if (!location) refused_ = true;
+        return location;
       }) {
   xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
 }
 
 LocalSchemaResources::~LocalSchemaResources() { xmlCatalogSetDefaults(previousCatalogs_); }
 
-bool LocalSchemaResources::allows(const char* url) const {
+std::optional<std::string> LocalSchemaResources::location_to_load(const char* url) const {
   const SchemaLocation location = classify_schema_location(url);
-  return location.kind == SchemaLocation::kLocalFile ||
-         (location.kind == SchemaLocation::kShare && !chosenShare_.empty() &&
-          location.share == chosenShare_);
+  if (location.kind == SchemaLocation::kLocalFile) return url;
+  if (location.kind != SchemaLocation::kShare || chosenShare_.empty() ||
+      location.share != chosenShare_)
+    return std::nullopt;
+  return location.uncPath.empty() ? url : location.uncPath;
 }
 
 }  // namespace vardex

@@ -11,6 +11,7 @@
 
 #include <libxml/catalog.h>
 
+#include <optional>
 #include <string>
 
 #include "xml/entity_loader_guard.h"
@@ -29,6 +30,12 @@ struct SchemaLocation {
   // For a share, "server/share" in lower case (Windows compares both names
   // without regard to case); else empty.
   std::string share;
+  // For a share named by a file: URL, the same file as a UNC path
+  // (//server/share/...), which libxml2 is given to open; else empty, and the
+  // location opens as it is. libxml2 2.15.4 opens file://server/share/s.xsd,
+  // file:////server/... and file://localhost//server/... as the path
+  // /server/share/s.xsd, on Windows on the current drive.
+  std::string uncPath;
 };
 SchemaLocation classify_schema_location(const char* location);
 
@@ -47,7 +54,8 @@ class LocalSchemaResources {
   bool refused_any() const { return refused_; }
 
  private:
-  bool allows(const char* url) const;
+  // Where libxml2 is to load `url` from, or nullopt when it is refused.
+  std::optional<std::string> location_to_load(const char* url) const;
 
   bool refused_ = false;
   std::string chosenShare_;

@@ -65,11 +65,8 @@ class PieceBlocks {
 using namespace vardex;
 
 extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
-  const OpenDocument* document = document_or_notice(p->fileID, "XMLdocdump: fileID isn't valid\r");
-  if (document == nullptr) {
-    p->result = -1;
-    return FILEID_NOT_VALID;
-  }
+  const OpenDocument* document = document_of(p->fileID);
+  if (document == nullptr) return FILEID_NOT_VALID;
 
   // The history holds UTF-8 text, whatever the document's own encoding; the
   // text is printed once it is whole, so a failure prints nothing.
@@ -81,12 +78,8 @@ extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
                                         });
   // libxml2 fails to write UTF-8 only when memory runs out; printing nothing
   // and answering success would hide that.
-  if (!whole) {
-    p->result = -1;
-    return NOMEM;
-  }
+  if (!whole) return NOMEM;
 
   text.print();
-  p->result = 0;
   return 0;
 }

@@ -20,15 +20,13 @@ using namespace vardex;
 
 extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const StringArg schemaFileName(p->schemaFileName);
-  p->result = 0;
-
-  const OpenDocument* document =
-      document_or_notice(p->fileID, "XMLschemaValidate: fileID isn't valid\r");
+  const OpenDocument* document = document_of(p->fileID);
   if (document == nullptr) return FILEID_NOT_VALID;
 
   char path[kLongestPath + 1];
   if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
-  if (!platform::can_read_file(path)) {
+  platform::File file = platform::open_for_reading(path);
+  if (!file.is_open()) {
     XOPNotice("XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r");
     return FILE_NOT_FOUND;
   }
@@ -42,9 +40,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
     print_reasons(schemaReasons.errors());
     return code;
   };
-  // Opened by name, as the schemas it includes are: on Windows libxml2 makes
-  // the UTF-8 name UTF-16 itself.
-  const xml::Doc schemaDoc(read_file(path, XML_PARSE_NONET));
+  const xml::Doc schemaDoc(read_file(file, path, XML_PARSE_NONET));
   if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
   if (!write_backslash_locations_as_uris(schemaDoc.get())) return NOMEM;
   const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
@@ -62,9 +58,13 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const ErrorCollector documentReasons;
 
   // Any non-zero answer, an invalid document or a validation that could not
-  // run, leaves the result at 0. The document is left as it was.
+  // run, leaves the result at the failure result, 0. The document is left as
+  // it was.
   const ValidationUndo undo(document->doc());
-  if (xmlSchemaValidateDoc(validator.get(), document->doc()) == 0) p->result = 1;
-  if (p->result == 0) print_reasons(documentReasons.errors());
+  if (xmlSchemaValidateDoc(validator.get(), document->doc()) == 0) {
+    p->result = 1;
+  } else {
+    print_reasons(documentReasons.errors());
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
-// The shape the four editing functions share: their string arguments checked
-// for null in order, their own argument checks, the document found by its
-// file ID, the expression evaluated and the edit made.
+// The shape the four editing functions share, on the query functions' shell:
+// their string arguments checked for null in order, their own argument checks,
+// the document found by its file ID, the expression evaluated and the edit
+// made, each refusal with its history line.
 #pragma once
 
 #include <libxml/xpath.h>
@@ -15,8 +16,6 @@ namespace vardex {
 struct EditSteps {
   // The function's name, as its refusal lines begin.
   const char* function;
-  // Printed to the history when no open document has the file ID.
-  const char* unknownFileLine;
   // Checks that need no document (names, texts); made after the null checks
   // and before the file ID is looked at. Returns 0 or the code of the refusal.
   std::function<int()> checkArguments;
@@ -26,12 +25,10 @@ struct EditSteps {
   std::function<int(xmlDoc* doc, xmlNodeSet* selection)> edit;
 };
 
-// Runs the shared steps and returns the outcome's code. `result` is -1
-// until the edit succeeds, 0 after. `ownStrings` are the function's string
-// arguments after `xPath` and `namespaces`, in the order they are checked.
-// A refusal that has a history line prints it.
+// Runs the shared steps and returns the outcome's code. `ownStrings` are the
+// function's string arguments after `xPath` and `namespaces`, in the order
+// they are checked. A refusal that has a history line prints it.
 int run_edit(double fileID, const StringArg& xPath, const StringArg& namespaces,
-             std::initializer_list<const StringArg*> ownStrings, const EditSteps& steps,
-             double& result);
+             std::initializer_list<const StringArg*> ownStrings, const EditSteps& steps);
 
 }  // namespace vardex

@@ -176,7 +176,7 @@ int XMLaddNode(XMLaddNodeStruct* p) {
   const StringArg content(p->content);
   const int kind = whole_number_32(p->nodeType);
   const EditSteps steps{
-      "XMLaddNode", "XMLaddNode: fileID doesn't exist\r",
+      "XMLaddNode",
       [&] {
         // The name is checked for every kind, though only elements use it.
         if (!qualified_name(nodeName.text())) return static_cast<int>(INVALID_XML_NAME);
@@ -192,5 +192,5 @@ int XMLaddNode(XMLaddNodeStruct* p) {
           return static_cast<int>(UNENCODABLE_TEXT);
         return add_nodes(doc, selection, *qualified_name(nodeName.text()), kind, content.text());
       }};
-  return run_edit(p->fileID, xPath, namespaces, {&nodeName, &content}, steps, p->result);
+  return run_edit(p->fileID, xPath, namespaces, {&nodeName, &content}, steps);
 }

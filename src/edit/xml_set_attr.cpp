@@ -92,7 +92,7 @@ int XMLsetAttr(XMLsetAttrStruct* p) {
   const StringArg attribute(p->attribute);
   const StringArg value(p->value);
   const EditSteps steps{
-      "XMLsetAttr", "XMLsetAttr: fileID isn't valid\r",
+      "XMLsetAttr",
       [&] {
         if (!is_attribute_name(attribute.text())) return static_cast<int>(INVALID_XML_NAME);
         return is_xml_character_data(value.text()) ? 0 : static_cast<int>(INVALID_TEXT);
@@ -101,5 +101,5 @@ int XMLsetAttr(XMLsetAttrStruct* p) {
         if (!fits_document_encoding(doc, attribute.text())) return static_cast<int>(INVALID_XML_NAME);
         return set_attr(doc, selection, *qualified_name(attribute.text()), value.text());
       }};
-  return run_edit(p->fileID, xPath, namespaces, {&attribute, &value}, steps, p->result);
+  return run_edit(p->fileID, xPath, namespaces, {&attribute, &value}, steps);
 }

@@ -32,7 +32,7 @@ int XMLsetNodeStr(XMLsetNodeStrStruct* p) {
   const StringArg namespaces(p->namespaces);
   const StringArg content(p->content);
   const EditSteps steps{
-      "XMLsetNodeStr", "XMLsetNodeStr: fileID doesn't exist\r",
+      "XMLsetNodeStr",
       [&] { return is_xml_character_data(content.text()) ? 0 : static_cast<int>(INVALID_TEXT); },
       [&](xmlDoc* doc, xmlNodeSet* selection) {
         const std::string text = content.text();
@@ -46,5 +46,5 @@ int XMLsetNodeStr(XMLsetNodeStrStruct* p) {
           return static_cast<int>(UNENCODABLE_TEXT);
         return set_node_content(doc, selection, text);
       }};
-  return run_edit(p->fileID, xPath, namespaces, {&content}, steps, p->result);
+  return run_edit(p->fileID, xPath, namespaces, {&content}, steps);
 }

@@ -5,28 +5,60 @@
 namespace vardex {
 
 namespace {
+
 constexpr Kind N = Kind::number;
 constexpr Kind S = Kind::string;
+constexpr Answer zero = Answer::zero;
+constexpr Answer own = Answer::own;
+constexpr FailsWhen code_alone = FailsWhen::code_alone;
+constexpr Withheld xpath_failures = Withheld::xpath_failures;
+constexpr Withheld fileid_only = Withheld::fileid_only;
+constexpr Withheld nothing = Withheld::nothing;
+
 }  // namespace
 
 const std::vector<FunctionEntry>& function_table() {
+  // {index, name, parameters, result, function},
+  // {line for an unknown file ID, answer, failure result, failure, withheld codes}
+  //
+  // The lines for an unknown file ID are the established texts, each spelled
+  // as it always was (the function's name in another case, "FileID", "doesn't
+  // exist"): procedures and users match them, so they stay byte for byte.
   static const std::vector<FunctionEntry> table = {
-      {0, "XMLelemlist", {N}, N, external<XMLelemlist, Withheld::fileid_only>},
-      {1, "XMLstrFmXPath", {N, S, S, S}, S, external<XMLstrFmXPath, Withheld::xpath_failures>},
-      {2, "XMLWaveFmXPath", {N, S, S, S}, N, external<XMLWaveFmXPath, Withheld::xpath_failures>},
-      {3, "XMLsetNodeStr", {N, S, S, S}, N, external<XMLsetNodeStr, Withheld::xpath_failures>},
-      {4, "XMLlistAttr", {N, S, S}, N, external<XMLlistAttr, Withheld::xpath_failures>},
-      {5, "XMLsetAttr", {N, S, S, S, S}, N, external<XMLsetAttr, Withheld::xpath_failures>},
-      {6, "XMLopenFile", {S}, N, external<XMLopenFile, Withheld::nothing>},
-      {7, "XMLcloseFile", {N, N}, N, external<XMLcloseFile, Withheld::nothing>},
-      {8, "XMLSAVEFILE", {N}, N, external<XMLSAVEFILE, Withheld::nothing>},
-      {9, "XMLcreateFile", {S, S, S, S}, N, external<XMLcreateFile, Withheld::nothing>},
-      {10, "XMLaddNode", {N, S, S, S, S, N}, N, external<XMLaddNode, Withheld::xpath_failures>},
-      {11, "XMLdelNode", {N, S, S}, N, external<XMLdelNode, Withheld::xpath_failures>},
-      {12, "XMLlistXPath", {N, S, S}, N, external<XMLlistXPath, Withheld::xpath_failures>},
-      {13, "XMLdocDump", {N}, N, external<XMLdocDump, Withheld::fileid_only>},
-      {14, "XMLschemaValidate", {N, S}, N, external<XMLschemaValidate, Withheld::nothing>},
-      {15, "XMLlastErrors", {}, N, external<XMLlastErrors, Withheld::nothing>},
+      {{0, "XMLelemlist", {N}, N, external<XMLelemlist>},
+       {"XMLelemlist: fileID isn't valid\r", zero, -1, code_alone, fileid_only}},
+      {{1, "XMLstrFmXPath", {N, S, S, S}, S, external<XMLstrFmXPath>},
+       {"XMLstrfmXPath: fileID isn't valid\r", own, 0, code_alone, xpath_failures}},
+      {{2, "XMLWaveFmXPath", {N, S, S, S}, N, external<XMLWaveFmXPath>},
+       {"XMLwavefmXPath: fileID isn't valid\r", zero, -1, code_alone, xpath_failures}},
+      {{3, "XMLsetNodeStr", {N, S, S, S}, N, external<XMLsetNodeStr>},
+       {"XMLsetNodeStr: fileID doesn't exist\r", zero, -1, code_alone, xpath_failures}},
+      {{4, "XMLlistAttr", {N, S, S}, N, external<XMLlistAttr>},
+       {"XMLlistAttr: fileID isn't valid\r", zero, -1, code_alone, xpath_failures}},
+      {{5, "XMLsetAttr", {N, S, S, S, S}, N, external<XMLsetAttr>},
+       {"XMLsetAttr: fileID isn't valid\r", zero, -1, code_alone, xpath_failures}},
+      {{6, "XMLopenFile", {S}, N, external<XMLopenFile>},
+       {nullptr, own, -2, FailsWhen::negative_result, nothing}},
+      // An unknown file ID is nothing to close, and says nothing.
+      {{7, "XMLcloseFile", {N, N}, N, external<XMLcloseFile>},
+       {nullptr, zero, -1, code_alone, nothing}},
+      {{8, "XMLSAVEFILE", {N}, N, external<XMLSAVEFILE>},
+       {"XMLsavefile: fileID doesn't exist\r", zero, -1, code_alone, nothing}},
+      {{9, "XMLcreateFile", {S, S, S, S}, N, external<XMLcreateFile>},
+       {nullptr, own, -1, code_alone, nothing}},
+      {{10, "XMLaddNode", {N, S, S, S, S, N}, N, external<XMLaddNode>},
+       {"XMLaddNode: fileID doesn't exist\r", zero, -1, code_alone, xpath_failures}},
+      {{11, "XMLdelNode", {N, S, S}, N, external<XMLdelNode>},
+       {"XMLdelNode: fileID isn't valid\r", zero, -1, code_alone, xpath_failures}},
+      {{12, "XMLlistXPath", {N, S, S}, N, external<XMLlistXPath>},
+       {"XMLlistXpath: FileID isn't valid\r", zero, -1, code_alone, xpath_failures}},
+      {{13, "XMLdocDump", {N}, N, external<XMLdocDump>},
+       {"XMLdocdump: fileID isn't valid\r", zero, -1, code_alone, fileid_only}},
+      // 0 is also the answer for a document that is not valid, with code 0.
+      {{14, "XMLschemaValidate", {N, S}, N, external<XMLschemaValidate>},
+       {"XMLschemaValidate: fileID isn't valid\r", own, 0, FailsWhen::result_not_one, nothing}},
+      {{15, "XMLlastErrors", {}, N, external<XMLlastErrors>},
+       {nullptr, own, -1, FailsWhen::never, nothing}},
   };
   return table;
 }
@@ -35,6 +67,13 @@ ExternalFunction function_of(int64_t index) {
   for (const FunctionEntry& entry : function_table())
     if (entry.index == index) return entry.function;
   return nullptr;
+}
+
+const FunctionEntry& row_of(ExternalFunction function) {
+  const std::vector<FunctionEntry>& table = function_table();
+  for (const FunctionEntry& entry : table)
+    if (entry.function == function) return entry;
+  return table.front();  // not reached: every external<> is the function of its row
 }
 
 }  // namespace vardex

@@ -1,15 +1,19 @@
-// The one table of the sixteen external functions: index, name, parameter kinds
-// in Igor's order, result kind, and the function with the rule for which of its
-// failure codes reach the host. XOPEntry hands out the addresses from it, and
-// the build derives the host's resource description from it.
+// The one table of the sixteen external functions, the one home of every fact
+// about each: index, name, parameter kinds in Igor's order, result kind, the
+// function, its line for a file ID no open document has, the result it answers
+// when it fails, what counts as its failure and which of its codes reach the
+// host. XOPEntry hands out the addresses from it, the build derives the host's
+// resource description from it, and its edge (external<>) applies the rest, so
+// that a function's entry file returns its outcome's code and writes only a
+// result of its own.
 #pragma once
 
 #include <vector>
 
-#include "entry/result_rule.h"
+#include "entry/call_outcome.h"
+#include "entry/call_reports.h"
 #include "host/XOP.h"
-#include "host/parameter_blocks.h"
-#include "store/call_errors.h"
+#include "host/error_codes.h"
 
 namespace vardex {
 
@@ -19,18 +23,27 @@ enum class Kind { number,
 // What the host calls: a function of one parameter block.
 using ExternalFunction = int (*)(void* parameterBlock);
 
-struct FunctionEntry {
+// What the host learns of a function: from the resource description, and
+// its address.
+struct FunctionSignature {
   int index;
   const char* name;
   std::vector<Kind> parameters;  // in Igor's order; the block holds them reversed
   Kind result;
-  ExternalFunction function;  // external<...>: the function and its result rule
+  ExternalFunction function;  // external<the function>
+};
+
+struct FunctionEntry : FunctionSignature {
+  CallRules rules;
 };
 
 const std::vector<FunctionEntry>& function_table();
 
 // The function of `index`, or null when no row has that index.
 ExternalFunction function_of(int64_t index);
+
+// The row whose function is `function`.
+const FunctionEntry& row_of(ExternalFunction function);
 
 template <typename Function>
 struct ParameterBlockOf;
@@ -39,36 +52,29 @@ struct ParameterBlockOf<int (*)(Block*)> {
   using type = Block;
 };
 
-// Whether a call ended in failure: a code (withheld from the host or not), or
-// a result that says so.
-template <typename Block>
-bool ends_in_failure(const Block& block, int code) {
-  return code != 0 || block.result < 0;
-}
-inline bool ends_in_failure(const XMLschemaValidateStruct& block, int code) {
-  return code != 0 || block.result != 1;
-}
-inline bool ends_in_failure(const XMLstrFmXpathStruct&, int code) { return code != 0; }
-// Reading the kept reports is no call they could describe.
-inline bool ends_in_failure(const XMLlastErrorsStruct&, int) { return false; }
-
 // The edge between host and module: nothing but a code crosses it, and only
-// the codes that `withheld` lets through. Memory that runs out inside the
-// module comes back as the host's out-of-memory code. Every libxml2 report of
-// the call is collected on the way.
-template <auto Function, Withheld withheld>
+// the codes that the row lets through. Memory that runs out inside the module
+// comes back as the host's out-of-memory code. Every libxml2 report of the
+// call is collected on the way, and kept when the call ends in failure.
+template <auto Function>
 int external(void* parameterBlock) noexcept {
   using Block = typename ParameterBlockOf<decltype(Function)>::type;
-  Block* block = static_cast<Block*>(parameterBlock);
-  CallErrors reports;
+  static const CallRules& rules = row_of(&external<Function>).rules;
+  Block& block = *static_cast<Block*>(parameterBlock);
+  CallReports reports;
+  answer_failure(block.result, rules);
   int code;
   try {
-    code = Function(block);
+    code = Function(&block);
   } catch (...) {
     code = NOMEM;
   }
-  reports.end(ends_in_failure(*block, code));
-  return code_for_host(code, withheld);
+  answer_outcome(block.result, rules, code);
+  // Nothing else is printed once a function finds no document for its file
+  // ID, so the line stands where the lookup was.
+  if (code == FILEID_NOT_VALID && rules.unknownFileLine != nullptr) XOPNotice(rules.unknownFileLine);
+  reports.end(ends_in_failure(rules.failsWhen, code, number_of(block.result)));
+  return code_for_host(code, rules.withheld);
 }
 
 }  // namespace vardex

@@ -1,10 +1,10 @@
 // The module's entry point and message handler.
 #include <libxml/parser.h>
 
+#include "entry/call_reports.h"
 #include "entry/function_table.h"
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "store/call_errors.h"
 #include "store/close_document.h"
 
 namespace vardex {

@@ -63,7 +63,7 @@ int fill_element_names(const xmlNode* first, TextWave& wave) {
 }
 
 int list_elements(double fileID) {
-  const OpenDocument* document = document_or_notice(fileID, "XMLelemlist: fileID isn't valid\r");
+  const OpenDocument* document = document_of(fileID);
   if (document == nullptr) return FILEID_NOT_VALID;
   const xmlNode* root = xmlDocGetRootElement(document->doc());
   TextWave wave;
@@ -77,9 +77,4 @@ int list_elements(double fileID) {
 
 using namespace vardex;
 
-int XMLelemlist(XMLelemlistStruct* p) {
-  p->result = -1;
-  const int code = list_elements(p->fileID);
-  p->result = code == 0 ? 0 : -1;
-  return code;
-}
+int XMLelemlist(XMLelemlistStruct* p) { return list_elements(p->fileID); }

@@ -3,14 +3,12 @@
 #include <libxml/xpath.h>
 
 #include "host/XOP.h"
-#include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/string_arg.h"
 #include "host/text_wave.h"
 #include "listing/attribute_value.h"
 #include "listing/listing_rows.h"
 #include "xml/node_path.h"
-#include "xpath/select_in_document.h"
+#include "xpath/query_call.h"
 
 namespace vardex {
 
@@ -43,7 +41,7 @@ size_t attribute_rows(const xmlNodeSet* nodes) {
 // every attribute of every element of `nodes` (may be null), in node-set order
 // and then stored order. Returns 0 or the code of the first host operation
 // that failed; the rows written before it stay.
-int print_attr(const xmlNodeSet* nodes) {
+int list_attributes(const xmlNodeSet* nodes) {
   TextWave wave;
   if (const int code = wave.make("M_listAttr", 0, 0)) return code;
   if (const int code = wave.open_cells()) return code;
@@ -79,13 +77,7 @@ using namespace vardex;
 int XMLlistAttr(XMLlistAttrStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
-  p->result = -1;
-  xml::XPathObject selected;
-  int code = !xPath.present() || !namespaces.present()
-                 ? NULL_STRING_ARG
-                 : select_in_document(p->fileID, "XMLlistAttr: fileID isn't valid\r", xPath,
-                                      namespaces, selected);
-  if (code == 0) code = print_attr(selected_nodes(selected));
-  p->result = code == 0 ? 0 : -1;
-  return code;
+  const QuerySteps steps{nullptr,
+                         [](xmlDoc*, xmlNodeSet* selection) { return list_attributes(selection); }};
+  return run_query(p->fileID, xPath, namespaces, {}, steps);
 }

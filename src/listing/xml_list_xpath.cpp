@@ -1,12 +1,10 @@
 // XMLlistXPath: the nodes an XPath expression selects, one row per node in
 // M_listXPath: node path, namespace, name.
-#include "host/error_codes.h"
 #include "host/parameter_blocks.h"
-#include "host/string_arg.h"
 #include "host/text_wave.h"
 #include "listing/listing_rows.h"
 #include "xml/node_path.h"
-#include "xpath/select_in_document.h"
+#include "xpath/query_call.h"
 
 namespace vardex {
 
@@ -60,17 +58,11 @@ int write_rows(TextWave& wave, const xmlNodeSet* nodes) {
   return rows.finish();
 }
 
-int list_xpath(double fileID, const StringArg& xPath, const StringArg& namespaces) {
-  if (!xPath.present() || !namespaces.present()) return NULL_STRING_ARG;
-  xml::XPathObject selected;
-  int code = select_in_document(fileID, "XMLlistXpath: FileID isn't valid\r", xPath, namespaces,
-                                selected);
-  if (code != 0) return code;
-
+int list_xpath(const xmlNodeSet* nodes) {
   TextWave wave;
-  if ((code = wave.open_cells()) != 0) return code;
-  if ((code = wave.make("M_listXPath", 0, column_count)) != 0) return code;
-  return write_rows(wave, selected ? selected->nodesetval : nullptr);
+  if (const int code = wave.open_cells()) return code;
+  if (const int code = wave.make("M_listXPath", 0, column_count)) return code;
+  return write_rows(wave, nodes);
 }
 
 }  // namespace
@@ -82,8 +74,6 @@ using namespace vardex;
 int XMLlistXPath(XMLlistXpathStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
-  p->result = -1;
-  const int code = list_xpath(p->fileID, xPath, namespaces);
-  p->result = code == 0 ? 0 : -1;
-  return code;
+  const QuerySteps steps{nullptr, [](xmlDoc*, xmlNodeSet* selection) { return list_xpath(selection); }};
+  return run_query(p->fileID, xPath, namespaces, {}, steps);
 }

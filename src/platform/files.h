@@ -1,8 +1,13 @@
-// The file-system calls the module makes, behind one small interface. One file
-// per system implements it: files_posix.cpp serves Linux and macOS,
-// files_windows.cpp Windows. Paths are UTF-8 here and everywhere above; an
-// implementation turns them into its system's own form (on Windows UTF-16 for
-// the wide-character calls, never the ANSI code page).
+// The file-system calls the module makes, behind one small interface. Every
+// call goes through a table of the system's operations, as SQLite's calls go
+// through its VFS: files_posix.cpp defines the operations for Linux and
+// macOS, files_windows.cpp those for Windows, and files.cpp makes them the
+// system's table and passes each call of the functions below to the table in
+// place. A test puts a table of its own in
+// place, one that fails a chosen call, so that every refusal of the system is
+// reached on any system and for any user. Paths are UTF-8 here and everywhere
+// above; an implementation turns them into its system's own form (on Windows
+// UTF-16 for the wide-character calls, never the ANSI code page).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "host/XOP.h"
 
 namespace vardex {
 
@@ -37,7 +44,13 @@ std::optional<FileFacts> facts_of(const std::string& path);
 // An open file, closed when it goes.
 class File {
  public:
+  // A POSIX descriptor, or a Windows HANDLE; -1 (INVALID_HANDLE_VALUE) for none.
+  using Native = intptr_t;
+  static constexpr Native kNone = -1;
+
   File() = default;
+  // Takes `native` over (the system's table makes files so).
+  explicit File(Native native) : native_(native) {}
   ~File();
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
@@ -81,12 +94,6 @@ class File {
   bool take_extended_attributes_of(const std::string& source, const FileFacts& facts);
 
  private:
-  friend File open_for_writing(const std::string& path);
-  friend struct NewFileBeside;
-  // A POSIX descriptor, or a Windows HANDLE; -1 (INVALID_HANDLE_VALUE) for none.
-  using Native = intptr_t;
-  static constexpr Native kNone = -1;
-  explicit File(Native native) : native_(native) {}
   Native native_ = kNone;
 };
 
@@ -99,8 +106,16 @@ std::optional<std::string> real_path(const std::string& path);
 // link's folder), or nullopt when `path` is no symbolic link.
 std::optional<std::string> link_target(const std::string& path);
 
-// Whether a backslash separates the names of a path, as "/" does: on Windows only.
+// Whether a backslash separates the names of a path, as "/" does: on Windows
+// only. A fact of the system the module is built for, not a call that can fail.
 bool backslash_separates_names();
+
+// Writes the system's form of `nativePath` (as the host's GetNativePath gives
+// it) into `systemPath`; returns 0 or the host's code. On Linux and macOS a
+// native path holding a colon is an HFS path, which the host's HFSToPosixPath
+// turns into a POSIX one; Windows native paths are the system's already. Only
+// the host can refuse this, so it asks no table.
+int system_path(const char* nativePath, char systemPath[MAX_PATH_LEN + 1]);
 
 // Whether `a` and `b` name one existing file, symbolic links followed: by the
 // same path, or by two names of it (a hard link, another spelling where names
@@ -124,6 +139,10 @@ struct NewFileBeside {
   std::string path;
   bool folderRefused = false;
 };
+
+// An existing regular file or device opened for reading, as can_read_file
+// would find it.
+File open_for_reading(const std::string& path);
 
 // An existing regular file or device opened for writing, its content left as
 // it is. Anything else (a named pipe, a socket, a folder) is not opened, and
@@ -164,6 +183,47 @@ uint32_t mode_for_new_files();
 // -1 when it could not be held; let it go with release_number.
 int hold_number(int number);
 void release_number(int number);
+
+// The system's operations behind the functions above, one entry for each; a
+// File's operations take its native descriptor or handle. Each says that it
+// failed as the function it serves does: false, nullopt, -1 or no file.
+struct FileOperations {
+  std::optional<FileFacts> (*facts_of)(const std::string& path);
+  std::optional<std::string> (*real_path)(const std::string& path);
+  std::optional<std::string> (*link_target)(const std::string& path);
+  bool (*same_file)(const std::string& a, const std::string& b);
+  // Fills `made` (see NewFileBeside); false when no file was made.
+  bool (*new_file_beside)(const std::string& target, NewFileBeside& made);
+  File (*open_for_reading)(const std::string& path);
+  File (*open_for_writing)(const std::string& path);
+  bool (*move_over)(const std::string& from, const std::string& to);
+  void (*remove_file)(const std::string& path);
+  std::string (*failure_text)();
+  uint32_t (*mode_for_new_files)();
+  int (*hold_number)(int number);
+  void (*release_number)(int number);
+
+  bool (*write_all)(File::Native file, const char* bytes, size_t count);
+  long (*read_some)(File::Native file, char* bytes, size_t count);
+  bool (*rewind)(File::Native file);
+  bool (*sync)(File::Native file);
+  bool (*reserve)(File::Native file, uint64_t size);
+  bool (*truncate)(File::Native file, uint64_t size);
+  bool (*take_owner)(File::Native file, uint32_t owner, uint32_t group);
+  bool (*take_mode)(File::Native file, uint32_t mode);
+  bool (*take_extended_attributes_of)(File::Native file, const std::string& source,
+                                      const FileFacts& facts);
+  void (*close_file)(File::Native file);
+};
+
+// The operations of the system the module runs on.
+const FileOperations& system_files();
+
+// Puts `operations` in place of the table every call above goes through, and
+// answers the table it replaces. The module itself never calls this: tests do,
+// in the test program's own copy of the module, to fail chosen calls. The
+// module runs on the host's one thread; so does the replacing.
+const FileOperations& use_files(const FileOperations& operations);
 
 }  // namespace platform
 

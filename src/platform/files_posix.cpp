@@ -32,30 +32,19 @@ namespace vardex {
 
 namespace platform {
 
+namespace system_calls {
+
 namespace {
 
-int descriptor(intptr_t native) { return static_cast<int>(native); }
+int descriptor(File::Native native) { return static_cast<int>(native); }
 
 }  // namespace
 
-File::~File() {
-  if (is_open()) close(descriptor(native_));
-}
+void close_file(File::Native file) { close(descriptor(file)); }
 
-File::File(File&& other) noexcept : native_(other.native_) { other.native_ = kNone; }
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (is_open()) close(descriptor(native_));
-    native_ = other.native_;
-    other.native_ = kNone;
-  }
-  return *this;
-}
-
-bool File::write_all(const char* bytes, size_t count) {
+bool write_all(File::Native file, const char* bytes, size_t count) {
   while (count > 0) {
-    const ssize_t written = write(descriptor(native_), bytes, count);
+    const ssize_t written = write(descriptor(file), bytes, count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes += written;
@@ -64,17 +53,17 @@ bool File::write_all(const char* bytes, size_t count) {
   return true;
 }
 
-long File::read_some(char* bytes, size_t count) {
+long read_some(File::Native file, char* bytes, size_t count) {
   ssize_t got;
   do {
-    got = read(descriptor(native_), bytes, count);
+    got = read(descriptor(file), bytes, count);
   } while (got < 0 && errno == EINTR);
   return static_cast<long>(got);
 }
 
-bool File::rewind() { return lseek(descriptor(native_), 0, SEEK_SET) == 0; }
+bool rewind(File::Native file) { return lseek(descriptor(file), 0, SEEK_SET) == 0; }
 
-bool File::sync() { return fsync(descriptor(native_)) == 0; }
+bool sync(File::Native file) { return fsync(descriptor(file)) == 0; }
 
 namespace {
 
@@ -132,10 +121,10 @@ bool write_room(int file, uint64_t size) {
 
 }  // namespace
 
-bool File::reserve(uint64_t size) {
+bool reserve(File::Native file, uint64_t size) {
   if (size == 0) return true;
   if (!within_size_limit(size)) return false;
-  switch (preallocate(descriptor(native_), size)) {
+  switch (preallocate(descriptor(file), size)) {
     case Room::confirmed:
       return true;
     case Room::refused:
@@ -143,16 +132,16 @@ bool File::reserve(uint64_t size) {
     case Room::unconfirmed:
       break;
   }
-  return write_room(descriptor(native_), size);
+  return write_room(descriptor(file), size);
 }
 
-bool File::truncate(uint64_t size) { return ftruncate(descriptor(native_), static_cast<off_t>(size)) == 0; }
+bool truncate(File::Native file, uint64_t size) { return ftruncate(descriptor(file), static_cast<off_t>(size)) == 0; }
 
-bool File::take_owner(uint32_t owner, uint32_t group) {
-  return fchown(descriptor(native_), owner, group) == 0;
+bool take_owner(File::Native file, uint32_t owner, uint32_t group) {
+  return fchown(descriptor(file), owner, group) == 0;
 }
 
-bool File::take_mode(uint32_t mode) { return fchmod(descriptor(native_), mode & 07777) == 0; }
+bool take_mode(File::Native file, uint32_t mode) { return fchmod(descriptor(file), mode & 07777) == 0; }
 
 namespace {
 
@@ -277,7 +266,7 @@ std::optional<std::vector<char>> attribute_value(Read read) {
 
 }  // namespace
 
-bool File::take_extended_attributes_of(const std::string& source, const FileFacts& facts) {
+bool take_extended_attributes_of(File::Native file, const std::string& source, const FileFacts& facts) {
   const char* path = source.c_str();
   const ssize_t size = list_names(path, nullptr, 0);
   if (size < 0) return attributes_unsupported(errno);
@@ -285,7 +274,7 @@ bool File::take_extended_attributes_of(const std::string& source, const FileFact
   const ssize_t listed = list_names(path, names.data(), names.size());
   if (listed < 0) return false;
   names.resize(static_cast<size_t>(listed));
-  if (!lists_every_attribute(descriptor(native_), facts)) return false;
+  if (!lists_every_attribute(descriptor(file), facts)) return false;
 
   bool accessList = false;
   for (size_t at = 0; at < names.size(); at += std::char_traits<char>::length(&names[at]) + 1) {
@@ -297,11 +286,11 @@ bool File::take_extended_attributes_of(const std::string& source, const FileFact
     // The new file may hold some already (a security label given at creation,
     // which an unprivileged process may not be allowed to set again).
     const auto present = attribute_value(
-        [&](void* bytes, size_t room) { return own_value(descriptor(native_), name, bytes, room); });
+        [&](void* bytes, size_t room) { return own_value(descriptor(file), name, bytes, room); });
     if (present == value) continue;
-    if (!set_value(descriptor(native_), name, value->data(), value->size())) return false;
+    if (!set_value(descriptor(file), name, value->data(), value->size())) return false;
   }
-  return take_access_list(path, descriptor(native_), accessList);
+  return take_access_list(path, descriptor(file), accessList);
 }
 
 std::optional<FileFacts> facts_of(const std::string& path) {
@@ -354,15 +343,6 @@ int open_file_or_device(const std::string& path, int flags) {
 
 }  // namespace
 
-bool backslash_separates_names() { return false; }
-
-bool can_read_file(const std::string& path) {
-  const int opened = open_file_or_device(path, O_RDONLY);
-  if (opened < 0) return false;
-  close(opened);
-  return true;
-}
-
 namespace {
 
 std::string folder_of(const std::string& path) {
@@ -382,17 +362,20 @@ std::optional<std::string> link_target(const std::string& path) {
   return target.front() == '/' ? target : folder_of(path) + "/" + target;
 }
 
-NewFileBeside::NewFileBeside(const std::string& target)
-    : path(folder_of(target) + "/.vardex-XXXXXX") {
-  const int made = mkstemp(path.data());
-  if (made >= 0) {
-    fcntl(made, F_SETFD, FD_CLOEXEC);
-    file = File(made);
-    return;
+bool new_file_beside(const std::string& target, NewFileBeside& made) {
+  made.path = folder_of(target) + "/.vardex-XXXXXX";
+  const int opened = mkstemp(made.path.data());
+  if (opened >= 0) {
+    fcntl(opened, F_SETFD, FD_CLOEXEC);
+    made.file = File(opened);
+    return true;
   }
-  folderRefused = errno == EACCES || errno == EPERM;
-  path.clear();
+  made.folderRefused = errno == EACCES || errno == EPERM;
+  made.path.clear();
+  return false;
 }
+
+File open_for_reading(const std::string& path) { return File(open_file_or_device(path, O_RDONLY)); }
 
 File open_for_writing(const std::string& path) { return File(open_file_or_device(path, O_WRONLY)); }
 
@@ -408,6 +391,31 @@ uint32_t mode_for_new_files() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~static_cast<uint32_t>(mask);
+}
+
+int hold_number(int number) {
+  const int placeholder = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (placeholder < 0) return -1;
+  if (placeholder == number) return number;
+  const int held = dup2(placeholder, number);
+  close(placeholder);
+  return held == number ? number : -1;
+}
+
+void release_number(int number) {
+  if (number >= 0) close(number);
+}
+
+}  // namespace system_calls
+
+bool backslash_separates_names() { return false; }
+
+// A native path holding a colon is a colon path, even when only its file
+// name holds one: POSIX paths reach the host as colon paths with "/" in them.
+int system_path(const char* nativePath, char systemPath[MAX_PATH_LEN + 1]) {
+  if (std::strchr(nativePath, ':') != nullptr) return HFSToPosixPath(nativePath, systemPath, 0);
+  std::memcpy(systemPath, nativePath, std::strlen(nativePath) + 1);
+  return 0;
 }
 
 struct WritesPastTheSizeLimitFail::Former {
@@ -452,19 +460,6 @@ WritesPastTheSizeLimitFail::~WritesPastTheSizeLimitFail() {
     sigwait(&set, &taken);
   }
   sigaction(SIGXFSZ, &former_->action, nullptr);
-}
-
-int hold_number(int number) {
-  const int placeholder = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (placeholder < 0) return -1;
-  if (placeholder == number) return number;
-  const int held = dup2(placeholder, number);
-  close(placeholder);
-  return held == number ? number : -1;
-}
-
-void release_number(int number) {
-  if (number >= 0) close(number);
 }
 
 }  // namespace platform

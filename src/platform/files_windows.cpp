@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -19,6 +20,8 @@
 namespace vardex {
 
 namespace platform {
+
+namespace system_calls {
 
 namespace {
 
@@ -110,26 +113,13 @@ std::string random_part() {
 
 }  // namespace
 
-File::~File() {
-  if (is_open()) CloseHandle(handle_of(native_));
-}
+void close_file(File::Native file) { CloseHandle(handle_of(file)); }
 
-File::File(File&& other) noexcept : native_(other.native_) { other.native_ = kNone; }
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (is_open()) CloseHandle(handle_of(native_));
-    native_ = other.native_;
-    other.native_ = kNone;
-  }
-  return *this;
-}
-
-bool File::write_all(const char* bytes, size_t count) {
+bool write_all(File::Native file, const char* bytes, size_t count) {
   while (count > 0) {
     const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
     DWORD written = 0;
-    if (!WriteFile(handle_of(native_), bytes, chunk, &written, nullptr) || written == 0)
+    if (!WriteFile(handle_of(file), bytes, chunk, &written, nullptr) || written == 0)
       return false;
     bytes += written;
     count -= written;
@@ -137,19 +127,19 @@ bool File::write_all(const char* bytes, size_t count) {
   return true;
 }
 
-long File::read_some(char* bytes, size_t count) {
+long read_some(File::Native file, char* bytes, size_t count) {
   const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
   DWORD got = 0;
-  if (!ReadFile(handle_of(native_), bytes, chunk, &got, nullptr)) return -1;
+  if (!ReadFile(handle_of(file), bytes, chunk, &got, nullptr)) return -1;
   return static_cast<long>(got);
 }
 
-bool File::rewind() {
+bool rewind(File::Native file) {
   LARGE_INTEGER start{};
-  return SetFilePointerEx(handle_of(native_), start, nullptr, FILE_BEGIN) != 0;
+  return SetFilePointerEx(handle_of(file), start, nullptr, FILE_BEGIN) != 0;
 }
 
-bool File::sync() { return FlushFileBuffers(handle_of(native_)) != 0; }
+bool sync(File::Native file) { return FlushFileBuffers(handle_of(file)) != 0; }
 
 namespace {
 
@@ -181,8 +171,8 @@ bool write_room(HANDLE file, uint64_t end, uint64_t size) {
 
 }  // namespace
 
-bool File::reserve(uint64_t size) {
-  const HANDLE file = handle_of(native_);
+bool reserve(File::Native native, uint64_t size) {
+  const HANDLE file = handle_of(native);
   const std::optional<FILE_STANDARD_INFO> before = standard_info(file);
   if (!before) return false;
   // An allocation below the file's size would cut the file: only growth is
@@ -202,19 +192,19 @@ bool File::reserve(uint64_t size) {
   return write_room(file, end, size);
 }
 
-bool File::truncate(uint64_t size) {
+bool truncate(File::Native file, uint64_t size) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-  return SetFileInformationByHandle(handle_of(native_), FileEndOfFileInfo, &end, sizeof end) != 0;
+  return SetFileInformationByHandle(handle_of(file), FileEndOfFileInfo, &end, sizeof end) != 0;
 }
 
-bool File::take_owner(uint32_t, uint32_t) { return true; }
+bool take_owner(File::Native file, uint32_t, uint32_t) { return true; }
 
-bool File::take_mode(uint32_t mode) {
-  return set_attributes(handle_of(native_), static_cast<DWORD>(mode) & kKeptAttributes);
+bool take_mode(File::Native file, uint32_t mode) {
+  return set_attributes(handle_of(file), static_cast<DWORD>(mode) & kKeptAttributes);
 }
 
-bool File::take_extended_attributes_of(const std::string&, const FileFacts&) { return true; }
+bool take_extended_attributes_of(File::Native file, const std::string&, const FileFacts&) { return true; }
 
 std::optional<FileFacts> facts_of(const std::string& path) {
   const Looking file(path);
@@ -313,45 +303,50 @@ std::optional<std::string> link_target(const std::string& path) {
   return reparse->flags & SYMLINK_FLAG_RELATIVE ? path.substr(0, name_start(path)) + text : text;
 }
 
-bool backslash_separates_names() { return true; }
-
-bool can_read_file(const std::string& path) {
-  // A folder does not open without backup semantics.
-  const HANDLE handle = open_existing(path, GENERIC_READ);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  const bool wanted = file_or_device(handle);
-  CloseHandle(handle);
-  return wanted;
-}
-
-NewFileBeside::NewFileBeside(const std::string& target) {
+bool new_file_beside(const std::string& target, NewFileBeside& made) {
   const size_t name = name_start(target);
   const std::string stem = target.substr(0, name) + ".vardex-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + random_part();
     const std::wstring wideName = wide(candidate);
-    if (wideName.empty()) return;
-    const HANDLE made = CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (made != INVALID_HANDLE_VALUE) {
-      file = File(native_of(made));
-      path = candidate;
-      return;
+    if (wideName.empty()) return false;
+    const HANDLE opened = CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (opened != INVALID_HANDLE_VALUE) {
+      made.file = File(native_of(opened));
+      made.path = candidate;
+      return true;
     }
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-    folderRefused = error == ERROR_ACCESS_DENIED;
-    return;
+    made.folderRefused = error == ERROR_ACCESS_DENIED;
+    return false;
   }
+  return false;
+}
+
+namespace {
+
+// An existing file or device opened with `access`; INVALID_HANDLE_VALUE for
+// anything else.
+HANDLE open_file_or_device(const std::string& path, DWORD access) {
+  // A folder does not open without backup semantics.
+  const HANDLE opened = open_existing(path, access);
+  if (opened != INVALID_HANDLE_VALUE && !file_or_device(opened)) {
+    CloseHandle(opened);
+    return INVALID_HANDLE_VALUE;
+  }
+  return opened;
+}
+
+}  // namespace
+
+File open_for_reading(const std::string& path) {
+  return File(native_of(open_file_or_device(path, GENERIC_READ)));
 }
 
 File open_for_writing(const std::string& path) {
-  const HANDLE opened = open_existing(path, GENERIC_WRITE);
-  if (opened != INVALID_HANDLE_VALUE && !file_or_device(opened)) {
-    CloseHandle(opened);
-    return File();
-  }
-  return File(native_of(opened));
+  return File(native_of(open_file_or_device(path, GENERIC_WRITE)));
 }
 
 namespace {
@@ -424,11 +419,6 @@ std::string failure_text() {
   return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }
 
-// A Windows process has no limit on the size of the files it writes.
-struct WritesPastTheSizeLimitFail::Former {};
-WritesPastTheSizeLimitFail::WritesPastTheSizeLimitFail() = default;
-WritesPastTheSizeLimitFail::~WritesPastTheSizeLimitFail() = default;
-
 uint32_t mode_for_new_files() { return FILE_ATTRIBUTE_ARCHIVE; }
 
 // The file ID is a C runtime descriptor number (the host's streams are the C
@@ -445,6 +435,22 @@ int hold_number(int number) {
 void release_number(int number) {
   if (number >= 0) _close(number);
 }
+
+}  // namespace system_calls
+
+bool backslash_separates_names() { return true; }
+
+// GetNativePath has made any colon path a Windows one; a colon left is a
+// drive's (C:\data\x.xml), never an HFS separator.
+int system_path(const char* nativePath, char systemPath[MAX_PATH_LEN + 1]) {
+  std::memcpy(systemPath, nativePath, std::strlen(nativePath) + 1);
+  return 0;
+}
+
+// A Windows process has no limit on the size of the files it writes.
+struct WritesPastTheSizeLimitFail::Former {};
+WritesPastTheSizeLimitFail::WritesPastTheSizeLimitFail() = default;
+WritesPastTheSizeLimitFail::~WritesPastTheSizeLimitFail() = default;
 
 }  // namespace platform
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "store/system_path.h"
+#include "platform/files.h"
 
 namespace vardex {
 
@@ -14,7 +14,7 @@ int resolve_path(Handle fileName, char fullPath[kLongestPath + 1]) {
   char native[MAX_PATH_LEN + 1];
   if (const int code = GetNativePath(text, native)) return code;
   char resolved[MAX_PATH_LEN + 1];
-  if (const int code = system_path(native, resolved)) return code;
+  if (const int code = platform::system_path(native, resolved)) return code;
   const size_t length = std::strlen(resolved);
   if (length > static_cast<size_t>(kLongestPath)) return PATH_TOO_LONG;
   std::memcpy(fullPath, resolved, length + 1);

@@ -23,11 +23,7 @@ OpenDocument* find_document(int64_t fileID) {
   return found == documents().end() ? nullptr : found->second.get();
 }
 
-OpenDocument* document_or_notice(double fileID, const char* unknownFileLine) {
-  OpenDocument* document = find_document(file_key(fileID));
-  if (document == nullptr) XOPNotice(unknownFileLine);
-  return document;
-}
+OpenDocument* document_of(double fileID) { return find_document(file_key(fileID)); }
 
 bool file_of_open_document(const char* path) {
   for (const auto& entry : documents())

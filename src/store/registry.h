@@ -12,10 +12,10 @@ namespace vardex {
 // The open document of `fileID`, or null. Looking up never adds one.
 OpenDocument* find_document(int64_t fileID);
 
-// The open document a function's fileID argument names, or null after
-// printing `unknownFileLine`, the function's own line for a file ID no open
-// document has (the caller then answers FILEID_NOT_VALID).
-OpenDocument* document_or_notice(double fileID, const char* unknownFileLine);
+// The open document a function's fileID argument names, or null. The function
+// then answers FILEID_NOT_VALID, and the function table's edge prints the
+// function's own line for it.
+OpenDocument* document_of(double fileID);
 
 // Whether the file at `path` is an open document's file, by any of its names.
 bool file_of_open_document(const char* path);

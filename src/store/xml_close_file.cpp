@@ -21,12 +21,8 @@ extern "C" int XMLcloseFile(XMLcloseFileStruct* p) {
   const int64_t fileID = file_key(p->fileID);
   const bool saving = p->toSave != 0;  // NaN saves too
 
-  int code = 0;
-  if (fileID == kAllDocuments) {
-    code = saving ? save_and_close_all() : close_all_without_saving();
-  } else if (OpenDocument* document = find_document(fileID)) {
-    code = saving ? save_and_close(*document) : close_without_saving(*document);
-  }
-  p->result = code == 0 ? 0 : -1;
-  return code;
+  if (fileID == kAllDocuments) return saving ? save_and_close_all() : close_all_without_saving();
+  OpenDocument* document = find_document(fileID);
+  if (document == nullptr) return 0;
+  return saving ? save_and_close(*document) : close_without_saving(*document);
 }

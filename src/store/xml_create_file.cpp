@@ -66,7 +66,6 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   const StringArg rootElement(p->rootElement);
   const StringArg namespaceURI(p->namespace_);
   const StringArg prefix(p->prefix);
-  p->result = -1;
 
   if (!rootElement.present() || !namespaceURI.present() || !prefix.present())
     return NULL_STRING_ARG;

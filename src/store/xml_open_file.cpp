@@ -14,18 +14,22 @@ using namespace vardex;
 
 extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   const StringArg fileName(p->fileName);
-  p->result = -2;
 
   char path[kLongestPath + 1];
   if (const int code = resolve_path(fileName.handle(), path)) return code;
 
-  if (!platform::can_read_file(path)) {
+  // Without a code the result stays the failure result, -2.
+  platform::File file = platform::open_for_reading(path);
+  if (!file.is_open()) {
     XOPNotice("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r");
     return 0;
   }
 
   const ErrorCollector reasons(path);
-  xml::Doc doc = parse_document(path);
+  xml::Doc doc = parse_document(file, path);
+  // Closed before the holding stream opens, whose descriptor number becomes
+  // the file ID.
+  file = platform::File();
   if (!doc) {
     p->result = -1;
     XOPNotice("XMLopenfile: XML file was not parseable\r");

@@ -7,11 +7,8 @@
 using namespace vardex;
 
 extern "C" int XMLSAVEFILE(XMLfileSaveStruct* p) {
-  OpenDocument* document = document_or_notice(p->fileID, "XMLsavefile: fileID doesn't exist\r");
-  if (document == nullptr) {
-    p->result = -1;
-    return FILEID_NOT_VALID;
-  }
+  OpenDocument* document = document_of(p->fileID);
+  if (document == nullptr) return FILEID_NOT_VALID;
   // Windows cannot replace a file that a stream holds open without delete
   // sharing, and XOPOpenFile opens the holding stream so, in Igor as in the
   // stand-in host. On every system alike, the save runs with the holding
@@ -30,6 +27,5 @@ extern "C" int XMLSAVEFILE(XMLfileSaveStruct* p) {
   } else {
     document->keep_for_retry();
   }
-  p->result = code == 0 ? 0 : -1;
   return code;
 }

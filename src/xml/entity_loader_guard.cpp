@@ -7,8 +7,8 @@ namespace {
 EntityLoaderGuard* active = nullptr;
 }  // namespace
 
-EntityLoaderGuard::EntityLoaderGuard(std::function<bool(const char*)> allow)
-    : allow_(std::move(allow)), previous_(xmlGetExternalEntityLoader()), outer_(active) {
+EntityLoaderGuard::EntityLoaderGuard(Locate locate)
+    : locate_(std::move(locate)), previous_(xmlGetExternalEntityLoader()), outer_(active) {
   active = this;
   xmlSetExternalEntityLoader(&EntityLoaderGuard::load);
 }
@@ -20,8 +20,16 @@ EntityLoaderGuard::~EntityLoaderGuard() {
 
 xmlParserInputPtr EntityLoaderGuard::load(const char* url, const char* id,
                                           xmlParserCtxtPtr context) {
-  if (active == nullptr || url == nullptr || !active->allow_(url)) return nullptr;
-  return active->previous_(url, id, context);
+  if (active == nullptr || url == nullptr) return nullptr;
+  // Called from inside libxml2, so nothing may escape: without memory for the
+  // location the resource is not loaded.
+  std::optional<std::string> location;
+  try {
+    location = active->locate_(url);
+  } catch (...) {
+    return nullptr;
+  }
+  return location ? active->previous_(location->c_str(), id, context) : nullptr;
 }
 
 }  // namespace vardex

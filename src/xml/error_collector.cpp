@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace vardex {
 
 namespace {
@@ -17,11 +19,7 @@ ErrorCollector* active = nullptr;
 // The user named the file in the host's form (a colon path, say) and libxml2
 // names it as the module opened it; the last component is the same in both.
 std::string last_component(std::string_view path) {
-#ifdef _WIN32
-  const size_t cut = path.find_last_of("/\\");
-#else
-  const size_t cut = path.find_last_of('/');
-#endif
+  const size_t cut = path.find_last_of(platform::backslash_separates_names() ? "/\\" : "/");
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 

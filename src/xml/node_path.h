@@ -12,17 +12,11 @@
 
 namespace vardex {
 
-// Kept only as the reference that NodePathBuilder is checked against (by the
-// tests and the fuzz target); no function of the module calls it. The path of `node` built step by step with the 500-byte buffers, owned
-// by the caller (release with xmlFree). A node of a kind without a step rule
-// of its own (namespace, DTD, declaration, entity reference, fragment, ...)
-// gives the step "?"; a namespace node ends the walk, the others go on to
-// their parent, so a DTD node gives "/?". Null when `node` is null or memory
-// runs out. Each call counts the siblings of every node on the way anew.
-xmlChar* VornxmlGetNodePath(const xmlNode* node);
-
 enum class NodePathMode {
-  // The listings' paths, as VornxmlGetNodePath gives them.
+  // The listings' paths, as the step-by-step function with 500-byte buffers
+  // gives them (kept as the reference in tests/support/reference_node_path.h):
+  // a name put together in the name buffer keeps at most 98 bytes, a long
+  // path is cut, and a node of a kind without a step rule gives the step "?".
   listing,
   // Byte for byte what libxml2's xmlGetNodePath gives (2.13 and later): no
   // path when the walk meets a node of a kind without a step rule (a
@@ -32,9 +26,9 @@ enum class NodePathMode {
   libxml2,
 };
 
-// Paths for many nodes of one document, as VornxmlGetNodePath (or libxml2's
-// xmlGetNodePath) gives them, text (and the listings' cuts) included, at
-// linear cost: the sibling positions of a parent are counted once, in one
+// Paths for many nodes of one document, as the step-by-step function (or
+// libxml2's xmlGetNodePath) gives them, text (and the listings' cuts)
+// included, at linear cost: the sibling positions of a parent are counted once, in one
 // pass over its children, and the path of the last parent is kept, so the
 // paths of n siblings cost O(n) in all, in whatever order they are asked for.
 //

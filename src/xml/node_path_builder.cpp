@@ -1,4 +1,5 @@
-// The path builder gives the text VornxmlGetNodePath gives, without its cost:
+// The path builder gives the text the step-by-step function gives (the
+// reference in tests/support/reference_node_path.h), without its cost:
 // the path of the last parent stays ready, so a sibling costs its own step
 // only, and positions are counted once per parent.
 //

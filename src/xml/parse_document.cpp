@@ -26,23 +26,18 @@ namespace {
 constexpr int kOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_HUGE;
 
 // Holds for the length of one read. Every request for an outside resource is
-// refused, except, where libxml2 loads the document itself that way, the
-// first one; libxml2 says nothing of a refusal, so the rule reports it. Every
+// refused; libxml2 says nothing of a refusal, so the rule reports it. Every
 // report libxml2 makes is collected (and so none reaches the standard error
 // stream); an entity reference without a declaration marks the read as
 // failed, since libxml2 lets it pass where an external subset or an external
 // parameter entity might have declared it, and leaves a hole in the text.
 class ReadingRule {
  public:
-  explicit ReadingRule(bool documentThroughLoader)
-      : documentExpected_(documentThroughLoader), loader_([this](const char* url) {
-          if (documentExpected_) {
-            documentExpected_ = false;
-            return true;
-          }
+  ReadingRule()
+      : loader_([this](const char* url) -> std::optional<std::string> {
           refusedAny_ = true;
           report_refusal(url);
-          return false;
+          return std::nullopt;
         }) {}
 
   bool failed() const {
@@ -65,7 +60,6 @@ class ReadingRule {
     }
   }
 
-  bool documentExpected_;
   bool refusedAny_ = false;
   EntityLoaderGuard loader_;
   ErrorCollector reports_;
@@ -81,6 +75,11 @@ struct FreeParserCtxt {
 int read_from_source(void* source, char* bytes, int room) {
   const long got = (*static_cast<const ByteSource*>(source))(bytes, static_cast<size_t>(room));
   return got < 0 ? -1 : static_cast<int>(got);
+}
+
+int read_from_file(void* file, char* bytes, int room) {
+  return static_cast<int>(
+      static_cast<platform::File*>(file)->read_some(bytes, static_cast<size_t>(room)));
 }
 
 // The bytes of `raw` decoded to UTF-8 by `decoder`, as a source: -1 when
@@ -124,25 +123,23 @@ class DecodedSource {
 
 }  // namespace
 
-xml::Doc read_file(const char* path, int options) {
+xml::Doc read_file(platform::File& file, const std::string& path, int options) {
   const std::unique_ptr<xmlParserCtxt, FreeParserCtxt> context(xmlNewParserCtxt());
   if (!context) return nullptr;
   xmlCtxtSetCharEncConvImpl(context.get(), &xml::find_encoding, nullptr);
-  return xml::Doc(xmlCtxtReadFile(context.get(), path, nullptr, options));
+  return xml::Doc(xmlCtxtReadIO(context.get(), &read_from_file, nullptr, &file, path.c_str(),
+                                nullptr, options));
 }
 
-xml::Doc parse_document(const char* path) {
-  // libxml2 asks the loader for the file itself first, and opens it by name:
-  // on Windows it turns the UTF-8 name into UTF-16 for _wfopen itself
-  // (xmlWrapOpenUtf8 in xmlIO.c), as the platform layer does.
-  const ReadingRule rule(true);
-  xml::Doc doc(read_file(path, kOptions));
+xml::Doc parse_document(platform::File& file, const std::string& path) {
+  const ReadingRule rule;
+  xml::Doc doc(read_file(file, path, kOptions));
   if (rule.failed()) doc.reset();
   return doc;
 }
 
 bool reads_back(const ByteSource& read, const char* encoding) {
-  const ReadingRule rule(false);
+  const ReadingRule rule;
   // The text reader takes no conversion hook: text in an encoding that only
   // the system's code pages convert reaches it decoded, and it is told so;
   // it then reads the declaration's encoding name without acting on it.

@@ -10,16 +10,26 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
+#include "platform/files.h"
 #include "xml/xml_ptr.h"
 
 namespace vardex {
 
-xml::Doc parse_document(const char* path);
+// `file` is `path` opened for reading.
+xml::Doc parse_document(platform::File& file, const std::string& path);
 
-// libxml2's xmlReadFile with the module's encodings (xml/encodings.h): one
-// that only the system's code pages convert opens too.
-xml::Doc read_file(const char* path, int options);
+// Reads the document in `file`, which is `path` opened for reading, with the
+// module's encodings (xml/encodings.h): one that only the system's code pages
+// convert opens too. libxml2 reads through the handle the platform layer
+// opened, not a descriptor of the C runtime's that it opens itself (2.15.4
+// does, with _wopen on Windows): on Windows the file was found readable
+// through a system handle, and a C runtime table that is full (2048
+// descriptors in msvcrt.dll, shared by everything in the process that uses
+// it) would make a good file read as a broken one. The document's URL is
+// `path`, from which libxml2 resolves relative locations (an included schema).
+xml::Doc read_file(platform::File& file, const std::string& path, int options);
 
 // The deepest level of elements the rule reads (the root is level 1):
 // libxml2 2.15.4 with its huge-document option opens documents nested 2048

@@ -9,11 +9,8 @@ DelimiterSet::DelimiterSet(const char* bytes, int32_t length) {
 }
 
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
-              std::vector<int64_t>& tokenLengths, uint64_t& totalLength,
               const DelimiterSet& delimiters) {
   tokens.clear();
-  tokenLengths.clear();
-  totalLength = 0;
   const auto isDelimiter = [&](uint64_t at) {
     return delimiters.contains(static_cast<unsigned char>(text[at]));
   };
@@ -23,18 +20,13 @@ void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& 
     if (at == length) return;
     const uint64_t start = at;
     while (at < length && !isDelimiter(at)) ++at;
-    const uint64_t tokenLength = at - start;
-    tokens.emplace_back(text + start, tokenLength);
-    tokenLengths.push_back(static_cast<int64_t>(tokenLength));
-    totalLength += tokenLength;
+    tokens.emplace_back(text + start, at - start);
   }
 }
 
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
-              std::vector<int64_t>& tokenLengths, uint64_t& totalLength,
               const char* delimiters, int32_t delimiterLength) {
-  Tokenize(text, length, tokens, tokenLengths, totalLength,
-           DelimiterSet(delimiters, delimiterLength));
+  Tokenize(text, length, tokens, DelimiterSet(delimiters, delimiterLength));
 }
 
 }  // namespace vardex

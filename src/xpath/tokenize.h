@@ -22,18 +22,15 @@ class DelimiterSet {
 };
 
 // Fills `tokens` with the maximal runs of non-delimiter bytes of text[0, length),
-// in order, `tokenLengths` with their byte lengths and `totalLength` with their
-// sum. The outputs are emptied first. Linear in `length`.
+// in order, emptying it first. Linear in `length`.
 //
 // Lifetime: the tokens are views into `text`, not copies. They stay valid only
 // as long as the caller keeps that text alive and unchanged.
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
-              std::vector<int64_t>& tokenLengths, uint64_t& totalLength,
               const DelimiterSet& delimiters);
 
 // The same with the delimiter set given as bytes and their count.
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
-              std::vector<int64_t>& tokenLengths, uint64_t& totalLength,
               const char* delimiters, int32_t delimiterLength);
 
 }  // namespace vardex

@@ -12,7 +12,7 @@
 #include "host/text_wave.h"
 #include "xml/node_path.h"
 #include "xpath/node_content.h"
-#include "xpath/select_in_document.h"
+#include "xpath/query_call.h"
 #include "xpath/tokenize.h"
 
 namespace vardex {
@@ -75,14 +75,12 @@ class KeptTokens {
 int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& delimiters) {
   try {
     std::vector<std::string_view> tokens;
-    std::vector<int64_t> lengths;
-    uint64_t total = 0;
     ContentBlock block;
     std::vector<bool> kept(count);
     KeptTokens keptTokens;
     for (size_t j = 0; j < count; ++j) {
       const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
-      Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
+      Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
       block.count_column(tokens);
       if (content.copied()) {
         kept[j] = true;
@@ -103,7 +101,7 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
         continue;
       }
       const NodeContent content(nodes->nodeTab[j]);
-      Tokenize(content.text().data(), content.text().size(), tokens, lengths, total, delimiters);
+      Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
       block.write_column(tokens);
     }
     return wave.close_block(block);
@@ -112,20 +110,11 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
   }
 }
 
-int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
-                    const StringArg& namespaces, const StringArg& delimiter) {
-  if (!xPath.present() || !namespaces.present() || !delimiter.present()) return NULL_STRING_ARG;
+int write_waves(const xmlNodeSet* nodes, const StringArg& delimiter) {
   std::string delimiterText = delimiter.text();
   if (delimiterText.empty()) delimiterText = " ";
-
-  xml::XPathObject selected;
-  int code = select_in_document(p->fileID, "XMLwavefmXPath: fileID isn't valid\r", xPath,
-                                namespaces, selected);
-  if (code != 0) return code;
-
-  const xmlNodeSet* nodes = selected_nodes(selected);
   const size_t count = nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
-  if ((code = write_node_paths(nodes, count)) != 0) return code;
+  if (const int code = write_node_paths(nodes, count)) return code;
 
   const DelimiterSet delimiters(delimiterText.data(), static_cast<int32_t>(delimiterText.size()));
   return write_contents(nodes, count, delimiters);
@@ -138,11 +127,11 @@ int wave_from_xpath(const XMLWaveXPathStruct* p, const StringArg& xPath,
 using namespace vardex;
 
 int XMLWaveFmXPath(XMLWaveXPathStruct* p) {
-  StringArg xPath(p->xPath);
-  StringArg namespaces(p->namespaces);
-  StringArg delimiter(p->delimiter);
-  p->result = -1;
-  const int code = wave_from_xpath(p, xPath, namespaces, delimiter);
-  p->result = code == 0 ? 0 : -1;
-  return code;
+  const StringArg xPath(p->xPath);
+  const StringArg namespaces(p->namespaces);
+  const StringArg delimiter(p->delimiter);
+  const QuerySteps steps{nullptr, [&delimiter](xmlDoc*, xmlNodeSet* selection) {
+                           return write_waves(selection, delimiter);
+                         }};
+  return run_query(p->fileID, xPath, namespaces, {&delimiter}, steps);
 }

@@ -17,6 +17,7 @@ TEST(LocalSchemaLocationsTest, PathsDrivesAndFileUrlsAreLocalSharesAndOtherSchem
     const char* location;
     SchemaLocation::Kind kind;
     const char* share;
+    const char* uncPath = "";  // what libxml2 is given for a share named by a file: URL
   } cases[] = {
       {"common.xsd", local, ""},
       {"../shared/common.xsd", local, ""},
@@ -34,11 +35,11 @@ TEST(LocalSchemaLocationsTest, PathsDrivesAndFileUrlsAreLocalSharesAndOtherSchem
       {"\\/host/share\\common.xsd", share, "host/share"},
       {"\\\\?\\UNC\\host\\share\\common.xsd", share, "host/share"},
       {"//?/unc/host/share/common.xsd", share, "host/share"},
-      {"file://host/share/common.xsd", share, "host/share"},
-      {"file:////host/share/common.xsd", share, "host/share"},
-      {"file://///host/share/common.xsd", share, "host/share"},
-      {"file:///%2F%2Fhost/share/common.xsd", share, "host/share"},
-      {"file://localhost//host/share/common.xsd", share, "host/share"},
+      {"file://host/share/common.xsd", share, "host/share", "//host/share/common.xsd"},
+      {"file:////host/share/common.xsd", share, "host/share", "//host/share/common.xsd"},
+      {"file://///host/share/common.xsd", share, "host/share", "//host/share/common.xsd"},
+      {"file:///%2F%2Fhost/share/common.xsd", share, "host/share", "//host/share/common.xsd"},
+      {"file://localhost//host/share/common.xsd", share, "host/share", "//host/share/common.xsd"},
       {"//host", share, "host/"},
       {"\\\\.\\pipe\\schema", other, ""},
       {"\\\\?\\GLOBALROOT\\Device\\s.xsd", other, ""},
@@ -54,6 +55,7 @@ TEST(LocalSchemaLocationsTest, PathsDrivesAndFileUrlsAreLocalSharesAndOtherSchem
     const SchemaLocation location = vardex::classify_schema_location(c.location);
     EXPECT_EQ(location.kind, c.kind);
     EXPECT_EQ(location.share, c.share);
+    EXPECT_EQ(location.uncPath, c.uncPath);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/error_codes.h"
+#include "platform/files.h"
 #include "support/loopback_server.h"
 #include "support/module_test.h"
 #include "xml/xml_ptr.h"
@@ -412,26 +413,49 @@ TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShar
                    "shared/common.xsd");
   const std::string onShare = share_spelling_of(common);
   if (onShare.empty()) GTEST_SKIP() << "no share reaches a local file here";
-  const auto including = [this](const std::string& location) {
+  // Each row's schema in a file of its own beside common.xsd: the rows are
+  // all written before the first runs.
+  int written = 0;
+  const auto including = [this, &written](const std::string& location) {
     return write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
       <xs:include schemaLocation=")" +
                             location + R"("/></xs:schema>)",
-                        "shared/including.xsd");
+                        "shared/including" + std::to_string(++written) + ".xsd");
+  };
+  // A share path with slashes for separators (//server/share/...).
+  const auto with_slashes = [](std::string path) {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    return path;
   };
   const std::string elsewhere = "vardex-no-such-server/share/common.xsd";
+  // A refused location gives libxml2's one line that the include failed. Where
+  // a backslash is part of a name (POSIX), a location with backslashes is no
+  // share but a file beside the schema, looked for and missing: two lines.
+  const size_t backslashLines = platform::backslash_separates_names() ? 1 : 2;
   const struct {
     const char* what;
     std::string schemaPath;  // as the user passes it
     double result;
+    size_t lines = 1;  // of history for a failure
   } cases[] = {
       {"a share that reaches the file", including(onShare), 0},
       {"a share with slashes", including("//" + elsewhere), 0},
-      {"a share with backslashes", including("\\\\vardex-no-such-server\\share\\common.xsd"), 0},
-      {"a long share path", including("\\\\?\\UNC\\vardex-no-such-server\\share\\common.xsd"), 0},
+      {"a share with backslashes", including("\\\\vardex-no-such-server\\share\\common.xsd"), 0, backslashLines},
+      {"a long share path", including("\\\\?\\UNC\\vardex-no-such-server\\share\\common.xsd"), 0, backslashLines},
       {"a file URL with a host", including("file://" + elsewhere), 0},
       {"a file URL with a share path", including("file://///" + elsewhere), 0},
       {"a relative include from the chosen share", share_spelling_of(including("common.xsd")), 1},
+      {"a relative include from the chosen share spelt with slashes",
+       with_slashes(share_spelling_of(including("common.xsd"))), 1},
+      {"an include up a folder from the chosen share spelt with slashes",
+       with_slashes(share_spelling_of(write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+      <xs:include schemaLocation="../shared/common.xsd"/></xs:schema>)",
+                                                   "sub/including.xsd"))),
+       1},
       {"the chosen schema's share named in full", share_spelling_of(including(onShare)), 1},
+      {"the chosen schema's share named by a file URL with its host",
+       share_spelling_of(including("file:" + with_slashes(onShare))), 1},
   };
   const double fileID = open_xml("<catalog/>");
   for (const auto& c : cases) {
@@ -440,7 +464,7 @@ TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShar
     const CallOutcome outcome = validate(fileID, c.schemaPath);
     EXPECT_EQ(outcome.code, c.result == 1 ? 0 : SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), c.result);
-    EXPECT_EQ(history().size(), c.result == 1 ? 0u : 1u);
+    EXPECT_EQ(history().size(), c.result == 1 ? 0u : c.lines);
   }
 }
 

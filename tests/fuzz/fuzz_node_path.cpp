@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "support/reference_node_path.h"
 #include "xml/node_path.h"
 #include "xml/xml_ptr.h"
 
@@ -26,6 +27,7 @@ using namespace vardex;
 
 namespace {
 
+using vardex_test::VornxmlGetNodePath;
 using Path = std::optional<std::string>;
 
 constexpr size_t kMostNodes = 1500;

@@ -1,5 +1,5 @@
 // Fuzz target for Tokenize: the properties its callers rely on, for both
-// forms of the delimiter set, with output lists that held an earlier result.
+// forms of the delimiter set, with an output list that held an earlier result.
 //
 // Input: one byte (mod 8) for the size of the delimiter set, those bytes,
 // then the text.
@@ -14,31 +14,22 @@ using namespace vardex;
 
 namespace {
 
-struct Tokens {
-  std::vector<std::string_view> tokens;
-  std::vector<int64_t> lengths;
-  uint64_t total = 0;
-};
+using Tokens = std::vector<std::string_view>;
 
-void check(const std::string& text, const std::string& delimiters, const Tokens& got) {
+void check(const std::string& text, const std::string& delimiters, const Tokens& tokens) {
   const auto isDelimiter = [&](char byte) { return delimiters.find(byte) != std::string::npos; };
-  fuzz::require(got.tokens.size() == got.lengths.size(), "one length per token");
 
   // Walking the text: delimiters are skipped, then the next token must stand
   // there, as a view into the text, and end where a delimiter or the end is.
   size_t at = 0;
-  uint64_t sum = 0;
   std::string joined;
-  for (size_t k = 0; k < got.tokens.size(); ++k) {
-    const std::string_view token = got.tokens[k];
+  for (const std::string_view token : tokens) {
     fuzz::require(!token.empty(), "a token is empty");
-    fuzz::require(got.lengths[k] == static_cast<int64_t>(token.size()), "a length is not its token's");
     for (const char byte : token) fuzz::require(!isDelimiter(byte), "a delimiter inside a token");
     while (at < text.size() && isDelimiter(text[at])) ++at;
     fuzz::require(token.data() == text.data() + at, "a token is not the next run of the text");
     at += token.size();
     fuzz::require(at == text.size() || isDelimiter(text[at]), "a token stops inside a run");
-    sum += token.size();
     joined += token;
   }
   while (at < text.size() && isDelimiter(text[at])) ++at;
@@ -48,7 +39,6 @@ void check(const std::string& text, const std::string& delimiters, const Tokens&
   for (const char byte : text)
     if (!isDelimiter(byte)) withoutDelimiters += byte;
   fuzz::require(joined == withoutDelimiters, "the tokens do not join to the text without delimiters");
-  fuzz::require(got.total == sum, "the total is not the sum of the lengths");
 }
 
 }  // namespace
@@ -61,16 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Stale results of another call must not survive.
   Tokens bytesForm;
   const std::string stale = "stale content";
-  Tokenize(stale.data(), stale.size(), bytesForm.tokens, bytesForm.lengths, bytesForm.total, "e",
-           1);
-  Tokenize(text.data(), text.size(), bytesForm.tokens, bytesForm.lengths, bytesForm.total,
-           delimiters.data(), static_cast<int32_t>(delimiters.size()));
+  Tokenize(stale.data(), stale.size(), bytesForm, "e", 1);
+  Tokenize(text.data(), text.size(), bytesForm, delimiters.data(),
+           static_cast<int32_t>(delimiters.size()));
   check(text, delimiters, bytesForm);
 
   Tokens setForm;
   const DelimiterSet set(delimiters.data(), static_cast<int32_t>(delimiters.size()));
-  Tokenize(text.data(), text.size(), setForm.tokens, setForm.lengths, setForm.total, set);
-  fuzz::require(setForm.tokens == bytesForm.tokens && setForm.total == bytesForm.total,
-                "the two forms of the delimiter set disagree");
+  Tokenize(text.data(), text.size(), setForm, set);
+  fuzz::require(setForm == bytesForm, "the two forms of the delimiter set disagree");
   return 0;
 }

@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+#include "host/error_codes.h"
+#include "support/failing_files.h"
 #include "support/failing_host_operations.h"
 #include "support/module_test.h"
 #include "support/test_system.h"
@@ -211,6 +213,8 @@ const std::vector<Row>& rows() {
 
 using Files = std::map<std::string, std::string>;
 
+struct FaultKind;
+
 class FaultSweepTest : public ModuleTest, public ::testing::WithParamInterface<Row> {
  protected:
   // A fresh host and registry, the fixture files laid out again, the
@@ -258,11 +262,10 @@ class FaultSweepTest : public ModuleTest, public ::testing::WithParamInterface<R
     return open;
   }
 
-  std::map<std::string, long> call_counts() const {
-    std::map<std::string, long> counts;
-    for (const auto& [operation, code] : kFailingHostOperations) counts[operation] = xophost::call_count(operation);
-    return counts;
-  }
+  // Runs `row` once cleanly, then once for each call of each operation of
+  // `faults` that the clean run made, with that call failing, and checks
+  // what every failure must keep.
+  void sweep(const Row& row, const FaultKind& faults);
 };
 
 // While alive, what is written to standard error goes to a file instead.
@@ -301,40 +304,48 @@ bool parses(const std::string& text) {
   return doc != nullptr;
 }
 
-TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
-  const Row& row = GetParam();
+// One kind of fault the sweep arms: its operations, how often each was
+// called, how one call of one is made to fail and the faults cleared, and
+// whether the code a call gave is one that failure may give (`last` says
+// whether the failed call was the operation's last in the clean run).
+struct FaultKind {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> operations;  // name, and what it fails with
+  std::function<long(const std::string& operation)> call_count;
+  std::function<void(const std::string& operation, long nth, const std::string& with)> fail;
+  std::function<void()> clear;
+  std::function<bool(const Row& row, const std::string& operation, bool last, int code)> allowed;
+};
+
+void FaultSweepTest::sweep(const Row& row, const FaultKind& faults) {
   const StandardErrorCapture standardError;
 
   // The clean run: it must succeed, and says how often each operation is called.
   Opened setup = prepare(row);
-  const std::map<std::string, long> before = call_counts();
+  std::map<std::string, long> calls;
+  for (const auto& [operation, with] : faults.operations)
+    calls[operation] = faults.call_count(operation);
   const CallOutcome clean = call(row.function, row.arguments(setup));
   ASSERT_EQ(clean.code, 0) << row.name << " fails without any fault";
-  const std::map<std::string, long> after = call_counts();
+  for (auto& [operation, count] : calls) count = faults.call_count(operation) - count;
 
   int combinations = 0;
-  for (const auto& [operation, code] : kFailingHostOperations) {
-    const long calls = after.at(operation) - before.at(operation);
-    for (int nth = 1; nth <= calls; ++nth) {
+  for (const auto& [operation, with] : faults.operations) {
+    for (int nth = 1; nth <= calls.at(operation); ++nth) {
       SCOPED_TRACE(std::string(row.name) + ": call " + std::to_string(nth) + " of " +
-                   std::to_string(calls) + " of " + operation + " fails with " + std::to_string(code));
+                   std::to_string(calls.at(operation)) + " of " + operation + " fails with " +
+                   with);
       ++combinations;
       setup = prepare(row);
       const Files filesBefore = files();
       const std::optional<std::string> documentBefore = serialised(setup.catalog);
       const std::set<double> registryBefore = registry();
 
-      xophost::fail_call(operation, nth, code);
+      faults.fail(operation, nth, with);
       const CallOutcome outcome = call(row.function, row.arguments(setup));  // checks the Handles
-      xophost::clear_faults();
+      faults.clear();
 
-      // Close all without saving reports the last close alone, so an earlier
-      // failing close leaves no trace in the code.
-      const bool earlierCloseForgotten =
-          row.effect == Effect::closes_all && !row.mayWriteOnFailure && nth < calls;
-      const bool survived = row.survived != nullptr && operation == row.survived;
-      EXPECT_TRUE(outcome.code == (survived ? 0 : code) ||
-                  (earlierCloseForgotten && outcome.code == 0))
+      EXPECT_TRUE(faults.allowed(row, operation, nth == calls.at(operation), outcome.code))
           << "code " << outcome.code;
       const bool failed = outcome.code != 0;
       if (failed && std::holds_alternative<double>(outcome.result)) {
@@ -366,12 +377,60 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
         EXPECT_EQ(registryAfter, registryBefore) << "a failed call changed the registry";
       }
       if (registryAfter.count(setup.catalog)) {
-        EXPECT_EQ(serialised(setup.catalog), documentBefore) << "a failed call changed the document";
+        EXPECT_EQ(serialised(setup.catalog), documentBefore)
+            << "a failed call changed the document";
       }
     }
   }
   EXPECT_EQ(standardError.text(), "") << "written to standard error";
-  std::printf("[  SWEPT   ] %s: %d fault combinations\n", row.name, combinations);
+  std::printf("[  SWEPT   ] %s: %d %s combinations\n", row.name, combinations, faults.what);
+}
+
+TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
+  std::vector<std::pair<std::string, std::string>> operations;
+  for (const auto& [operation, code] : kFailingHostOperations)
+    operations.emplace_back(operation, std::to_string(code));
+  sweep(GetParam(),
+        {"host fault", operations,
+         [](const std::string& operation) { return xophost::call_count(operation); },
+         [](const std::string& operation, long nth, const std::string& code) {
+           xophost::fail_call(operation, nth, std::stoi(code));
+         },
+         [] { xophost::clear_faults(); },
+         [](const Row& row, const std::string& operation, bool last, int code) {
+           // Close all without saving reports the last close alone, so an
+           // earlier failing close leaves no trace in the code.
+           const bool earlierCloseForgotten =
+               row.effect == Effect::closes_all && !row.mayWriteOnFailure && !last;
+           const bool survived = row.survived != nullptr && operation == row.survived;
+           int failedWith = 0;
+           for (const auto& [failing, with] : kFailingHostOperations)
+             if (failing == operation) failedWith = with;
+           return code == (survived ? 0 : failedWith) || (earlierCloseForgotten && code == 0);
+         }});
+}
+
+// The same sweep for the module's own calls of the system, in the module
+// linked into this program, whose file layer can be made to fail. A refused
+// system call is the module's to handle: a save fails with its own code, a
+// file that cannot be opened counts as missing (a schema with the host's
+// code for that), one that cannot be read to its end does not parse (a
+// schema with the module's code for that), and anything else goes on (a new
+// file that cannot keep what the former one had is written in place).
+TEST_P(FaultSweepTest, EverySystemRefusalIsReportedAndHarmsNothing) {
+  link_module();
+  FailingFiles files;
+  sweep(GetParam(),
+        {"system refusal", kFailingFileOperations,
+         [&](const std::string& operation) { return files.call_count(operation); },
+         [&](const std::string& operation, long nth, const std::string& why) {
+           files.fail_call(operation, nth, why);
+         },
+         [&] { files.clear_faults(); },
+         [](const Row&, const std::string&, bool, int code) {
+           return code == 0 || code == vardex::SAVE_FAILED || code == FILE_NOT_FOUND ||
+                  code == vardex::SCHEMA_NOT_PARSEABLE;
+         }});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFunctions, FaultSweepTest, ::testing::ValuesIn(rows()), sweep_name);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entry/result_rule.h"
+#include "entry/call_outcome.h"
 #include "host/whole_number.h"
 
 using namespace vardex;

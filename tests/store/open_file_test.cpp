@@ -84,6 +84,8 @@ TEST_F(OpenFileTest, NullFileNameIsRefusedByTheHost) {
   EXPECT_TRUE(history().empty());
 }
 
+// Where the system cannot be made to refuse a read (for root, under Wine),
+// SystemRefusalsTest has the same refusal from the file layer.
 TEST_F(OpenFileTest, UnreadableFileCountsAsMissing) {
   const std::string path = temp_path("locked.xml");
   write_file(path, "<a/>");

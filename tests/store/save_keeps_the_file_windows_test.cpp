@@ -1,5 +1,7 @@
 // Where save_keeps_the_file_posix_test.cpp checks what only Linux and macOS
-// files carry, Windows has nothing to check: each test says why.
+// files carry, Windows has nothing to check: each test says why. What a save
+// does when the system refuses it (no room, attributes or an owner a new file
+// cannot keep) is checked on every system by SystemRefusalsTest.
 #include <gtest/gtest.h>
 
 namespace vardex_test {

@@ -219,12 +219,13 @@ std::string location_in_document_of(const std::string& path) {
   return "file:///" + forward_slashes(path);
 }
 
-// Through the administrative share of its drive (\\localhost\C$\...), which
-// Windows gives administrators and the suite's Wine prefix has
-// (scripts/wine-run.sh).
+// Through the administrative share of its drive on the loopback address
+// (\\127.0.0.1\C$\...), which Windows gives administrators and the suite's
+// Wine prefix has (scripts/wine-run.sh). Not \\localhost: a file: URL of
+// that host names this machine's own paths, no share.
 std::string share_spelling_of(const std::string& path) {
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return "";
-  const std::string onShare = "\\\\localhost\\" + path.substr(0, 1) + "$" + path.substr(2);
+  const std::string onShare = "\\\\127.0.0.1\\" + path.substr(0, 1) + "$" + path.substr(2);
   std::error_code error;
   return std::filesystem::exists(std::filesystem::u8path(onShare), error) ? onShare : "";
 }

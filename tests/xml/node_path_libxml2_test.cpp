@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reference_node_path.h"
 #include "support/xml_text.h"
 #include "xml/node_path.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using vardex_test::parse_xml;
 using vardex_test::select;
+using vardex_test::VornxmlGetNodePath;
 using Path = std::optional<std::string>;
 
 // Every node reachable from `node` and its following siblings: attributes and

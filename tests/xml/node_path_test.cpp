@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/failing_xml_allocation.h"
+#include "support/reference_node_path.h"
 #include "support/xml_text.h"
 
 using namespace vardex;
@@ -15,6 +16,7 @@ namespace {
 
 using vardex_test::parse_xml;
 using vardex_test::select;
+using vardex_test::VornxmlGetNodePath;
 
 std::optional<std::string> text_of(const std::optional<std::string_view>& path) {
   if (!path) return std::nullopt;

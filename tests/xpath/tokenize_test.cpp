@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -24,20 +23,15 @@ class TokenizeCases : public ::testing::TestWithParam<TokenizeCase> {};
 TEST_P(TokenizeCases, SplitsAtEveryDelimiterByte) {
   const TokenizeCase& c = GetParam();
   std::vector<std::string_view> tokens;
-  std::vector<int64_t> lengths;
-  uint64_t total = 99;
-  Tokenize(c.text.data(), c.text.size(), tokens, lengths, total, c.delimiters.data(),
+  Tokenize(c.text.data(), c.text.size(), tokens, c.delimiters.data(),
            static_cast<int32_t>(c.delimiters.size()));
 
   EXPECT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), c.tokens);
-  ASSERT_EQ(lengths.size(), tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    EXPECT_EQ(lengths[i], static_cast<int64_t>(tokens[i].size()));
+  for (const std::string_view token : tokens) {
     // Views into the caller's text, not copies.
-    EXPECT_GE(tokens[i].data(), c.text.data());
-    EXPECT_LE(tokens[i].data() + tokens[i].size(), c.text.data() + c.text.size());
+    EXPECT_GE(token.data(), c.text.data());
+    EXPECT_LE(token.data() + token.size(), c.text.data() + c.text.size());
   }
-  EXPECT_EQ(total, std::accumulate(lengths.begin(), lengths.end(), uint64_t{0}));
 }
 
 using namespace std::string_literals;
@@ -69,30 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(Tokenize, EmptiesItsOutputsFirst) {
+TEST(Tokenize, EmptiesItsOutputFirst) {
   std::vector<std::string_view> tokens;
-  std::vector<int64_t> lengths;
-  uint64_t total = 0;
   const std::string first = "a b c d";
   const std::string second = "xy";
-  Tokenize(first.data(), first.size(), tokens, lengths, total, " ", 1);
-  Tokenize(second.data(), second.size(), tokens, lengths, total, " ", 1);
+  Tokenize(first.data(), first.size(), tokens, " ", 1);
+  Tokenize(second.data(), second.size(), tokens, " ", 1);
   EXPECT_EQ(tokens, (std::vector<std::string_view>{"xy"}));
-  EXPECT_EQ(lengths, (std::vector<int64_t>{2}));
-  EXPECT_EQ(total, 2u);
 
   const std::string blank = "   ";
-  Tokenize(blank.data(), blank.size(), tokens, lengths, total, " ", 1);
+  Tokenize(blank.data(), blank.size(), tokens, " ", 1);
   EXPECT_TRUE(tokens.empty());
-  EXPECT_TRUE(lengths.empty());
-  EXPECT_EQ(total, 0u);
 }
 
 TEST(Tokenize, NegativeDelimiterLengthIsTheEmptySet) {
   std::vector<std::string_view> tokens;
-  std::vector<int64_t> lengths;
-  uint64_t total = 0;
-  Tokenize("a b", 3, tokens, lengths, total, " ", -1);
+  Tokenize("a b", 3, tokens, " ", -1);
   EXPECT_EQ(tokens, (std::vector<std::string_view>{"a b"}));
 }
 

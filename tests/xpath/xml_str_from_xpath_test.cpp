@@ -11,7 +11,7 @@ namespace {
 const char kFailureLine[] = "Vardex: Failure with XPath expression\r";
 
 // <e/> and the attribute none="" give empty content. (A node that gives no
-// content at all is covered in print_xpath_nodes_test.cpp.)
+// content at all is covered in joined_text_test.cpp.)
 const char kDocument[] =
     "<r xmlns:p=\"urn:p\">"
     "<a>one</a><a>two</a><a>three</a>"

@@ -6,7 +6,7 @@
 
 #include "xml/xml_ptr.h"
 #include "xophost/host.h"
-#include "xpath/print_xpath_nodes.h"
+#include "xpath/joined_text.h"
 
 using namespace vardex;
 
@@ -16,7 +16,7 @@ struct FreeNodeSet {
   void operator()(xmlNodeSet* set) const { xmlXPathFreeNodeSet(set); }
 };
 
-TEST(PrintXPathNodes, NodeWithoutContentAddsNoSpace) {
+TEST(JoinedText, NodeWithoutContentAddsNoSpace) {
   const xml::Doc doc(xmlReadMemory("<r><a>one</a><a>two</a></r>", 27, "r.xml", nullptr, 0));
   ASSERT_NE(doc, nullptr);
   xmlNode* first = xmlDocGetRootElement(doc.get())->children;
@@ -38,12 +38,12 @@ TEST(PrintXPathNodes, NodeWithoutContentAddsNoSpace) {
     const std::unique_ptr<xmlNodeSet, FreeNodeSet> set(xmlXPathNodeSetCreate(nullptr));
     for (xmlNode* node : c.nodes) xmlXPathNodeSetAdd(set.get(), node);
     Handle result = xophost::new_handle_with("stale");
-    EXPECT_EQ(print_xpath_nodes(set.get(), result), 0);
+    EXPECT_EQ(store_joined_text(set.get(), result), 0);
     EXPECT_EQ(xophost::handle_bytes(result), c.joined);  // no terminator either
     WMDisposeHandle(result);
   }
   Handle result = xophost::new_handle_with("stale");
-  EXPECT_EQ(print_xpath_nodes(nullptr, result), 0);
+  EXPECT_EQ(store_joined_text(nullptr, result), 0);
   EXPECT_EQ(xophost::handle_bytes(result), "");
   WMDisposeHandle(result);
 }

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "entry/call_reports.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
-#include "store/call_errors.h"
 
 namespace vardex {
 
@@ -64,9 +64,8 @@ int list_last_errors(const std::vector<ReportedError>& errors) {
 using namespace vardex;
 
 extern "C" int XMLlastErrors(XMLlastErrorsStruct* p) {
-  p->result = -1;
   const std::vector<ReportedError>& errors = last_errors();
-  const int code = list_last_errors(errors);
-  p->result = code == 0 ? static_cast<double>(errors.size()) : -1;
-  return code;
+  if (const int code = list_last_errors(errors)) return code;
+  p->result = static_cast<double>(errors.size());
+  return 0;
 }

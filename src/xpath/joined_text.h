@@ -12,6 +12,6 @@ namespace vardex {
 // it gives content at all, whether or not anything stands before it; a node
 // that gives no content adds nothing. Returns 0, or the host's code (1 when
 // memory runs out).
-int print_xpath_nodes(const xmlNodeSet* nodes, Handle result);
+int store_joined_text(const xmlNodeSet* nodes, Handle result);
 
 }  // namespace vardex

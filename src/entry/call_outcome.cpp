@@ -1,4 +1,4 @@
-#include "entry/result_rule.h"
+#include "entry/call_outcome.h"
 
 #include "host/error_codes.h"
 
@@ -28,6 +28,16 @@ bool withholds(int code, Withheld withheld) {
 }
 
 }  // namespace
+
+bool ends_in_failure(FailsWhen rule, int code, double result) {
+  switch (rule) {
+    case FailsWhen::code_alone: return code != 0;
+    case FailsWhen::negative_result: return code != 0 || result < 0;
+    case FailsWhen::result_not_one: return code != 0 || result != 1;
+    case FailsWhen::never: break;
+  }
+  return false;
+}
 
 int code_for_host(int code, Withheld withheld) { return withholds(code, withheld) ? 0 : code; }
 

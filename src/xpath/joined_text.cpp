@@ -1,4 +1,4 @@
-#include "xpath/print_xpath_nodes.h"
+#include "xpath/joined_text.h"
 
 #include <new>
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace vardex {
 
-int print_xpath_nodes(const xmlNodeSet* nodes, Handle result) {
+int store_joined_text(const xmlNodeSet* nodes, Handle result) {
   std::string joined;
   try {
     const int count = nodes != nullptr ? nodes->nodeNr : 0;

@@ -1,13 +1,15 @@
-#include "xml/node_path.h"
+#include "support/reference_node_path.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "xml/node_path_step.h"
+#include "xml/xml_ptr.h"
 
-namespace vardex {
+namespace vardex_test {
 
-using namespace node_path;
+using namespace vardex::node_path;
+namespace xml = vardex::xml;
 
 xmlChar* VornxmlGetNodePath(const xmlNode* node) {
   if (node == nullptr) return nullptr;
@@ -55,4 +57,4 @@ xmlChar* VornxmlGetNodePath(const xmlNode* node) {
   return path.release();
 }
 
-}  // namespace vardex
+}  // namespace vardex_test

@@ -1,4 +1,4 @@
-#include "store/call_errors.h"
+#include "entry/call_reports.h"
 
 namespace vardex {
 
@@ -11,7 +11,7 @@ std::vector<ReportedError>& kept() {
 
 }  // namespace
 
-void CallErrors::end(bool failed) noexcept {
+void CallReports::end(bool failed) noexcept {
   if (failed) kept() = reports_.take();
 }
 

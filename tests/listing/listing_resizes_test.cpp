@@ -3,6 +3,7 @@
 // small steps may be copied at each: a listing that grew its wave a row at a
 // time would be quadratic in Igor. Each listing makes one call per cell it
 // writes and otherwise the same few host calls whatever the number of rows.
+#include <iterator>
 #include <map>
 
 #include "listing/listing_tables.h"
@@ -18,9 +19,11 @@ std::string siblings(int elements) {
   return xml + "</r>";
 }
 
-// The operations a listing calls once for each cell.
+// The operations a listing calls once for each cell (the toolkit's own
+// PutCStringInHandle sizes the Handle with WMSetHandleSize).
 bool per_cell(const std::string& operation) {
-  return operation == "PutCStringInHandle" || operation == "MDSetTextWavePointValue";
+  return operation == "PutCStringInHandle" || operation == "MDSetTextWavePointValue" ||
+         operation == "WMSetHandleSize";
 }
 
 using Counts = std::map<std::string, long>;
@@ -28,8 +31,22 @@ using Counts = std::map<std::string, long>;
 Counts call_counts() {
   Counts counts;
   for (const auto& [operation, code] : kFailingHostOperations)
-    if (!per_cell(operation)) counts[operation] = xophost::call_count(operation);
+    counts[operation] = xophost::call_count(operation);
   return counts;
+}
+
+// The counts of the operations that do not go once per cell.
+Counts per_listing(Counts counts) {
+  for (auto it = counts.begin(); it != counts.end();)
+    it = per_cell(it->first) ? counts.erase(it) : std::next(it);
+  return counts;
+}
+
+// Whether no per-cell operation was called more often than the wave has cells.
+bool at_most_once_per_cell(const Counts& counts, size_t cells) {
+  for (const auto& [operation, count] : counts)
+    if (per_cell(operation) && count > static_cast<long>(cells)) return false;
+  return true;
 }
 
 class ListingResizesTest : public ListingTest {
@@ -66,8 +83,9 @@ TEST_F(ListingResizesTest, AsManyResizesForTenThousandRowsAsForTen) {
     const auto [many, manyRows] = calls(c.function, c.args(large), c.wave);
     EXPECT_EQ(fewRows, 10 + c.extraRows);
     EXPECT_EQ(manyRows, 10000 + c.extraRows);
-    EXPECT_EQ(many, few);
+    EXPECT_EQ(per_listing(many), per_listing(few));
     EXPECT_LE(many.at("MDChangeWave"), 2);
+    EXPECT_TRUE(at_most_once_per_cell(many, manyRows * 4));  // four columns at the most
   }
 }
 

@@ -184,9 +184,9 @@ std::string largest_flat_verdict(const Results& results, const std::string& labe
 std::string largest_flat_memory_verdict(const Results& results, const std::string& label,
                                         double limit);
 
-// Of the rows `labels` on the flat document, the widest ratio of the most to
-// the least time per element across the sizes, start-up taken off.
+// Of the rows `labels` on the document of `shape`, the widest ratio of the
+// most to the least time per element across the sizes, start-up taken off.
 std::string widest_spread_verdict(const Results& results, const std::vector<std::string>& labels,
-                                  double limit);
+                                  double limit, Shape shape = Shape::flat);
 
 }  // namespace bench

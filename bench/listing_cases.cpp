@@ -41,13 +41,26 @@ const bench::Registration rows({
      [](const Context&) { return Lines{"XMLelemlist(id)"}; }, kStarlet, starlet},
 });
 
+// Igor keeps a wave's points column-major, and so does the host these runs
+// use: a listing that resized its wave per row would be quadratic here.
+const std::vector<std::string> kListings = {kElemList, kListElements, kListAttributes, kListAttr};
+
 const bench::AimRegistration goals({
+    {"time per element of each listing on the flat document within 1.5x across the sizes "
+     "(bench/run.sh --sizes 10000,100000,1000000,4000000), whole processes less the start-up",
+     [](const bench::Results& results) {
+       return bench::widest_spread_verdict(results, kListings, 1.5);
+     }},
+    {"the same on the deep document",
+     [](const bench::Results& results) {
+       return bench::widest_spread_verdict(results, kListings, 1.5, bench::Shape::deep);
+     }},
     {"open + each listing + close on the largest flat document against xmlstarlet el -v",
      [](const bench::Results& results) {
        std::string verdict;
-       for (const char* label : {kElemList, kListElements, kListAttributes, kListAttr}) {
+       for (const std::string& label : kListings) {
          if (!verdict.empty()) verdict += "; ";
-         verdict += std::string(label) + " " + bench::largest_flat_verdict(results, label, false, 1.5);
+         verdict += label + " " + bench::largest_flat_verdict(results, label, false, 1.5);
        }
        return verdict;
      }},

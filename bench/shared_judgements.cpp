@@ -44,14 +44,17 @@ std::string largest_flat_memory_verdict(const Results& results, const std::strin
 }
 
 std::string widest_spread_verdict(const Results& results, const std::vector<std::string>& labels,
-                                  double limit) {
+                                  double limit, Shape shape) {
   double worst = 0;
-  std::string worstRow = "none measured";
+  std::string worstRow;
   for (const std::string& label : labels) {
     double lowest = 0, highest = 0;
     for (const size_t size : results.sizes()) {
-      const Rounds* rounds = results.find(label, Shape::flat, size);
+      const Rounds* rounds = results.find(label, shape, size);
       const std::optional<double> seconds = rounds ? median_seconds(rounds->module) : std::nullopt;
+      // A size the row did not finish at (over the limit, say) hides its
+      // worst spread: the aim is missed, not met on the sizes left.
+      if (rounds != nullptr && !seconds) return "MISSED: " + label + " not finished at every size";
       if (!seconds) continue;
       const double each = (*seconds - results.startSeconds) / static_cast<double>(size);
       lowest = lowest == 0 ? each : std::min(lowest, each);
@@ -62,6 +65,7 @@ std::string widest_spread_verdict(const Results& results, const std::vector<std:
       worstRow = label;
     }
   }
+  if (worst == 0) return "not measured";
   return ratio_text(worst, limit) + ", widest: " + worstRow;
 }
 

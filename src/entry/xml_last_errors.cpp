@@ -7,7 +7,6 @@
 #include "entry/call_reports.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
-#include "xpath/content_tokens.h"
 
 namespace vardex {
 
@@ -50,13 +49,12 @@ int list_last_errors(const std::vector<ReportedError>& errors) {
   }
   ContentBlock block;
   for (const std::vector<std::string_view>& column : cells) block.count_column(column);
-  waveHndl wave = nullptr;
-  if (const int code =
-          make_text_wave(&wave, kErrorsWave, static_cast<CountInt>(errors.size()), kColumns))
+  TextWave wave;
+  if (const int code = wave.make(kErrorsWave, static_cast<CountInt>(errors.size()), kColumns))
     return code;
-  if (const int code = block.open(wave)) return code;
+  if (const int code = wave.open_block(block)) return code;
   for (const std::vector<std::string_view>& column : cells) block.write_column(column);
-  return block.close(wave);
+  return wave.close_block(block);
 }
 
 }  // namespace

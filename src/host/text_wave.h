@@ -1,13 +1,47 @@
-// The text waves the functions fill: each is made afresh in the current data
-// folder, replacing any wave of its name.
+// The one writer of the module's text waves: each wave a function fills is
+// made afresh in the current data folder (replacing any wave of its name),
+// sized and written here, and nowhere else. Two ways to fill it:
+//  - cell by cell through one scratch Handle (the listings, W_xmlcontentnodes):
+//    a failure leaves the cells written before it;
+//  - as one text block laid out by a ContentBlock and handed over in one call
+//    (M_xmlcontent, W_xmlerrors): a failure leaves every cell empty.
+// A wave is made at its final size or resized once for it, never a row at a
+// time: Igor keeps a wave's points column-major, so each change of the row
+// count of a wave of several columns moves all its cells.
 #pragma once
 
 #include "host/XOP.h"
+#include "host/content_block.h"
+#include "host/handle_ptr.h"
 
 namespace vardex {
 
-// Makes the text wave `name` of `rows` rows and `columns` columns (0 columns:
-// a wave of one dimension). Returns 0 or the host's code.
-int make_text_wave(waveHndl* wave, const char* name, CountInt rows, CountInt columns);
+class TextWave {
+ public:
+  // Makes the wave `name` of `rows` rows and `columns` columns (0 columns: a
+  // wave of one dimension). Returns 0 or the host's code.
+  int make(const char* name, CountInt rows, CountInt columns);
+  // Gives the wave `rows` rows of `columns` columns, every cell that stays
+  // kept at its place.
+  int resize(CountInt rows, CountInt columns);
+
+  // Makes the scratch Handle the cells go through. Apart from make(), since
+  // the functions make the two in the order their failures are known by.
+  // Returns 0, or NOMEM when the host made none.
+  int open_cells();
+  // The cell (row, column) takes `text` (null: empty).
+  int put(IndexInt row, IndexInt column, const char* text);
+
+  // The wave's text block, sized to `layout`'s block_size(), which starts
+  // writing into it; close_block() ends it and gives it to the wave. The wave
+  // must have `layout`'s rows and columns.
+  int open_block(ContentBlock& layout);
+  int close_block(ContentBlock& layout);
+
+ private:
+  waveHndl wave_ = nullptr;
+  HandlePtr scratch_;
+  HandlePtr textData_;
+};
 
 }  // namespace vardex

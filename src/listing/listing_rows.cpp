@@ -7,24 +7,17 @@ int ListingRows::keep(int code) {
   return code_;
 }
 
-int ListingRows::add_row() {
-  if (code_ != 0) return code_;
-  int numDimensions = 0;
-  CountInt sizes[MAX_DIMENSIONS + 1] = {};
-  if (keep(MDGetWaveDimensions(wave_, &numDimensions, sizes)) != 0) return code_;
-  const IndexInt row = sizes[0];
-  sizes[0] += 1;
-  sizes[1] = columns_;
-  if (keep(MDChangeWave(wave_, -1, sizes)) != 0) return code_;
-  row_ = row;
+int ListingRows::size_for(size_t rows) {
+  // An empty listing leaves the wave as it was made.
+  if (code_ != 0 || rows == 0) return code_;
+  if (keep(wave_.resize(static_cast<CountInt>(rows), columns_)) != 0) return code_;
+  sized_ = static_cast<CountInt>(rows);
   return 0;
 }
 
 int ListingRows::put(int column, const char* text) {
   if (code_ != 0) return code_;
-  if (keep(PutCStringInHandle(text != nullptr ? text : "", scratch_)) != 0) return code_;
-  IndexInt indices[MAX_DIMENSIONS] = {row_, column};
-  return keep(MDSetTextWavePointValue(wave_, indices, scratch_));
+  return keep(wave_.put(row_, column, text));
 }
 
 void ListingRows::append(const xmlChar* text) {
@@ -40,6 +33,14 @@ int ListingRows::put_namespace(int column, const xmlNs* ns) {
   }
   append(ns->href);
   return put_composed(column);
+}
+
+int ListingRows::finish() {
+  const CountInt begun = static_cast<CountInt>(row_ + 1);
+  // A failed trim leaves the rows after the failure empty; the code is the
+  // first failure's either way.
+  if (code_ != 0 && begun < sized_) wave_.resize(begun, columns_);
+  return code_;
 }
 
 }  // namespace vardex

@@ -1,29 +1,28 @@
-// The one way the listings write their waves: grow the wave by one row, then
-// fill that row's cells through one scratch handle. The first host operation
-// that fails is remembered; every later operation is skipped and reports that
-// same code, so a listing ends at its first failure with the rows written so
-// far left in the wave.
+// The rows of a listing, written into its wave: the wave is sized once for
+// every row of the listing, then each row's cells are written through the
+// wave's scratch handle. The first host operation that fails is remembered;
+// every later operation is skipped and reports that same code, and finish()
+// leaves the wave with the rows begun before the failure, so a listing ends at
+// its first failure with the rows written so far in the wave.
 #pragma once
 
 #include <libxml/tree.h>
 
 #include <string>
 
-#include "host/XOP.h"
+#include "host/text_wave.h"
 
 namespace vardex {
 
 class ListingRows {
  public:
-  // Rows of `columns` cells in `wave`, written through `scratch`, which the
-  // caller owns.
-  ListingRows(waveHndl wave, CountInt columns, Handle scratch)
-      : wave_(wave), columns_(columns), scratch_(scratch) {}
+  // Rows of `columns` cells in `wave`, made with 0 rows, its cells open.
+  ListingRows(TextWave& wave, CountInt columns) : wave_(wave), columns_(columns) {}
 
-  // Adds one row of empty cells after the last one; the cells written next
-  // belong to it. Reads the wave's sizes and resizes it, type kept; the wave
-  // was made by the listing, so the sizes beyond the columns stay 0.
-  int add_row();
+  // Gives the wave all `rows` rows at once, before the first row is written.
+  int size_for(size_t rows);
+  // The cells written next belong to the next row.
+  void add_row() { ++row_; }
 
   // The cell (row, column) takes `text` (null: empty).
   int put(int column, const char* text);
@@ -45,13 +44,17 @@ class ListingRows {
   int put_composed(int column) { return put(column, composed_.c_str()); }
 
   int code() const { return code_; }
+  // The listing is over. After a failure the rows past those begun are
+  // dropped, as a wave grown row by row would never have had them. Returns
+  // the first failure's code, or 0.
+  int finish();
 
  private:
   int keep(int code);
 
-  waveHndl wave_;
+  TextWave& wave_;
   CountInt columns_;
-  Handle scratch_;
+  CountInt sized_ = 0;  // the rows the wave was given
   IndexInt row_ = -1;
   int code_ = 0;
   std::string composed_;

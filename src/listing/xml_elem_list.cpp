@@ -4,7 +4,6 @@
 
 #include "host/XOP.h"
 #include "host/error_codes.h"
-#include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
 #include "listing/attribute_value.h"
@@ -46,23 +45,29 @@ int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& pat
 // Adds a row to `wave` for `first`, for each element sibling after it and for
 // all their element descendants, in document order: node path, namespace
 // ("prefix=URI" or the URI alone), attributes ("name:value;" each) and local
-// name. Returns 0, or the code of the first host operation that failed, which
+// name. The walk is made twice, once to count the rows so the wave is sized
+// once. Returns 0, or the code of the first host operation that failed, which
 // ends the whole walk; the rows written before it stay.
-int fill_element_names(const xmlNode* first, waveHndl wave) {
-  HandlePtr scratch;
-  if (const int code = new_scratch_handle(scratch)) return code;
-  ListingRows rows(wave, column_count, scratch.get());
+int fill_element_names(const xmlNode* first, TextWave& wave) {
+  if (const int code = wave.open_cells()) return code;
+  size_t elements = 0;
+  walk_elements(first, [&](const xmlNode*) {
+    ++elements;
+    return 0;
+  });
+  ListingRows rows(wave, column_count);
   NodePathBuilder paths(NodePathMode::listing);
-  return walk_elements(first,
-                       [&](const xmlNode* element) { return list_element(element, rows, paths); });
+  if (rows.size_for(elements) == 0)
+    walk_elements(first, [&](const xmlNode* element) { return list_element(element, rows, paths); });
+  return rows.finish();
 }
 
 int list_elements(double fileID) {
   const OpenDocument* document = document_of(fileID);
   if (document == nullptr) return FILEID_NOT_VALID;
   const xmlNode* root = xmlDocGetRootElement(document->doc());
-  waveHndl wave = nullptr;
-  if (const int code = make_text_wave(&wave, "W_ElementList", 0, 0)) return code;
+  TextWave wave;
+  if (const int code = wave.make("W_ElementList", 0, 0)) return code;
   return fill_element_names(root, wave);
 }
 

@@ -3,7 +3,6 @@
 #include <libxml/xpath.h>
 
 #include "host/XOP.h"
-#include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
 #include "listing/attribute_value.h"
@@ -20,37 +19,53 @@ enum Column { path_column,
               value_column,
               column_count };
 
+bool has_attributes(const xmlNode* node) {
+  return node->type == XML_ELEMENT_NODE && node->properties != nullptr;
+}
+
+// One row per attribute of every element of `nodes`.
+size_t attribute_rows(const xmlNodeSet* nodes) {
+  size_t rows = 0;
+  const int count = nodes != nullptr ? nodes->nodeNr : 0;
+  for (int i = 0; i < count; ++i) {
+    if (!has_attributes(nodes->nodeTab[i])) continue;
+    for (const xmlAttr* attribute = nodes->nodeTab[i]->properties; attribute != nullptr;
+         attribute = attribute->next)
+      ++rows;
+  }
+  return rows;
+}
+
 // Makes M_listAttr anew and fills it: the path of the element (as libxml2's
 // xmlGetNodePath gives it), the attribute's local name and its value, for
 // every attribute of every element of `nodes` (may be null), in node-set order
 // and then stored order. Returns 0 or the code of the first host operation
 // that failed; the rows written before it stay.
 int list_attributes(const xmlNodeSet* nodes) {
-  waveHndl wave = nullptr;
-  if (const int code = make_text_wave(&wave, "M_listAttr", 0, 0)) return code;
-  HandlePtr scratch;
-  if (const int code = new_scratch_handle(scratch)) return code;
+  TextWave wave;
+  if (const int code = wave.make("M_listAttr", 0, 0)) return code;
+  if (const int code = wave.open_cells()) return code;
 
-  ListingRows rows(wave, column_count, scratch.get());
+  ListingRows rows(wave, column_count);
+  rows.size_for(attribute_rows(nodes));
   NodePathBuilder paths(NodePathMode::libxml2);
   const int count = nodes != nullptr ? nodes->nodeNr : 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && rows.code() == 0; ++i) {
     const xmlNode* node = nodes->nodeTab[i];
-    if (node->type != XML_ELEMENT_NODE || node->properties == nullptr) continue;
+    if (!has_attributes(node)) continue;
     // Every attribute row of one element shows the same path: built once.
     const xml::String path = paths.path_copy(node);
     AttributeValues values(node);
     xml::String copy;
-    for (const xmlAttr* attribute = node->properties; attribute != nullptr;
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr && rows.code() == 0;
          attribute = attribute->next) {
       rows.add_row();
       rows.put(path_column, path.get());
       rows.put(name_column, attribute->name);
       rows.put(value_column, values.of(attribute, copy));
-      if (rows.code() != 0) return rows.code();
     }
   }
-  return 0;
+  return rows.finish();
 }
 
 }  // namespace

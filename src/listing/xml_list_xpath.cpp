@@ -1,6 +1,5 @@
 // XMLlistXPath: the nodes an XPath expression selects, one row per node in
 // M_listXPath: node path, namespace, name.
-#include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
 #include "listing/listing_rows.h"
@@ -43,28 +42,27 @@ bool has_name(xmlElementType kind) {
   return kind != XML_NAMESPACE_DECL && kind != XML_DOCUMENT_NODE && kind != XML_HTML_DOCUMENT_NODE;
 }
 
-int write_rows(waveHndl wave, Handle scratch, const xmlNodeSet* nodes) {
-  ListingRows rows(wave, column_count, scratch);
+int write_rows(TextWave& wave, const xmlNodeSet* nodes) {
+  ListingRows rows(wave, column_count);
   NodePathBuilder paths(NodePathMode::listing);
   const int count = nodes != nullptr ? nodes->nodeNr : 0;
-  for (int i = 0; i < count; ++i) {
+  rows.size_for(static_cast<size_t>(count));
+  for (int i = 0; i < count && rows.code() == 0; ++i) {
     const xmlNode* node = nodes->nodeTab[i];
     const auto path = paths.path(node);
     rows.add_row();
     rows.put(path_column, path ? path->data() : "");
     if (has_namespace_link(node->type)) rows.put_namespace(namespace_column, node->ns);
     if (has_name(node->type)) rows.put(name_column, node->name);
-    if (rows.code() != 0) return rows.code();
   }
-  return 0;
+  return rows.finish();
 }
 
 int list_xpath(const xmlNodeSet* nodes) {
-  HandlePtr scratch;
-  if (const int code = new_scratch_handle(scratch)) return code;
-  waveHndl wave = nullptr;
-  if (const int code = make_text_wave(&wave, "M_listXPath", 0, column_count)) return code;
-  return write_rows(wave, scratch.get(), nodes);
+  TextWave wave;
+  if (const int code = wave.open_cells()) return code;
+  if (const int code = wave.make("M_listXPath", 0, column_count)) return code;
+  return write_rows(wave, nodes);
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "host/error_codes.h"
-#include "host/handle_ptr.h"
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "host/text_wave.h"
 #include "xml/node_path.h"
-#include "xpath/content_tokens.h"
 #include "xpath/node_content.h"
 #include "xpath/query_call.h"
 #include "xpath/tokenize.h"
@@ -25,21 +23,16 @@ constexpr const char* kNodesWave = "W_xmlcontentnodes";
 constexpr const char* kContentWave = "M_xmlcontent";
 
 int write_node_paths(const xmlNodeSet* nodes, size_t count) {
-  waveHndl wave = nullptr;
-  if (const int code = make_text_wave(&wave, kNodesWave, static_cast<CountInt>(count), 0)) {
-    return code;
-  }
-  HandlePtr scratch;
-  if (const int code = new_scratch_handle(scratch)) return code;
+  TextWave wave;
+  if (const int code = wave.make(kNodesWave, static_cast<CountInt>(count), 0)) return code;
+  if (const int code = wave.open_cells()) return code;
   // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
   // once per parent rather than once per node.
   NodePathBuilder paths(NodePathMode::libxml2);
   for (size_t i = 0; i < count; ++i) {
     const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
     const char* text = path ? path->data() : "";  // NUL-terminated by the builder
-    if (const int code = PutCStringInHandle(text, scratch.get())) return code;
-    IndexInt indices[MAX_DIMENSIONS] = {static_cast<IndexInt>(i)};
-    if (const int code = MDSetTextWavePointValue(wave, indices, scratch.get())) return code;
+    if (const int code = wave.put(static_cast<IndexInt>(i), 0, text)) return code;
   }
   return 0;
 }
@@ -95,12 +88,12 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
       }
     }
 
-    waveHndl wave = nullptr;
-    if (const int code = make_text_wave(&wave, kContentWave, static_cast<CountInt>(block.rows()),
-                                        static_cast<CountInt>(block.columns()))) {
+    TextWave wave;
+    if (const int code = wave.make(kContentWave, static_cast<CountInt>(block.rows()),
+                                   static_cast<CountInt>(block.columns()))) {
       return code;
     }
-    if (const int code = block.open(wave)) return code;
+    if (const int code = wave.open_block(block)) return code;
     for (size_t j = 0; j < count; ++j) {
       if (kept[j]) {
         keptTokens.next(tokens);
@@ -111,7 +104,7 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
       Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
       block.write_column(tokens);
     }
-    return block.close(wave);
+    return wave.close_block(block);
   } catch (const std::bad_alloc&) {
     return NOMEM;
   }

@@ -127,9 +127,9 @@ TEST_F(ElemListTest, UnknownFileIDLeavesTheWave) {
   EXPECT_EQ(table_of(kWave), kCatalog);
 }
 
-// One scratch handle serves the whole walk; each element takes one
-// MDChangeWave and three or four cells (columns 0, 3, 1 when it has a
-// namespace, 2), each a PutCStringInHandle and a store.
+// One scratch handle serves the whole walk; one MDChangeWave sizes the wave
+// for every element; each element takes three or four cells (columns 0, 3, 1
+// when it has a namespace, 2), each a PutCStringInHandle and a store.
 TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
   const std::vector<Row>& all = kCatalog.rows;
   const auto first = [&](size_t count) {
@@ -146,7 +146,7 @@ TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
       {
           {"MDMakeWave", 1, kHostCode, std::nullopt},
           {"WMNewHandle", 1, NOMEM, table(0, {})},  // no Handle: out of memory
-          {"MDChangeWave", 5, kHostCode, table(4, first(4))},
+          {"MDChangeWave", 1, kHostCode, table(0, {})},
           {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
           {"MDSetTextWavePointValue", 6, kHostCode, with(1, {"/catalog/book[1]", "", "", "book"})},
           {"PutCStringInHandle", 9, kHostCode, with(2, {"/catalog/book[2]", "", "", "book"})},

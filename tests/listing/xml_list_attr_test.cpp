@@ -88,7 +88,8 @@ TEST_F(ListAttrTest, FailuresBeforeListingLeaveTheWave) {
       });
 }
 
-// Each row costs one MDChangeWave and three cell stores.
+// One MDChangeWave sizes the wave for every row; each row costs three cell
+// stores.
 TEST_F(ListAttrTest, HostFailuresKeepTheRowsWrittenSoFar) {
   const Row first = {"/catalog/book[1]", "id", "1"};
   expect_faults(
@@ -97,7 +98,7 @@ TEST_F(ListAttrTest, HostFailuresKeepTheRowsWrittenSoFar) {
           {"MDMakeWave", 1, kHostCode, std::nullopt},
           // The wave is made before the scratch handle; a missing one is memory.
           {"WMNewHandle", 1, NOMEM, kNoAttributes},
-          {"MDChangeWave", 2, kHostCode, table(3, {first})},
+          {"MDChangeWave", 1, kHostCode, kNoAttributes},
           {"MDSetTextWavePointValue", 5, kHostCode,
            table(3, {first, {"/catalog/book[2]", "", ""}})},
           {"PutCStringInHandle", 6, kHostCode, table(3, {first, {"/catalog/book[2]", "id", ""}})},

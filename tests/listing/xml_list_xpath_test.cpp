@@ -87,8 +87,9 @@ TEST_F(ListXPathTest, FailuresBeforeListingLeaveTheWave) {
       });
 }
 
-// Each row costs one MDChangeWave and, for nodes without a namespace, two
-// cell stores (columns 0 and 2); //title/node() puts bk:em second.
+// One MDChangeWave sizes the wave for every row; each row costs, for nodes
+// without a namespace, two cell stores (columns 0 and 2); //title/node() puts
+// bk:em second.
 TEST_F(ListXPathTest, HostFailuresKeepTheRowsWrittenSoFar) {
   const Row text1 = {"/catalog/book[2]/title/text()[1]", "", "text"};
   const Row emPathOnly = {"/catalog/book[2]/title/bk:em", "", ""};
@@ -98,11 +99,24 @@ TEST_F(ListXPathTest, HostFailuresKeepTheRowsWrittenSoFar) {
                     {"WMNewHandle", 1, NOMEM, std::nullopt},  // no Handle: out of memory
                     {"MDMakeWave", 1, kHostCode, std::nullopt},
                     {"MDChangeWave", 1, kHostCode, table(3, {})},
-                    {"MDChangeWave", 2, kHostCode, table(3, {text1})},
                     {"MDSetTextWavePointValue", 2, kHostCode, table(3, {{text1[0], "", ""}})},
                     {"MDSetTextWavePointValue", 4, kHostCode, table(3, {text1, emPathOnly})},
                     {"PutCStringInHandle", 4, kHostCode, table(3, {text1, emPathOnly})},
                 });
+}
+
+// After a failure the wave is cut back to the rows begun before it; when even
+// that fails, the rows after the failure stay, empty, and the code is the
+// first failure's.
+TEST_F(ListXPathTest, FailedCutBackLeavesTheLaterRowsEmpty) {
+  xophost::fail_call("MDSetTextWavePointValue", 2, kHostCode);
+  xophost::fail_call("MDChangeWave", 2, kHostCode + 1);
+  const CallOutcome outcome = list("//title/node()");
+  xophost::clear_faults();
+  EXPECT_EQ(outcome.code, kHostCode);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(table_of(kWave),
+            table(3, {{"/catalog/book[2]/title/text()[1]", "", ""}, {"", "", ""}, {"", "", ""}}));
 }
 
 }  // namespace

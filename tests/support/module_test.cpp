@@ -37,7 +37,7 @@ void ModuleTest::SetUp() {
 
 void ModuleTest::link_module() {
   module_->unload_message();
-  module_ = xophost::Module::link(reinterpret_cast<xophost::Module::MainFunction>(&XOPMain),
+  module_ = xophost::Module::link(&XOPMain,
                                   VARDEX_MODULE_PATH);
   ASSERT_FALSE(module_->refused());
 }

@@ -68,15 +68,11 @@ bool resize_handle(Handle handle, size_t size) noexcept {
     return true;
   }
   if (size > static_cast<size_t>(std::numeric_limits<BCInt>::max())) return false;
-  const size_t doubled = block->capacity > std::numeric_limits<size_t>::max() / 2
-                             ? size
-                             : block->capacity * 2;
-  const size_t capacity = size > doubled ? size : doubled;
-  char* data = static_cast<char*>(std::realloc(block->data, capacity));
+  char* data = static_cast<char*>(std::realloc(block->data, size));
   if (data == nullptr) return false;
   block->data = data;
   block->size = size;
-  block->capacity = capacity;
+  block->capacity = size;
   return true;
 }
 

@@ -23,8 +23,10 @@ inline HandleBlock* block_of(Handle handle) { return reinterpret_cast<HandleBloc
 Handle allocate_handle(size_t size) noexcept;
 void release_handle(Handle handle) noexcept;
 // Grows or shrinks to `size` bytes, keeping the bytes that stay. Growth
-// doubles the capacity so a run of small growths stays linear. On failure the
-// Handle is unchanged and the result is false.
+// reallocates to exactly `size` bytes, as a Handle of Igor's holds no spare
+// room: a Handle grown in small steps may be copied at every step here as in
+// Igor, so such a growth shows its cost. On failure the Handle is unchanged
+// and the result is false.
 bool resize_handle(Handle handle, size_t size) noexcept;
 
 }  // namespace xophost::detail

@@ -107,7 +107,7 @@ std::unique_ptr<Module> Module::link(MainFunction xopMain, const std::string& pa
 
 std::unique_ptr<Module> Module::start(std::unique_ptr<Module> module, MainFunction xopMain) {
   State& state = *module->state_;
-  state.mainReturn = xopMain(state.record->handle());
+  state.mainReturn = xopMain(static_cast<XOPRecord**>(state.record->handle()));
   state.mainResult = state.record->result();
   if (module->refused()) return module;
   for (const FunctionInfo& function : state.resources.functions)

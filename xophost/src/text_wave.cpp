@@ -1,5 +1,6 @@
 #include "text_wave.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -10,11 +11,19 @@ using xophost::detail::Sizes;
 
 namespace {
 
-// Cells in one row: every dimension after the rows.
-size_t row_stride(const Sizes& sizes) { return extent(sizes, 1) * extent(sizes, 2) * extent(sizes, 3); }
+// Igor's point number of the cell at these indices: rows fastest.
+size_t point_of(const Sizes& sizes, size_t row, size_t column, size_t layer, size_t chunk) {
+  return ((chunk * extent(sizes, 2) + layer) * extent(sizes, 1) + column) * extent(sizes, 0) + row;
+}
 
-size_t row_major_slot(const Sizes& sizes, size_t row, size_t column, size_t layer, size_t chunk) {
-  return ((row * extent(sizes, 1) + column) * extent(sizes, 2) + layer) * extent(sizes, 3) + chunk;
+// True when every cell that stays inside `after` keeps its point number: one
+// dimension changes its size, and every dimension above it is absent.
+bool points_stay(const Sizes& before, const Sizes& after) {
+  int changed = 0;
+  while (changed < kWaveDimensions && extent(before, changed) == extent(after, changed)) ++changed;
+  for (int dimension = changed + 1; dimension < kWaveDimensions; ++dimension)
+    if (extent(before, dimension) != 1 || extent(after, dimension) != 1) return false;
+  return true;
 }
 
 }  // namespace
@@ -40,7 +49,9 @@ bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes) {
   return true;
 }
 
-size_t point_count(const Sizes& sizes) { return static_cast<size_t>(sizes[0]) * row_stride(sizes); }
+size_t point_count(const Sizes& sizes) {
+  return static_cast<size_t>(sizes[0]) * extent(sizes, 1) * extent(sizes, 2) * extent(sizes, 3);
+}
 
 }  // namespace xophost::detail
 
@@ -57,8 +68,8 @@ bool HostWave::slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) con
     const IndexInt limit = static_cast<IndexInt>(extent(sizes_, dimension));
     if (indices[dimension] < 0 || indices[dimension] >= limit) return false;
   }
-  *slot = row_major_slot(sizes_, static_cast<size_t>(indices[0]), static_cast<size_t>(indices[1]),
-                         static_cast<size_t>(indices[2]), static_cast<size_t>(indices[3]));
+  *slot = point_of(sizes_, static_cast<size_t>(indices[0]), static_cast<size_t>(indices[1]),
+                   static_cast<size_t>(indices[2]), static_cast<size_t>(indices[3]));
   return true;
 }
 
@@ -71,46 +82,26 @@ const std::string& HostWave::cell(IndexInt row, IndexInt column, IndexInt layer,
   return cells_[slot];
 }
 
-size_t HostWave::slot_of_point(size_t point) const {
-  const size_t rows = extent(sizes_, 0), columns = extent(sizes_, 1), layers = extent(sizes_, 2);
-  const size_t row = point % rows;
-  point /= rows;
-  const size_t column = point % columns;
-  point /= columns;
-  const size_t layer = point % layers;
-  const size_t chunk = point / layers;
-  return row_major_slot(sizes_, row, column, layer, chunk);
-}
-
-std::vector<std::string> HostWave::cells_column_major() const {
-  std::vector<std::string> ordered;
-  ordered.reserve(cells_.size());
-  for (size_t point = 0; point < cells_.size(); ++point) ordered.push_back(cells_[slot_of_point(point)]);
-  return ordered;
-}
+std::vector<std::string> HostWave::cells_column_major() const { return cells_; }
 
 void HostWave::resize(const Sizes& sizes) {
-  const bool sameRowShape = extent(sizes, 1) == extent(sizes_, 1) &&
-                            extent(sizes, 2) == extent(sizes_, 2) &&
-                            extent(sizes, 3) == extent(sizes_, 3);
-  if (sameRowShape) {
-    // Rows are whole runs at the end of the storage: adding or dropping them
-    // leaves every other cell where it is.
+  if (points_stay(sizes_, sizes)) {
     cells_.resize(point_count(sizes));
     sizes_ = sizes;
     return;
   }
+  // Igor redimensions into a new block, each kept cell at its new point.
   std::vector<std::string> cells(point_count(sizes));
   const size_t rows = std::min(extent(sizes, 0), extent(sizes_, 0));
   const size_t columns = std::min(extent(sizes, 1), extent(sizes_, 1));
   const size_t layers = std::min(extent(sizes, 2), extent(sizes_, 2));
   const size_t chunks = std::min(extent(sizes, 3), extent(sizes_, 3));
-  for (size_t row = 0; row < rows; ++row)
-    for (size_t column = 0; column < columns; ++column)
-      for (size_t layer = 0; layer < layers; ++layer)
-        for (size_t chunk = 0; chunk < chunks; ++chunk)
-          cells[row_major_slot(sizes, row, column, layer, chunk)] =
-              std::move(cells_[row_major_slot(sizes_, row, column, layer, chunk)]);
+  for (size_t chunk = 0; chunk < chunks; ++chunk)
+    for (size_t layer = 0; layer < layers; ++layer)
+      for (size_t column = 0; column < columns; ++column)
+        for (size_t row = 0; row < rows; ++row)
+          cells[point_of(sizes, row, column, layer, chunk)] =
+              std::move(cells_[point_of(sizes_, row, column, layer, chunk)]);
   cells_.swap(cells);
   sizes_ = sizes;
 }

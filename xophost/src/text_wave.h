@@ -1,8 +1,11 @@
-// A wave of up to four dimensions: a text wave or a numeric wave of doubles.
-// A text wave's cells are kept row-major (the row the slowest index), so
-// appending rows with the other sizes unchanged only adds cells at the end;
-// Igor's column-major order is made when it is asked for. A numeric wave's
-// points are kept in Igor's order, as WaveData hands them to the module.
+// A wave of up to four dimensions: a text wave or a numeric wave of doubles,
+// its cells or points kept as Igor keeps a wave's points: column-major, the
+// row the fastest index, then the column, layer and chunk. A storage slot is
+// a point number, and a numeric wave's points are what WaveData hands the
+// module. So the stand-in charges what Igor charges: a resize that changes
+// only the slowest dimension in use adds or drops cells at the end, and one
+// that changes the row count of a wave of several columns moves every cell
+// after the first column to its new point.
 #pragma once
 
 #include <array>
@@ -48,12 +51,11 @@ struct HostWave final : xophost::Wave {
   // The storage slot of the cell at `indices`, false when they lie outside.
   bool slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) const;
   std::string& at_slot(size_t slot) { return cells_[slot]; }
-  // Storage slot of Igor's point number `point` (column-major).
-  size_t slot_of_point(size_t point) const;
-  // Calls visit(point, cell) for every point in Igor's order, stepping through
-  // the storage without working each point's slot out anew.
+  // Calls visit(point, cell) for every point in Igor's order.
   template <typename Visit>
-  void for_each_point(Visit visit);
+  void for_each_point(Visit visit) {
+    for (size_t point = 0; point < cells_.size(); ++point) visit(point, cells_[point]);
+  }
 
  private:
   std::string name_;
@@ -62,22 +64,6 @@ struct HostWave final : xophost::Wave {
   std::vector<std::string> cells_;  // a text wave's
   std::vector<double> numbers_;     // a numeric wave's
 };
-
-template <typename Visit>
-void HostWave::for_each_point(Visit visit) {
-  using xophost::detail::extent;
-  const size_t rows = extent(sizes_, 0), columns = extent(sizes_, 1), layers = extent(sizes_, 2),
-               chunks = extent(sizes_, 3);
-  const size_t rowStride = columns * layers * chunks;
-  if (cells_.empty()) return;
-  size_t point = 0;
-  for (size_t chunk = 0; chunk < chunks; ++chunk)
-    for (size_t layer = 0; layer < layers; ++layer)
-      for (size_t column = 0; column < columns; ++column) {
-        const size_t first = (column * layers + layer) * chunks + chunk;
-        for (size_t row = 0; row < rows; ++row) visit(point++, cells_[first + row * rowStride]);
-      }
-}
 
 namespace xophost::detail {
 

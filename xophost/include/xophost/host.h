@@ -171,7 +171,9 @@ class Module {
   // own record, with the resources of the library at `path`: a test reaches
   // the module's copy of its libraries this way (libxml2's allocator, say),
   // which a loaded library keeps to itself.
-  using MainFunction = int (*)(void*);
+  // XOPMain's own type, so that the call is made through a pointer of the
+  // function's type (clang's -fsanitize=function checks it).
+  using MainFunction = int (*)(XOPRecord** record);
   static std::unique_ptr<Module> link(MainFunction xopMain, const std::string& path);
   // Sends message 12 (unless already sent) and unloads.
   ~Module();

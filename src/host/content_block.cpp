@@ -1,4 +1,4 @@
-#include "xpath/content_tokens.h"
+#include "host/content_block.h"
 
 #include <cstring>
 
@@ -38,25 +38,5 @@ void ContentBlock::write_column(const std::vector<std::string_view>& tokens) {
 }
 
 void ContentBlock::end() { write_offset(block_, point_, textAt_); }
-
-int ContentBlock::open(waveHndl wave) {
-  Handle received = nullptr;
-  const int got = GetTextWaveData(wave, 2, &received);
-  textData_.reset(received);
-  if (got != 0) return got;
-  if (const int code = WMSetHandleSize(textData_.get(), static_cast<BCInt>(block_size())))
-    return code;
-  // The block's offsets are written, not taken from what the host gave: for a
-  // fresh wave the first is the start of the text area either way.
-  start(*textData_);
-  return 0;
-}
-
-int ContentBlock::close(waveHndl wave) {
-  end();
-  if (const int code = SetTextWaveData(wave, 2, textData_.get())) return code;
-  WaveHandleModified(wave);
-  return 0;
-}
 
 }  // namespace vardex

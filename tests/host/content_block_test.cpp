@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "xpath/content_tokens.h"
+#include "host/content_block.h"
 
 using namespace vardex;
 

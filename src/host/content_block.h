@@ -1,19 +1,17 @@
-// A text wave's text block (mode 2) written in place, column by column: the
-// tokens of every selected node for M_xmlcontent, one column per node (node
-// 0's tokens, then node 1's, ...), and the columns of W_xmlerrors.
+// The layout of a text wave's text block (mode 2), written in place column by
+// column: the tokens of every selected node for M_xmlcontent, one column per
+// node (node 0's tokens, then node 1's, ...), and the columns of W_xmlerrors.
 //
 // Two passes over the same columns: the first counts each column's tokens and
 // bytes, which fixes the block's size and layout; the second writes every
-// token straight into the wave's block, sized once, so no token is staged.
+// token straight into the block, sized once, so no token is staged. The wave
+// writer (host/text_wave.h) gets the block from the host and hands it back.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "host/XOP.h"
-#include "host/handle_ptr.h"
 
 namespace vardex {
 
@@ -35,12 +33,6 @@ class ContentBlock {
   void write_column(const std::vector<std::string_view>& tokens);
   void end();
 
-  // The second pass into `wave`, a new text wave of rows() x columns() points:
-  // open() gets its block sized to block_size() and starts writing into it,
-  // close() ends it and gives it to the wave. Return 0 or the host's code.
-  int open(waveHndl wave);
-  int close(waveHndl wave);
-
  private:
   std::vector<size_t> perColumn_;  // how many tokens each column holds
   size_t textBytes_ = 0;
@@ -49,7 +41,6 @@ class ContentBlock {
   char* block_ = nullptr;
   size_t point_ = 0;
   int64_t textAt_ = 0;
-  HandlePtr textData_;
 };
 
 }  // namespace vardex

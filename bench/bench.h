@@ -26,13 +26,20 @@
 namespace bench {
 
 enum class Shape { flat,
-                   deep };
+                   deep,
+                   numbers,
+                   numbers_in_one };
 const char* shape_name(Shape shape);
+// The shape of that name; false for a name that is none.
+bool shape_of(const std::string& name, Shape* shape);
 
 // A generated document: `elements` elements besides the root, each selected by
 // `allElements`. Flat: the root holds every element as a sibling, each with two
 // attributes and three numbers as text. Deep: the root holds chains of nested
 // elements, each element with an attribute, the innermost with two numbers.
+// Numbers: the root holds `elements` elements of one number each, as an
+// instrument's export of points does; numbers in one: one element holds
+// `elements` numbers separated by spaces (there `elements` counts numbers).
 struct Document {
   Shape shape;
   size_t elements;
@@ -44,13 +51,19 @@ struct Document {
 // Writes the document of `shape` with `elements` elements into `folder`.
 Document generate_document(Shape shape, size_t elements, const std::string& folder);
 
-// What rows are built for: one document and a folder for scratch files.
+// The bytes of all the numbers' text in a document of numbers (either shape
+// of them), without the spaces between.
+size_t number_text_bytes(size_t numbers);
+
+using Argv = std::vector<std::string>;
+
+// What rows are built for: one document, a folder for scratch files, and the
+// command-line host with the module being measured.
 struct Context {
   const Document& document;
   std::string scratchFolder;
+  Argv host;  // the host program, --xop and the module; a script is added
 };
-
-using Argv = std::vector<std::string>;
 
 // One run of one process.
 struct Run {

@@ -66,20 +66,54 @@ void write_deep(Writer& out, size_t elements) {
   out.put("</data>\n");
 }
 
+// The numbers of the documents of numbers: point-like values, some negative,
+// some with an exponent, of 4 to 13 bytes.
+size_t write_number(char* text, size_t i) {
+  const int length = std::snprintf(text, 32, "%s%zu.%03zu%s", i % 3 == 0 ? "-" : "", i % 1000,
+                                   (i * 7) % 1000, i % 4 == 0 ? "e-5" : "");
+  return static_cast<size_t>(length);
+}
+
+void write_numbers(Writer& out, size_t numbers, bool inOne) {
+  out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data>\n");
+  if (inOne) out.put("<v>");
+  char number[32];
+  for (size_t i = 0; i < numbers; ++i) {
+    write_number(number, i);
+    if (inOne) {
+      if (i != 0) out.put(" ");
+      out.put(number);
+    } else {
+      out.format("<v>%s</v>\n", number);
+    }
+  }
+  if (inOne) out.put("</v>\n");
+  out.put("</data>\n");
+}
+
 }  // namespace
+
+size_t number_text_bytes(size_t numbers) {
+  char number[32];
+  size_t bytes = 0;
+  for (size_t i = 0; i < numbers; ++i) bytes += write_number(number, i);
+  return bytes;
+}
 
 Document generate_document(Shape shape, size_t elements, const std::string& folder) {
   Document document{shape, elements, folder + "/" + shape_name(shape) + "-" + std::to_string(elements) + ".xml",
                     "", ""};
   {
     Writer out(document.path);
-    if (shape == Shape::flat) {
-      write_flat(out, elements);
-    } else {
-      write_deep(out, elements);
+    switch (shape) {
+      case Shape::flat: write_flat(out, elements); break;
+      case Shape::deep: write_deep(out, elements); break;
+      case Shape::numbers: write_numbers(out, elements, false); break;
+      case Shape::numbers_in_one: write_numbers(out, elements, true); break;
     }
   }
-  document.elementName = shape == Shape::flat ? "item" : "c";
+  document.elementName = shape == Shape::flat ? "item" : shape == Shape::deep ? "c"
+                                                                              : "v";
   document.allElements = "//" + document.elementName;
   return document;
 }

@@ -16,7 +16,29 @@
 
 namespace bench {
 
-const char* shape_name(Shape shape) { return shape == Shape::flat ? "flat" : "deep"; }
+namespace {
+
+const std::pair<Shape, const char*> kShapeNames[] = {{Shape::flat, "flat"},
+                                                     {Shape::deep, "deep"},
+                                                     {Shape::numbers, "numbers"},
+                                                     {Shape::numbers_in_one, "numbers-in-one"}};
+
+}  // namespace
+
+const char* shape_name(Shape shape) {
+  for (const auto& [known, name] : kShapeNames)
+    if (known == shape) return name;
+  return "?";
+}
+
+bool shape_of(const std::string& name, Shape* shape) {
+  for (const auto& [known, known_name] : kShapeNames) {
+    if (name != known_name) continue;
+    *shape = known;
+    return true;
+  }
+  return false;
+}
 
 std::vector<Row>& rows() {
   static std::vector<Row> all;

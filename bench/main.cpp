@@ -4,7 +4,8 @@
 // least per-round ratio of time and of peak memory, and the time per element
 // across the sizes.
 //
-//   vardex_bench [--sizes 10000,100000,1000000] [--shapes flat,deep] [--rounds 5]
+//   vardex_bench [--sizes 10000,100000,1000000] [--shapes flat,deep,numbers,numbers-in-one]
+//                [--rounds 5]
 //                [--cpus 13,14] [--work DIR] [--only LABEL]... [--no-peers] [--limit SECONDS]
 //                [--host PATH] [--xop PATH] [--floor PATH]   (default: the programs this build made)
 //
@@ -94,9 +95,10 @@ Options parse_options(int argc, char** argv) {
       for (const std::string& size : split(value(), ',')) options.sizes.push_back(std::stoul(size));
     } else if (arg == "--shapes") {
       options.shapes.clear();
-      for (const std::string& shape : split(value(), ',')) {
-        if (shape != "flat" && shape != "deep") throw std::invalid_argument("shape " + shape);
-        options.shapes.push_back(shape == "flat" ? bench::Shape::flat : bench::Shape::deep);
+      for (const std::string& name : split(value(), ',')) {
+        bench::Shape shape;
+        if (!bench::shape_of(name, &shape)) throw std::invalid_argument("shape " + name);
+        options.shapes.push_back(shape);
       }
     } else if (arg == "--rounds") {
       options.rounds = std::max(1, std::stoi(value()));
@@ -241,8 +243,8 @@ std::vector<std::string> pair_labels(const Options& options) {
 // two may run at once.
 std::vector<Pair> pairs_of(const Options& options, const bench::Document& document,
                            const std::string& scratch) {
-  const bench::Context ours{document, scratch + "/ours"};
-  const bench::Context baseline{document, scratch + "/baseline"};
+  const bench::Context ours{document, scratch + "/ours", {options.host, "--xop", options.xop}};
+  const bench::Context baseline{document, scratch + "/baseline", {options.baselineHost, "--xop", options.baselineXop}};
   std::filesystem::create_directories(ours.scratchFolder);
   std::filesystem::create_directories(baseline.scratchFolder);
   const std::string empty = scratch + "/empty.txt";
@@ -558,7 +560,7 @@ int main(int argc, char** argv) {
   }
 
   for_each_document(options, work, [&](const bench::Document& document) {
-    const bench::Context context{document, work + "/scratch"};
+    const bench::Context context{document, work + "/scratch", {options.host, "--xop", options.xop}};
     const bench::Argv floor = {options.floor, document.path, document.allElements};
     for (size_t index = 0; index < bench::rows().size(); ++index) {
       const bench::Row& row = bench::rows()[index];

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VARDEX_BENCH_BUILD:-$root/build-bench}
 
-bash "$root/scripts/install-deps.sh" libxml2-utils xmlstarlet
+bash "$root/scripts/install-deps.sh" libxml2-utils xmlstarlet python3-lxml
 make -C "$root" deps
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -29,11 +29,12 @@ bool withholds(int code, Withheld withheld) {
 
 }  // namespace
 
-bool ends_in_failure(FailsWhen rule, int code, double result) {
+bool ends_in_failure(FailsWhen rule, int code, double result, bool gaveReasons) {
   switch (rule) {
     case FailsWhen::code_alone: return code != 0;
     case FailsWhen::negative_result: return code != 0 || result < 0;
     case FailsWhen::result_not_one: return code != 0 || result != 1;
+    case FailsWhen::code_or_reasons: return code != 0 || gaveReasons;
     case FailsWhen::never: break;
   }
   return false;

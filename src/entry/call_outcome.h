@@ -24,6 +24,7 @@ enum class FailsWhen {
   code_alone,
   negative_result,  // XMLopenFile: -1 (not parseable) and -2 (not readable) come with code 0
   result_not_one,   // XMLschemaValidate: 1 is a valid document, 0 anything else
+  code_or_reasons,  // XMLnumWaveFmXPath: a call that gave reasons (tokens that are no numbers)
   never,            // XMLlastErrors: reading the kept reports is no call they could describe
 };
 
@@ -48,9 +49,10 @@ struct CallRules {
   Withheld withheld;
 };
 
-// Whether a call that returned `code` with the number `result` ended in
-// failure under `rule`. A function with a string result passes 0.
-bool ends_in_failure(FailsWhen rule, int code, double result);
+// Whether a call that returned `code` with the number `result`, and gave
+// reasons or not, ended in failure under `rule`. A function with a string
+// result passes 0.
+bool ends_in_failure(FailsWhen rule, int code, double result, bool gaveReasons);
 
 // A call's result as a number, for the failure rule; a string result has none.
 template <typename Result>

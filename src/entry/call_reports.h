@@ -21,6 +21,8 @@ class CallReports {
   CallReports(const CallReports&) = delete;
   CallReports& operator=(const CallReports&) = delete;
 
+  // Whether the call has given any report so far.
+  bool any() const { return !reports_.errors().empty(); }
   // The call is over: when it `failed`, its reports become the kept ones.
   void end(bool failed) noexcept;
 

@@ -67,6 +67,11 @@ const std::vector<FunctionEntry>& function_table() {
        {"XMLnumFmXPath: fileID isn't valid\r", own, kNaN, code_alone, xpath_failures}},
       {{17, "XMLstrValFmXPath", {N, S, S}, S, external<XMLstrValFmXPath>},
        {"XMLstrValFmXPath: fileID isn't valid\r", own, 0, code_alone, xpath_failures}},
+      // Tokens that are no numbers do not fail the call, but its reasons
+      // say how many, for XMLlastErrors.
+      {{18, "XMLnumWaveFmXPath", {N, S, S, S}, N, external<XMLnumWaveFmXPath>},
+       {"XMLnumWaveFmXPath: fileID isn't valid\r", own, -1, FailsWhen::code_or_reasons,
+        xpath_failures}},
   };
   return table;
 }

@@ -73,7 +73,7 @@ int external(void* parameterBlock) noexcept {
   // Nothing else is printed once a function finds no document for its file
   // ID, so the line stands where the lookup was.
   if (code == FILEID_NOT_VALID && rules.unknownFileLine != nullptr) XOPNotice(rules.unknownFileLine);
-  reports.end(ends_in_failure(rules.failsWhen, code, number_of(block.result)));
+  reports.end(ends_in_failure(rules.failsWhen, code, number_of(block.result), reports.any()));
   return code_for_host(code, rules.withheld);
 }
 

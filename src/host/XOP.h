@@ -37,6 +37,7 @@ enum {
   MAX_DIMENSIONS = 10,  // dimension arrays hold MAX_DIMENSIONS + 1 sizes, ended by 0
   MAX_PATH_LEN = 2000,  // path buffers of the host's routines hold MAX_PATH_LEN + 1 bytes
   TEXT_WAVE_TYPE = 0,
+  NT_FP64 = 4,  // a numeric wave of double-precision numbers
 };
 
 // The messages the host sends to the module's entry point, numbered as the
@@ -101,7 +102,7 @@ int WMPtrAndHand(const void* bytes, Handle h, BCInt count);
 int GetCStringFromHandle(Handle h, char* buffer, int maxChars);
 int PutCStringInHandle(const char* text, Handle h);
 
-// Text waves in the current data folder.
+// Waves in the current data folder: text waves, and numeric waves of NT_FP64.
 int MDMakeWave(waveHndl* waveOut, const char* name, DataFolderHandle dataFolder,
                CountInt dimensionSizes[MAX_DIMENSIONS + 1], int type, int overwrite);
 int MDGetWaveDimensions(waveHndl wave, int* numDimensions,
@@ -112,6 +113,10 @@ int MDGetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Han
 int GetTextWaveData(waveHndl wave, int mode, Handle* textData);
 int SetTextWaveData(waveHndl wave, int mode, Handle textData);
 void WaveHandleModified(waveHndl wave);
+// A numeric wave's points, in Igor's order (rows fastest), for reading and
+// writing in place until the wave changes; the module calls
+// WaveHandleModified once it has written them. Never for a text wave.
+void* WaveData(waveHndl wave);
 
 // Paths and files.
 int GetNativePath(const char* pathIn, char pathOut[MAX_PATH_LEN + 1]);

@@ -152,6 +152,8 @@ int XMLschemaValidate(XMLschemaValidateStruct* p);
 int XMLlastErrors(XMLlastErrorsStruct* p);
 int XMLnumFmXPath(XMLnumFmXPathStruct* p);
 int XMLstrValFmXPath(XMLstrValFmXPathStruct* p);
+// The same parameters as XMLWaveFmXPath's, so the same block.
+int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
 
 }  // extern "C"
 

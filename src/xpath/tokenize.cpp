@@ -8,20 +8,15 @@ DelimiterSet::DelimiterSet(const char* bytes, int32_t length) {
   }
 }
 
+DelimiterSet delimiters_of(std::string_view argument) {
+  if (argument.empty()) argument = " ";
+  return DelimiterSet(argument.data(), static_cast<int32_t>(argument.size()));
+}
+
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
               const DelimiterSet& delimiters) {
   tokens.clear();
-  const auto isDelimiter = [&](uint64_t at) {
-    return delimiters.contains(static_cast<unsigned char>(text[at]));
-  };
-  uint64_t at = 0;
-  while (true) {
-    while (at < length && isDelimiter(at)) ++at;
-    if (at == length) return;
-    const uint64_t start = at;
-    while (at < length && !isDelimiter(at)) ++at;
-    tokens.emplace_back(text + start, at - start);
-  }
+  for_each_token(text, length, delimiters, [&tokens](std::string_view token) { tokens.push_back(token); });
 }
 
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,

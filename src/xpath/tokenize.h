@@ -1,5 +1,5 @@
-// Splits node content into tokens at the bytes of a delimiter set, for the
-// rows of one column of M_xmlcontent.
+// Splits node content into tokens at the bytes of a delimiter set: the rows
+// of one column of M_xmlcontent, the numbers of one node for W_xmlnumbers.
 #pragma once
 
 #include <array>
@@ -21,8 +21,29 @@ class DelimiterSet {
   std::array<bool, 256> isDelimiter_{};
 };
 
-// Fills `tokens` with the maximal runs of non-delimiter bytes of text[0, length),
-// in order, emptying it first. Linear in `length`.
+// The delimiters a user's delimiter argument names: each of its bytes, and a
+// space where it is empty.
+DelimiterSet delimiters_of(std::string_view argument);
+
+// Calls visit(token) with each maximal run of non-delimiter bytes of
+// text[0, length), in order, as a view into `text`. Linear in `length`, and
+// keeps nothing: a node of a million tokens is split without a list of them.
+template <typename Visit>
+void for_each_token(const char* text, uint64_t length, const DelimiterSet& delimiters, Visit&& visit) {
+  const auto isDelimiter = [&](uint64_t at) {
+    return delimiters.contains(static_cast<unsigned char>(text[at]));
+  };
+  uint64_t at = 0;
+  while (true) {
+    while (at < length && isDelimiter(at)) ++at;
+    if (at == length) return;
+    const uint64_t start = at;
+    while (at < length && !isDelimiter(at)) ++at;
+    visit(std::string_view(text + start, at - start));
+  }
+}
+
+// Fills `tokens` with the tokens for_each_token visits, emptying it first.
 //
 // Lifetime: the tokens are views into `text`, not copies. They stay valid only
 // as long as the caller keeps that text alive and unchanged.

@@ -111,13 +111,9 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
 }
 
 int write_waves(const xmlNodeSet* nodes, const StringArg& delimiter) {
-  std::string delimiterText = delimiter.text();
-  if (delimiterText.empty()) delimiterText = " ";
   const size_t count = nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
   if (const int code = write_node_paths(nodes, count)) return code;
-
-  const DelimiterSet delimiters(delimiterText.data(), static_cast<int32_t>(delimiterText.size()));
-  return write_contents(nodes, count, delimiters);
+  return write_contents(nodes, count, delimiters_of(delimiter.text()));
 }
 
 }  // namespace

@@ -17,8 +17,10 @@ class FakeWave : public xophost::Wave {
  public:
   FakeWave(std::string name, std::array<CountInt, MAX_DIMENSIONS> dims, std::vector<std::string> cells)
       : name_(std::move(name)), dims_(dims), cells_(std::move(cells)) {}
+  FakeWave(std::string name, std::array<CountInt, MAX_DIMENSIONS> dims, std::vector<double> numbers)
+      : name_(std::move(name)), dims_(dims), type_(NT_FP64), numbers_(std::move(numbers)) {}
   const std::string& name() const override { return name_; }
-  int type() const override { return TEXT_WAVE_TYPE; }
+  int type() const override { return type_; }
   std::array<CountInt, MAX_DIMENSIONS> dimensions() const override { return dims_; }
   CountInt points() const override { return static_cast<CountInt>(cells_.size()); }
   const std::string& cell(IndexInt row, IndexInt column, IndexInt layer, IndexInt chunk) const override {
@@ -26,11 +28,14 @@ class FakeWave : public xophost::Wave {
     return cells_[row + size(0) * (column + size(1) * (layer + size(2) * chunk))];
   }
   std::vector<std::string> cells_column_major() const override { return cells_; }
+  const std::vector<double>& numbers() const override { return numbers_; }
 
  private:
   std::string name_;
   std::array<CountInt, MAX_DIMENSIONS> dims_;
+  int type_ = TEXT_WAVE_TYPE;
   std::vector<std::string> cells_;
+  std::vector<double> numbers_;
 };
 
 class FakeHost : public xophost::cli::HostLink {
@@ -50,10 +55,12 @@ class FakeHost : public xophost::cli::HostLink {
     if (listener_) listener_(text);
   }
   // A wave of the same name in another case is replaced, as in the real host.
+  // `contents`: the cells of a text wave, or the points of a numeric one.
+  template <typename Contents>
   void make_wave(const std::string& name, std::array<CountInt, MAX_DIMENSIONS> dims,
-                 std::vector<std::string> cells) {
+                 std::vector<Contents> contents) {
     waves_.erase(xophost::name_key(name));
-    waves_.emplace(xophost::name_key(name), FakeWave(name, dims, std::move(cells)));
+    waves_.emplace(xophost::name_key(name), FakeWave(name, dims, std::move(contents)));
     if (std::none_of(touched_.begin(), touched_.end(),
                      [&](const std::string& touched) { return xophost::same_name(touched, name); }))
       touched_.push_back(name);

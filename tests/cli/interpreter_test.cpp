@@ -52,8 +52,8 @@ class InterpreterTest : public ::testing::Test {
                   return CallOutcome{0, 0.0};
                 });
     host.define("Table", {}, Kind::number, [](FakeHost& h, const std::vector<Value>&) {
-      h.make_wave("M_grid", {2, 2, 0, 0}, {"a", "b", "wide cell", ""});
-      h.make_wave("W_none", {0, 0, 0, 0}, {});
+      h.make_wave("M_grid", {2, 2, 0, 0}, std::vector<std::string>{"a", "b", "wide cell", ""});
+      h.make_wave("W_none", {0, 0, 0, 0}, std::vector<std::string>{});
       return CallOutcome{0, 0.0};
     });
     host.define("Unreachable", {Kind::number}, Kind::number,
@@ -278,6 +278,29 @@ TEST_F(InterpreterTest, WavesPrintAsTables) {
       "  1 | b |\n";
   EXPECT_EQ(r.out, table + table + "W_none: text wave, 0 rows\n");
   EXPECT_EQ(r.err, "script:7:6: error: no wave named 'M_grid'\n");
+}
+
+// A numeric wave shows its points as Print shows numbers, the transcript
+// writes them as JSON numbers, and sum() adds them up.
+TEST_F(InterpreterTest, NumericWavesShowAndSumTheirPoints) {
+  host.define("Numbers", {}, Kind::number, [](FakeHost& h, const std::vector<Value>&) {
+    h.make_wave("W_n", {3, 0, 0, 0}, std::vector<double>{1.5, -INFINITY, 1e7});
+    h.make_wave("W_two", {2, 0, 0, 0}, std::vector<double>{0.25, 2});
+    return CallOutcome{0, 3.0};
+  });
+  const Outcome r = run("Numbers()\nEdit W_n\nPrint sum(W_two), sum(w_N)\nTable()\nPrint sum(M_grid)");
+  EXPECT_EQ(r.out,
+            "W_n: numeric wave, 3 rows\n"
+            "row | 0\n"
+            "----+------\n"
+            "  0 | 1.5\n"
+            "  1 | -inf\n"
+            "  2 | 1e+07\n"
+            "2.25 -inf\n");
+  EXPECT_EQ(r.err, "script:5:11: error: sum needs a numeric wave; 'M_grid' is a text wave\n");
+  EXPECT_NE(r.transcript.find("{\"name\": \"W_n\", \"dims\": [3], \"cells\": [1.5, \"-Inf\", 10000000]}"),
+            std::string::npos)
+      << r.transcript;
 }
 
 TEST_F(InterpreterTest, TranscriptRecordsCallsAndMessages) {

@@ -147,6 +147,13 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   EXPECT_NE(r.out.find("Spectra: 2 of 16 points in all\nInstrument serial A11-5047\n"
                        "The notes as a number: NaN\n"),
             std::string::npos);
+  // Numbers into a wave, summed; tokens that are no numbers counted once.
+  EXPECT_NE(r.out.find("The sample spectrum's 8 absorbances sum to 3.294\n"), std::string::npos);
+  EXPECT_NE(r.out.find("XMLnumWaveFmXPath: 4 of 16 tokens are not numbers (NaN in W_xmlnumbers)\n"
+                       "The saturated run holds 16 absorbances\n"
+                       "XMLlastErrors now gives: 1 reason\n"),
+            std::string::npos)
+      << r.out;
 
   const xophost::Resources resources = module_resources();
   std::istringstream transcript(read_text(dir_ / "transcript.jsonl"));

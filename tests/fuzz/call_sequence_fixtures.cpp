@@ -157,6 +157,7 @@ const std::vector<std::string> kContents = {
     "",
     "text",
     "1 2,3\t4",
+    "-2.5e3 .5 +INF NaN 1e999 x",
     "a<b&c>d",
     "]]>",
     "--",

@@ -10,7 +10,9 @@
 // memory: the same elements and attributes with the same namespaces, the
 // same comment and processing-instruction text, and id() finding the same
 // elements. XMLlastErrors answers the rows of the wave it makes, each with a
-// level libxml2 knows.
+// level libxml2 knows. XMLnumWaveFmXPath answers the points of W_xmlnumbers,
+// and W_xmlnumbernodes starts each node at or after the one before, up to
+// that count.
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
@@ -80,7 +82,9 @@ const std::vector<Function> kFunctions = {
     {"XMLlastErrors", {}},
     {"XMLnumFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLstrValFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
+    {"XMLnumWaveFmXPath", {Role::file_id, Role::xpath, Role::namespaces, Role::delimiter}},
 };
+constexpr size_t kNumWave = 18;  // XMLnumWaveFmXPath's place above
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
@@ -227,6 +231,7 @@ class Sequencer {
       if (id >= 0) fileIDs_.insert(id);
     }
     if (index == 15 && code == 0) check_errors_wave(std::get<double>(outcome.result));
+    if (index == kNumWave && code == 0) check_number_waves(std::get<double>(outcome.result));
     check_documents();
   }
 
@@ -237,6 +242,17 @@ class Sequencer {
     static const std::set<std::string> levels = {"warning", "error", "fatal"};
     for (CountInt row = 0; row < wave->dimensions()[0]; ++row)
       if (!levels.count(wave->cell(row, 3))) fuzz::broken("a reason of no known level");
+  }
+
+  void check_number_waves(double count) {
+    if (count < 0) return;  // a failed expression, which makes no waves
+    const xophost::Wave* numbers = xophost::find_wave("W_xmlnumbers");
+    const xophost::Wave* starts = xophost::find_wave("W_xmlnumbernodes");
+    if (numbers == nullptr || starts == nullptr || numbers->points() != count || starts->points() < 1)
+      fuzz::broken("XMLnumWaveFmXPath answered other than the points of W_xmlnumbers");
+    const std::vector<double>& first = starts->numbers();
+    if (first.front() != 0 || first.back() != count || !std::is_sorted(first.begin(), first.end()))
+      fuzz::broken("W_xmlnumbernodes does not start each node after the one before");
   }
 
   // Every open document serialises to text that parses again. A document

@@ -131,6 +131,13 @@ const std::vector<Row>& rows() {
                                    std::string(""), std::string(" ")};
        },
        Effect::reads, -1, false, false, nullptr},
+      // Tokens of one node and of many, one of them no number.
+      {"NumWaveFromXPath", "XMLnumWaveFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, std::string("//book/@id | //title"),
+                                   std::string(""), std::string(" ")};
+       },
+       Effect::reads, -1, false, false, nullptr},
       {"SetNodeStr", "XMLsetNodeStr",
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, std::string("//title"), std::string(""),

@@ -32,6 +32,7 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
       "XMLlastErrors",
       "XMLnumFmXPath",
       "XMLstrValFmXPath",
+      "XMLnumWaveFmXPath",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);

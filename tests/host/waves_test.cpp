@@ -119,13 +119,43 @@ TEST_F(WavesTest, NamesMatchWithoutRegardToTheCaseOfAsciiLetters) {
   }
 }
 
+// A double-precision wave is made zeroed at its size; its points are written
+// in place through WaveData, in Igor's order, and only there: the text
+// operations and resizing refuse it, and a text wave has no such points.
+TEST_F(WavesTest, NumericWavesAreWrittenInPlace) {
+  CountInt sizes[MAX_DIMENSIONS + 1] = {2, 3, 0};
+  waveHndl numeric = nullptr;
+  ASSERT_EQ(MDMakeWave(&numeric, "n", nullptr, sizes, NT_FP64, 1), 0);
+  double* points = static_cast<double*>(WaveData(numeric));
+  ASSERT_NE(points, nullptr);
+  const xophost::Wave& held = *xophost::find_wave("n");
+  EXPECT_EQ(held.type(), NT_FP64);
+  EXPECT_EQ(held.points(), 6);
+  EXPECT_EQ(held.numbers(), std::vector<double>(6, 0.0));
+  for (int point = 0; point < 6; ++point) points[point] = point + 0.5;
+  WaveHandleModified(numeric);
+  EXPECT_EQ(held.numbers(), (std::vector<double>{0.5, 1.5, 2.5, 3.5, 4.5, 5.5}));
+  EXPECT_TRUE(held.cells_column_major().empty());
+
+  int code = 0;
+  get(numeric, {0, 0}, &code);
+  EXPECT_EQ(code, xophost::TEXT_ACCESS_ON_NUMERIC_WAVE);
+  EXPECT_EQ(set(numeric, {0, 0}, "x"), xophost::TEXT_ACCESS_ON_NUMERIC_WAVE);
+  Handle block = nullptr;
+  EXPECT_EQ(GetTextWaveData(numeric, 2, &block), xophost::TEXT_ACCESS_ON_NUMERIC_WAVE);
+  EXPECT_EQ(change(numeric, {4, 0}), xophost::UNSUPPORTED_WAVE_TYPE);
+  EXPECT_EQ(held.numbers().size(), 6u);
+  EXPECT_EQ(WaveData(make("t", {2, 0})), nullptr);
+}
+
 TEST_F(WavesTest, MakingRefusesWhatTheHostDoesNotKeep) {
   waveHndl wave = nullptr;
   CountInt sizes[MAX_DIMENSIONS + 1] = {1, 0};
   CountInt negative[MAX_DIMENSIONS + 1] = {-1, 0};
   CountInt huge[MAX_DIMENSIONS + 1] = {CountInt{1} << 40, CountInt{1} << 40, 0};
   CountInt fiveDimensions[MAX_DIMENSIONS + 1] = {1, 1, 1, 1, 1, 0};
-  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, sizes, 4, 1), xophost::UNSUPPORTED_WAVE_TYPE);
+  const int singlePrecision = 2;  // NT_FP32
+  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, sizes, singlePrecision, 1), xophost::UNSUPPORTED_WAVE_TYPE);
   EXPECT_EQ(MDMakeWave(&wave, "", nullptr, sizes, TEXT_WAVE_TYPE, 1), xophost::BAD_WAVE_NAME);
   EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, negative, TEXT_WAVE_TYPE, 1), xophost::BAD_DIMENSION_SIZES);
   EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, huge, TEXT_WAVE_TYPE, 1), xophost::BAD_DIMENSION_SIZES);

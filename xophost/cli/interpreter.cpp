@@ -176,8 +176,24 @@ Value Interpreter::evaluate(const Expression& e) {
   throw std::logic_error("unknown expression");
 }
 
+// Igor's sum(wave): the sum of a numeric wave's points, the one built-in
+// function the host knows, for scripts that read numbers into a wave.
+Value Interpreter::sum_of_wave(const Expression& e) {
+  if (e.parts.size() != 1 || e.parts[0]->kind != Expression::Kind::name)
+    throw ScriptError(e.at, "sum takes one parameter, the name of a numeric wave");
+  const Expression& named = *e.parts[0];
+  const Wave* wave = host_.find_wave(named.text);
+  if (!wave) throw ScriptError(named.at, "no wave named '" + named.text + "'");
+  if (wave->type() == TEXT_WAVE_TYPE)
+    throw ScriptError(named.at, "sum needs a numeric wave; '" + wave->name() + "' is a text wave");
+  double total = 0;
+  for (const double number : wave->numbers()) total += number;
+  return total;
+}
+
 Value Interpreter::call(const Expression& e) {
   const FunctionInfo* function = find_function(e.text);
+  if (!function && same_name(e.text, "sum")) return sum_of_wave(e);
   if (!function) {
     if (find_variable(e.text))
       throw ScriptError(e.at, "'" + e.text + "' is a variable, not a function");

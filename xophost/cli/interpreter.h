@@ -41,6 +41,7 @@ class Interpreter {
 
   Value evaluate(const Expression& expression);
   Value call(const Expression& expression);
+  Value sum_of_wave(const Expression& expression);
   const FunctionInfo* find_function(const std::string& name) const;
   Variable* find_variable(const std::string& name);
   void declare(const Declaration& declaration, bool isString);

@@ -18,7 +18,10 @@ std::string json_list(const std::vector<Item>& items, Write write) {
 std::string json_wave(const Wave& wave) {
   return "{\"name\": " + json_string(wave.name()) + ", \"dims\": " +
          json_list(used_dimensions(wave), [](CountInt n) { return std::to_string(n); }) +
-         ", \"cells\": " + json_list(wave.cells_column_major(), json_string) + "}";
+         ", \"cells\": " +
+         (wave.type() == TEXT_WAVE_TYPE ? json_list(wave.cells_column_major(), json_string)
+                                        : json_list(wave.numbers(), json_number)) +
+         "}";
 }
 
 }  // namespace

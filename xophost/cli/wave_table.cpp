@@ -43,7 +43,7 @@ void pad(std::string& out, const std::string& text, size_t columnWidth) {
   out.append(columnWidth - std::min(columnWidth, width(text)), ' ');
 }
 
-// One table of `rows` x `columns` cells, the cell of (row, column) given by `cell`.
+// One table of `rows` x `columns` cells, the text of (row, column) given by `cell`.
 template <typename Cell>
 void layer_table(std::string& out, CountInt rows, CountInt columns, Cell cell) {
   std::vector<std::vector<std::string>> text(static_cast<size_t>(columns));
@@ -91,7 +91,8 @@ std::string wave_table(const Wave& wave) {
   const CountInt layers = used >= 3 ? dims[2] : 1;
   const CountInt chunks = used >= 4 ? dims[3] : 1;
 
-  std::string out = wave.name() + ": text wave, " + count_of(rows, "row");
+  const bool numeric = wave.type() != TEXT_WAVE_TYPE;
+  std::string out = wave.name() + (numeric ? ": numeric wave, " : ": text wave, ") + count_of(rows, "row");
   if (used >= 2) out += " x " + count_of(columns, "column");
   if (used >= 3) out += " x " + count_of(layers, "layer");
   if (used >= 4) out += " x " + count_of(chunks, "chunk");
@@ -103,8 +104,9 @@ std::string wave_table(const Wave& wave) {
         out += "layer " + std::to_string(layer) + ", chunk " + std::to_string(chunk) + ":\n";
       else if (used == 3)
         out += "layer " + std::to_string(layer) + ":\n";
-      layer_table(out, rows, columns, [&](CountInt r, CountInt c) -> const std::string& {
-        return wave.cell(r, c, layer, chunk);
+      layer_table(out, rows, columns, [&](CountInt r, CountInt c) -> std::string {
+        if (!numeric) return wave.cell(r, c, layer, chunk);
+        return igor_number(wave.numbers()[static_cast<size_t>(r + rows * (c + columns * (layer + layers * chunk)))]);
       });
     }
   }

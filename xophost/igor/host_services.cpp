@@ -108,6 +108,8 @@ int wave_modified(IgorWave wave) {
   return 0;
 }
 
+void* wave_data(IgorWave wave) { return WaveData(host_wave_of(wave)); }
+
 int windows_path_in_place(char* path) {
   char native[MAX_PATH_LEN + 1];
   const int code = GetNativePath(path, native);

@@ -26,6 +26,7 @@ int get_text_point(IgorWave wave, int64_t* indices, Bytes text);
 int get_text_data(IgorWave wave, int mode, Bytes* data);
 int set_text_data(IgorWave wave, int mode, Bytes data);
 int wave_modified(IgorWave wave);
+void* wave_data(IgorWave wave);
 // Turns a path into the form Igor for Windows uses, in its buffer of
 // MAX_PATH_LEN + 1 bytes, as Igor's MacToWinPath does.
 int windows_path_in_place(char* path);

@@ -86,6 +86,9 @@ XOPIORecResult answer(const Callback& call) {
     case WAVEMODIFIED:
       if (!needs(1)) break;
       return wave_modified(parameter<IgorWave>(call, 0));
+    case WAVEDATA:  // the address of a numeric wave's points
+      if (!needs(1)) break;
+      return reinterpret_cast<XOPIORecResult>(wave_data(parameter<IgorWave>(call, 0)));
     case MAC_TO_WIN_PATH:  // GetNativePath on Windows
       if (!needs(1)) break;
       return windows_path_in_place(parameter<char*>(call, 0));

@@ -15,10 +15,12 @@ const char* host_error_text(int code) {
     case NO_SUCH_WAVE: return "The wave does not exist in the current data folder.";
     case WAVE_NAME_IN_USE: return "A wave of that name already exists.";
     case BAD_WAVE_NAME: return "The wave name is not valid.";
-    case UNSUPPORTED_WAVE_TYPE: return "This host keeps text waves only.";
+    case UNSUPPORTED_WAVE_TYPE: return "This host keeps text waves and double-precision waves only.";
     case BAD_DIMENSION_SIZES: return "The wave dimension sizes are not valid.";
     case INDEX_OUT_OF_RANGE: return "The wave index is out of range.";
     case BAD_TEXT_DATA: return "The text data do not match the wave.";
+    case TEXT_ACCESS_ON_NUMERIC_WAVE:
+      return "An attempt was made to treat a numeric wave as if it were a text wave.";
     default: return nullptr;
   }
 }

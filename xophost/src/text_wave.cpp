@@ -55,8 +55,12 @@ size_t point_count(const Sizes& sizes) {
 
 }  // namespace xophost::detail
 
-HostWave::HostWave(std::string name, const Sizes& sizes)
-    : name_(std::move(name)), sizes_(sizes), cells_(point_count(sizes)) {}
+HostWave::HostWave(std::string name, const Sizes& sizes, int type)
+    : name_(std::move(name)),
+      sizes_(sizes),
+      type_(type),
+      cells_(type == TEXT_WAVE_TYPE ? point_count(sizes) : 0),
+      numbers_(type == TEXT_WAVE_TYPE ? 0 : point_count(sizes)) {}
 
 bool HostWave::slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) const {
   // Indices past the wave's dimensions are never read.
@@ -73,8 +77,8 @@ const std::string& HostWave::cell(IndexInt row, IndexInt column, IndexInt layer,
                                   IndexInt chunk) const {
   const IndexInt indices[MAX_DIMENSIONS] = {row, column, layer, chunk};
   size_t slot = 0;
-  if (!slot_of(indices, &slot))
-    throw std::out_of_range("wave " + name_ + ": cell index out of range");
+  if (type_ != TEXT_WAVE_TYPE || !slot_of(indices, &slot))
+    throw std::out_of_range("wave " + name_ + ": no text cell at that index");
   return cells_[slot];
 }
 

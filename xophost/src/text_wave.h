@@ -1,9 +1,11 @@
-// A text wave of up to four dimensions, its cells kept as Igor keeps a wave's
-// points: column-major, the row the fastest index, then the column, layer and
-// chunk. A storage slot is a point number. So the stand-in charges what Igor
-// charges: a resize that changes only the slowest dimension in use adds or
-// drops cells at the end, and one that changes the row count of a wave of
-// several columns moves every cell after the first column to its new point.
+// A wave of up to four dimensions: a text wave or a numeric wave of doubles,
+// its cells or points kept as Igor keeps a wave's points: column-major, the
+// row the fastest index, then the column, layer and chunk. A storage slot is
+// a point number, and a numeric wave's points are what WaveData hands the
+// module. So the stand-in charges what Igor charges: a resize that changes
+// only the slowest dimension in use adds or drops cells at the end, and one
+// that changes the row count of a wave of several columns moves every cell
+// after the first column to its new point.
 #pragma once
 
 #include <array>
@@ -27,15 +29,21 @@ inline size_t extent(const Sizes& sizes, int dimension) {
 struct HostWave final : xophost::Wave {
   using Sizes = xophost::detail::Sizes;
 
-  HostWave(std::string name, const Sizes& sizes);  // sizes as normalise_sizes gives them
+  // Sizes as normalise_sizes gives them; `type` TEXT_WAVE_TYPE or NT_FP64.
+  HostWave(std::string name, const Sizes& sizes, int type = TEXT_WAVE_TYPE);
 
   const std::string& name() const override { return name_; }
-  int type() const override { return TEXT_WAVE_TYPE; }
+  int type() const override { return type_; }
   Sizes dimensions() const override { return sizes_; }
-  CountInt points() const override { return static_cast<CountInt>(cells_.size()); }
+  CountInt points() const override {
+    return static_cast<CountInt>(type_ == TEXT_WAVE_TYPE ? cells_.size() : numbers_.size());
+  }
   const std::string& cell(IndexInt row, IndexInt column, IndexInt layer,
                           IndexInt chunk) const override;
   std::vector<std::string> cells_column_major() const override;
+  // A numeric wave's points, in Igor's order; what WaveData gives the module.
+  const std::vector<double>& numbers() const override { return numbers_; }
+  double* number_data() { return numbers_.data(); }
 
   // New sizes, every cell that stays inside them kept at its indices, new
   // cells empty.
@@ -52,7 +60,9 @@ struct HostWave final : xophost::Wave {
  private:
   std::string name_;
   Sizes sizes_;
-  std::vector<std::string> cells_;
+  int type_;
+  std::vector<std::string> cells_;  // a text wave's
+  std::vector<double> numbers_;     // a numeric wave's
 };
 
 namespace xophost::detail {

@@ -47,6 +47,7 @@ int GetTextWaveData(waveHndl wave, int mode, Handle* textData) {
     if (textData == nullptr || mode != kOffsetsThenTexts) return BAD_HOST_ARGUMENT;
     HostWave* held = static_cast<HostWave*>(wave);
     if (!is_live_wave(held)) return NO_SUCH_WAVE;
+    if (held->type() != TEXT_WAVE_TYPE) return TEXT_ACCESS_ON_NUMERIC_WAVE;
     const size_t points = static_cast<size_t>(held->points());
     const size_t tableBytes = (points + 1) * sizeof(int64_t);
     size_t size = tableBytes;
@@ -71,6 +72,7 @@ int SetTextWaveData(waveHndl wave, int mode, Handle textData) {
     if (mode != kOffsetsThenTexts) return BAD_HOST_ARGUMENT;
     HostWave* held = static_cast<HostWave*>(wave);
     if (!is_live_wave(held)) return NO_SUCH_WAVE;
+    if (held->type() != TEXT_WAVE_TYPE) return TEXT_ACCESS_ON_NUMERIC_WAVE;
     if (textData == nullptr) return USING_NULL_STRVAR;
     const char* block = *textData;
     const size_t size = block_of(textData)->size;

@@ -1,4 +1,5 @@
-// Making, resizing and reading text waves, point by point.
+// Making waves, resizing and reading text waves point by point, and the
+// points of a numeric wave.
 #include <cstring>
 #include <memory>
 
@@ -30,6 +31,7 @@ int locate_cell(waveHndl wave, const IndexInt indices[MAX_DIMENSIONS], Handle te
                 std::string** cell) {
   HostWave* held = live(wave);
   if (held == nullptr) return NO_SUCH_WAVE;
+  if (held->type() != TEXT_WAVE_TYPE) return TEXT_ACCESS_ON_NUMERIC_WAVE;
   if (indices == nullptr) return BAD_HOST_ARGUMENT;
   if (text == nullptr) return USING_NULL_STRVAR;
   size_t slot = 0;
@@ -51,11 +53,11 @@ int MDMakeWave(waveHndl* waveOut, const char* name, DataFolderHandle dataFolder,
     if (waveOut == nullptr || dimensionSizes == nullptr || dataFolder != nullptr)
       return BAD_HOST_ARGUMENT;
     if (!valid_wave_name(name)) return BAD_WAVE_NAME;
-    if (type != TEXT_WAVE_TYPE) return UNSUPPORTED_WAVE_TYPE;
+    if (type != TEXT_WAVE_TYPE && type != NT_FP64) return UNSUPPORTED_WAVE_TYPE;
     Sizes sizes{};
     if (!normalise_sizes(dimensionSizes, &sizes)) return BAD_DIMENSION_SIZES;
     if (!overwrite && find_host_wave(name) != nullptr) return WAVE_NAME_IN_USE;
-    HostWave* made = add_wave(std::make_unique<HostWave>(name, sizes));
+    HostWave* made = add_wave(std::make_unique<HostWave>(name, sizes, type));
     mark_touched(*made);
     *waveOut = made;
     return 0;
@@ -87,6 +89,8 @@ int MDChangeWave(waveHndl wave, int dataType, CountInt dimensionSizes[MAX_DIMENS
     if (const int injected = count_call("MDChangeWave")) return injected;
     HostWave* held = live(wave);
     if (held == nullptr) return NO_SUCH_WAVE;
+    // The module makes a numeric wave at its final size and never resizes one.
+    if (held->type() != TEXT_WAVE_TYPE) return UNSUPPORTED_WAVE_TYPE;
     if (dataType != -1 && dataType != TEXT_WAVE_TYPE) return UNSUPPORTED_WAVE_TYPE;
     if (dimensionSizes == nullptr) return BAD_HOST_ARGUMENT;
     Sizes sizes{};
@@ -117,6 +121,12 @@ int MDGetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Han
     if (!cell->empty()) std::memcpy(*text, cell->data(), cell->size());
     return 0;
   });
+}
+
+void* WaveData(waveHndl wave) {
+  count_call("WaveData");  // a pointer has no room for an injected code
+  HostWave* held = live(wave);
+  return held != nullptr && held->type() == NT_FP64 ? held->number_data() : nullptr;
 }
 
 void WaveHandleModified(waveHndl wave) {

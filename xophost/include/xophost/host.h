@@ -37,10 +37,11 @@ enum HostMisuseCode : int {
   NO_SUCH_WAVE = 331,       // the wave is not in the data folder (or was replaced)
   WAVE_NAME_IN_USE = 332,   // a wave of that name exists and overwrite is off
   BAD_WAVE_NAME = 333,
-  UNSUPPORTED_WAVE_TYPE = 334,  // the stand-in keeps text waves only
+  UNSUPPORTED_WAVE_TYPE = 334,  // the stand-in keeps text waves and NT_FP64 waves only
   BAD_DIMENSION_SIZES = 335,    // a negative size, or more points than memory can index
   INDEX_OUT_OF_RANGE = 336,
-  BAD_TEXT_DATA = 337,  // a mode-2 text block whose offsets do not fit its size
+  BAD_TEXT_DATA = 337,                // a mode-2 text block whose offsets do not fit its size
+  TEXT_ACCESS_ON_NUMERIC_WAVE = 413,  // Igor's code: a text operation on a numeric wave
 };
 
 // The text of one of the host's own codes (those of host/XOP.h and the ones
@@ -88,8 +89,14 @@ class Wave {
   virtual CountInt points() const = 0;
   virtual const std::string& cell(IndexInt row, IndexInt column = 0, IndexInt layer = 0,
                                   IndexInt chunk = 0) const = 0;
-  // Every cell's text in Igor's order: rows fastest, then columns, layers, chunks.
+  // Every cell's text in Igor's order: rows fastest, then columns, layers,
+  // chunks. None for a numeric wave.
   virtual std::vector<std::string> cells_column_major() const = 0;
+  // A numeric wave's points in the same order; none for a text wave.
+  virtual const std::vector<double>& numbers() const {
+    static const std::vector<double> none;
+    return none;
+  }
 };
 
 // Waves are found by name as same_name matches names.

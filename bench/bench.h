@@ -25,10 +25,7 @@
 
 namespace bench {
 
-enum class Shape { flat,
-                   deep,
-                   numbers,
-                   numbers_in_one };
+enum class Shape { flat, deep, numbers, numbers_in_one };
 const char* shape_name(Shape shape);
 // The shape of that name; false for a name that is none.
 bool shape_of(const std::string& name, Shape* shape);
@@ -67,10 +64,7 @@ struct Context {
 
 // One run of one process.
 struct Run {
-  enum class Status { ok,
-                      over_the_limit,
-                      failed,
-                      skipped };
+  enum class Status { ok, over_the_limit, failed, skipped };
   Status status = Status::skipped;
   double seconds = 0;  // from start to exit
   long peakKiB = 0;    // the most resident memory it held
@@ -176,8 +170,8 @@ std::string ratio_text(double ratio, double limit);
 
 // The verdict on the median per-round ratio of `label` against its peer (or
 // the floor) on the largest flat document.
-std::string largest_flat_verdict(const Results& results, const std::string& label, bool againstFloor,
-                                 double limit);
+std::string largest_flat_verdict(const Results& results, const std::string& label,
+                                 bool againstFloor, double limit);
 
 // The verdict on the median per-round ratio of the peak memory of `label` to
 // its peer's on the largest flat document.

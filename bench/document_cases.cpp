@@ -61,7 +61,9 @@ std::string write_schema(const Context& context) {
 const bench::Registration rows({
     {kDump, "the whole document, indented, into the history (to /dev/null)",
      [](const Context&) { return Lines{"XMLdocDump(id)"}; }, "xmllint --format",
-     [](const Context& context) { return Argv{"xmllint", "--format", context.document.path}; }},
+     [](const Context& context) {
+       return Argv{"xmllint", "--format", context.document.path};
+     }},
     {kValidate, "against one XSD for both shapes, read and compiled on the call",
      [](const Context& context) {
        return Lines{"Variable valid = XMLschemaValidate(id, \"" + write_schema(context) + "\")"};

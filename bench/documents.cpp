@@ -101,8 +101,9 @@ size_t number_text_bytes(size_t numbers) {
 }
 
 Document generate_document(Shape shape, size_t elements, const std::string& folder) {
-  Document document{shape, elements, folder + "/" + shape_name(shape) + "-" + std::to_string(elements) + ".xml",
-                    "", ""};
+  Document document{shape, elements,
+                    folder + "/" + shape_name(shape) + "-" + std::to_string(elements) + ".xml", "",
+                    ""};
   {
     Writer out(document.path);
     switch (shape) {
@@ -112,8 +113,7 @@ Document generate_document(Shape shape, size_t elements, const std::string& fold
       case Shape::numbers_in_one: write_numbers(out, elements, true); break;
     }
   }
-  document.elementName = shape == Shape::flat ? "item" : shape == Shape::deep ? "c"
-                                                                              : "v";
+  document.elementName = shape == Shape::flat ? "item" : shape == Shape::deep ? "c" : "v";
   document.allElements = "//" + document.elementName;
   return document;
 }

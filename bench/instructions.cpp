@@ -25,7 +25,8 @@ constexpr const char* kParseFunction = "xmlParseDocument";
 // not C (libxml2, linked into the module or not, is C).
 bool module_code(const std::string& object, const std::string& file) {
   const auto ends = [](const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
   };
   return ends(object, ".xop") && file != "???" && !ends(file, ".c");
 }

@@ -7,7 +7,8 @@
 //   vardex_bench [--sizes 10000,100000,1000000] [--shapes flat,deep,numbers,numbers-in-one]
 //                [--rounds 5]
 //                [--cpus 13,14] [--work DIR] [--only LABEL]... [--no-peers] [--limit SECONDS]
-//                [--host PATH] [--xop PATH] [--floor PATH]   (default: the programs this build made)
+//                [--host PATH] [--xop PATH] [--floor PATH]
+//   (--host, --xop and --floor default to the programs this build made)
 //
 // With a baseline (another build's host and module), every row is instead
 // run by this build and by the baseline alternately, and so are the floor and
@@ -141,7 +142,8 @@ void pin_to(const std::string& list) {
   cpu_set_t set;
   CPU_ZERO(&set);
   for (const std::string& cpu : split(list, ',')) CPU_SET(std::stoi(cpu), &set);
-  if (sched_setaffinity(0, sizeof set, &set) != 0) throw std::runtime_error("cannot pin to " + list);
+  if (sched_setaffinity(0, sizeof set, &set) != 0)
+    throw std::runtime_error("cannot pin to " + list);
 }
 
 bool wanted(const Options& options, const bench::Row& row) {
@@ -244,7 +246,8 @@ std::vector<std::string> pair_labels(const Options& options) {
 std::vector<Pair> pairs_of(const Options& options, const bench::Document& document,
                            const std::string& scratch) {
   const bench::Context ours{document, scratch + "/ours", {options.host, "--xop", options.xop}};
-  const bench::Context baseline{document, scratch + "/baseline", {options.baselineHost, "--xop", options.baselineXop}};
+  const bench::Context baseline{
+      document, scratch + "/baseline", {options.baselineHost, "--xop", options.baselineXop}};
   std::filesystem::create_directories(ours.scratchFolder);
   std::filesystem::create_directories(baseline.scratchFolder);
   const std::string empty = scratch + "/empty.txt";
@@ -327,14 +330,14 @@ void print_document_table(const Options& options, const bench::Results& results,
     if (rounds == nullptr) continue;
     const std::vector<double> peerTimes = rounds->time_ratios(rounds->peer);
     const std::vector<double> floorTimes = rounds->time_ratios(rounds->floor);
-    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.label.c_str(),
-                row.peer.empty() ? "-" : row.peer.c_str(),
-                ratio_cell(bench::median(peerTimes)).c_str(), ratio_cell(bench::least(peerTimes)).c_str(),
-                ratio_cell(bench::median(floorTimes)).c_str(),
-                ratio_cell(bench::least(floorTimes)).c_str(), seconds_cell(rounds->module).c_str(),
-                seconds_cell(rounds->peer).c_str(), seconds_cell(rounds->floor).c_str(),
-                memory_cell(rounds->module).c_str(), memory_cell(rounds->peer).c_str(),
-                ratio_cell(bench::median(rounds->memory_ratios(rounds->peer))).c_str());
+    std::printf(
+        "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.label.c_str(),
+        row.peer.empty() ? "-" : row.peer.c_str(), ratio_cell(bench::median(peerTimes)).c_str(),
+        ratio_cell(bench::least(peerTimes)).c_str(), ratio_cell(bench::median(floorTimes)).c_str(),
+        ratio_cell(bench::least(floorTimes)).c_str(), seconds_cell(rounds->module).c_str(),
+        seconds_cell(rounds->peer).c_str(), seconds_cell(rounds->floor).c_str(),
+        memory_cell(rounds->module).c_str(), memory_cell(rounds->peer).c_str(),
+        ratio_cell(bench::median(rounds->memory_ratios(rounds->peer))).c_str());
   }
   for (const bench::Row& row : bench::rows()) {
     if (!wanted(options, row)) continue;
@@ -361,7 +364,8 @@ void print_scale_table(const Options& options, const bench::Results& results, be
     double lowest = 0, highest = 0;
     for (const size_t size : options.sizes) {
       const bench::Rounds* rounds = results.find(row.label, shape, size);
-      const std::optional<double> seconds = rounds ? bench::median_seconds(rounds->module) : std::nullopt;
+      const std::optional<double> seconds =
+          rounds ? bench::median_seconds(rounds->module) : std::nullopt;
       if (!seconds) {
         std::printf(" - |");
         continue;
@@ -426,15 +430,13 @@ void print_comparison_table(const Options& options, const bench::Results& result
     std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", label.c_str(),
                 ratio_cell(bench::median(times)).c_str(), ratio_cell(bench::least(times)).c_str(),
                 seconds_cell(rounds->module).c_str(), seconds_cell(rounds->peer).c_str(),
-                difference, memory_cell(rounds->module).c_str(),
-                memory_cell(rounds->peer).c_str());
+                difference, memory_cell(rounds->module).c_str(), memory_cell(rounds->peer).c_str());
     const std::string note = first_note(*rounds);
     if (!note.empty()) std::printf("  %s: %s\n", label.c_str(), note.c_str());
   }
 }
 
-void print_instruction_table(const std::vector<Counted>& counted, bench::Shape shape,
-                             size_t size) {
+void print_instruction_table(const std::vector<Counted>& counted, bench::Shape shape, size_t size) {
   std::printf(
       "\n%s document, %s elements: instructions (callgrind), millions; the parse is "
       "xmlParseDocument and all it calls, the module's code its own C++\n",
@@ -462,8 +464,9 @@ void print_instruction_table(const std::vector<Counted>& counted, bench::Shape s
     std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", entry.label.c_str(),
                 ratio(ours.total, theirs.total).c_str(), millions_cell(ours.total).c_str(),
                 millions_cell(theirs.total).c_str(), ratio(ours.parse, theirs.parse).c_str(),
-                millions_cell(ours.module).c_str(), millions_cell(total).c_str(), millions_cell(parse).c_str(),
-                millions_cell(module).c_str(), millions_cell(total - parse - module).c_str());
+                millions_cell(ours.module).c_str(), millions_cell(total).c_str(),
+                millions_cell(parse).c_str(), millions_cell(module).c_str(),
+                millions_cell(total - parse - module).c_str());
   }
 }
 

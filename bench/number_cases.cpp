@@ -19,7 +19,8 @@ constexpr const char* kAgainstLxml = "XMLnumWaveFmXPath, lxml";
 constexpr const char* kPeerScript = "open-close.txt";
 
 Lines number_call(const Context& context) {
-  return Lines{"Variable n = XMLnumWaveFmXPath(id, \"" + context.document.allElements + "\", \"\", \"\")"};
+  return Lines{"Variable n = XMLnumWaveFmXPath(id, \"" + context.document.allElements +
+               "\", \"\", \"\")"};
 }
 
 // The host opening and closing the document and doing nothing between.
@@ -55,7 +56,8 @@ const Rounds* largest(const Results& results, const char* label, Shape shape) {
 std::string conversion_verdict(const Results& results, double leastMegabytesPerSecond) {
   const Rounds* rounds = largest(results, kNumbers, Shape::numbers_in_one);
   if (rounds == nullptr) return "not measured";
-  const double megabytes = static_cast<double>(bench::number_text_bytes(results.sizes().back())) / 1e6;
+  const double megabytes =
+      static_cast<double>(bench::number_text_bytes(results.sizes().back())) / 1e6;
   std::vector<double> rates;
   for (size_t i = 0; i < rounds->module.size() && i < rounds->peer.size(); ++i) {
     if (!rounds->module[i].ok() || !rounds->peer[i].ok()) continue;
@@ -100,7 +102,9 @@ const bench::AimRegistration goals({
      "count of numbers",
      [](const Results& results) { return conversion_verdict(results, 100); }},
     {"open + XMLnumWaveFmXPath + close against lxml, elements holding one number each",
-     [](const Results& results) { return time_verdict(results, kAgainstLxml, Shape::numbers, 1.0); }},
+     [](const Results& results) {
+       return time_verdict(results, kAgainstLxml, Shape::numbers, 1.0);
+     }},
     {"open + XMLnumWaveFmXPath + close against lxml, one element holding every number",
      [](const Results& results) {
        return time_verdict(results, kAgainstLxml, Shape::numbers_in_one, 1.0);

@@ -33,7 +33,7 @@ const bench::Registration rows({
      },
      "xmlstarlet sel -t -v",
      [](const Context& context) {
-       return Argv{"xmlstarlet", "sel", "-t", "-v", context.document.allElements,
+       return Argv{"xmlstarlet",         "sel", "-t", "-v", context.document.allElements,
                    context.document.path};
      }},
     {"XMLSAVEFILE", "the whole document, indented, over a copy of it, read back",
@@ -63,7 +63,9 @@ const bench::AimRegistration goals({
      }},
     {"peak memory of open + XMLWaveFmXPath + close on the largest flat document against xmllint "
      "--noout's",
-     [](const bench::Results& results) { return bench::largest_flat_memory_verdict(results, kWave, 1.15); }},
+     [](const bench::Results& results) {
+       return bench::largest_flat_memory_verdict(results, kWave, 1.15);
+     }},
 });
 
 }  // namespace

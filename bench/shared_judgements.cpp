@@ -29,8 +29,8 @@ std::string with_least(const std::vector<double>& ratios, double limit) {
 
 }  // namespace
 
-std::string largest_flat_verdict(const Results& results, const std::string& label, bool againstFloor,
-                                 double limit) {
+std::string largest_flat_verdict(const Results& results, const std::string& label,
+                                 bool againstFloor, double limit) {
   const Rounds* rounds = largest_flat(results, label);
   if (rounds == nullptr) return "not measured";
   return with_least(rounds->time_ratios(againstFloor ? rounds->floor : rounds->peer), limit);

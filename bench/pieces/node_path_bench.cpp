@@ -40,14 +40,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
   if (sizes.empty()) sizes = {10000, 100000, 1000000};
 
-  std::printf("%10s %14s %14s %14s %18s\n", "siblings", "builder (s)", "shuffled (s)", "listing (s)",
-              "xmlGetNodePath (s)");
+  std::printf("%10s %14s %14s %14s %18s\n", "siblings", "builder (s)", "shuffled (s)",
+              "listing (s)", "xmlGetNodePath (s)");
   for (const long n : sizes) {
     std::string text = "<root>";
     for (long i = 0; i < n; ++i) text += "<item/>";
     text += "</root>";
-    const xml::Doc doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml", nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_HUGE));
+    const xml::Doc doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.xml",
+                                     nullptr, XML_PARSE_NONET | XML_PARSE_HUGE));
     if (!doc) return 1;
     std::vector<xmlNode*> nodes;
     for (xmlNode* child = xmlDocGetRootElement(doc.get())->children; child; child = child->next) {

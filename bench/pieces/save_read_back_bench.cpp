@@ -69,7 +69,9 @@ int measure(long elements, const std::string& folder) {
 
   const long before = peak_kib();
   start = std::chrono::steady_clock::now();
-  const ByteSource saved = [&](char* bytes, size_t room) { return file.file.read_some(bytes, room); };
+  const ByteSource saved = [&](char* bytes, size_t room) {
+    return file.file.read_some(bytes, room);
+  };
   const bool readable = reads_back(saved, xml::chars(doc->encoding));
   const double readBack = seconds_since(start);
   const long readBackGrowth = peak_kib() - before;

@@ -69,7 +69,8 @@ SchemaLocation classify_schema_location(const char* location) {
   while (std::isalnum(*c) || *c == '+' || *c == '-' || *c == '.') ++c;
   const auto schemeLength = c - reinterpret_cast<const unsigned char*>(location);
   if (*c != ':' || schemeLength == 1) return classify_written_path(location);
-  if (schemeLength != 4 || strncasecmp(location, "file", 4) != 0) return {SchemaLocation::kOther, {}, {}};
+  if (schemeLength != 4 || strncasecmp(location, "file", 4) != 0)
+    return {SchemaLocation::kOther, {}, {}};
   // libxml2 decodes a file: URL before it opens the file, so "%2F%2Fserver"
   // is a share as "//server" is.
   const xml::String decoded(

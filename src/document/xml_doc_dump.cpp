@@ -71,11 +71,11 @@ extern "C" int XMLdocDump(XMLdocDumpStruct* p) {
   // The history holds UTF-8 text, whatever the document's own encoding; the
   // text is printed once it is whole, so a failure prints nothing.
   PieceBlocks text;
-  const bool whole = serialise_document(document->doc(), TextEncoding::utf8,
-                                        [&](const char* bytes, size_t count) {
-                                          text.append(bytes, count);
-                                          return true;
-                                        });
+  const bool whole =
+      serialise_document(document->doc(), TextEncoding::utf8, [&](const char* bytes, size_t count) {
+        text.append(bytes, count);
+        return true;
+      });
   // libxml2 fails to write UTF-8 only when memory runs out; printing nothing
   // and answering success would hide that.
   if (!whole) return NOMEM;

@@ -24,7 +24,8 @@ std::vector<xmlNode*> deepest_first(const xmlNodeSet* nodes) {
   ranked.reserve(static_cast<size_t>(nodes->nodeNr));
   for (int i = nodes->nodeNr - 1; i >= 0; --i) {
     xmlNode* node = nodes->nodeTab[i];
-    if (node != nullptr && node->type != XML_NAMESPACE_DECL) ranked.emplace_back(depth_of(node), node);
+    if (node != nullptr && node->type != XML_NAMESPACE_DECL)
+      ranked.emplace_back(depth_of(node), node);
   }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });

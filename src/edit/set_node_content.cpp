@@ -54,16 +54,10 @@ int set_node_content(xmlDoc* doc, xmlNodeSet* nodes, const std::string& content)
         break;
       // Stored literally, as a parser reads them back.
       case XML_COMMENT_NODE:
-      case XML_CDATA_SECTION_NODE:
-        xmlNodeSetContent(node, xml::bytes(lineEnded));
-        break;
-      case XML_PI_NODE:
-        xmlNodeSetContent(node, xml::bytes(instructionData));
-        break;
+      case XML_CDATA_SECTION_NODE: xmlNodeSetContent(node, xml::bytes(lineEnded)); break;
+      case XML_PI_NODE: xmlNodeSetContent(node, xml::bytes(instructionData)); break;
       // Text is stored literally; the document node and others ignore it.
-      default:
-        xmlNodeSetContent(node, xml::bytes(content));
-        break;
+      default: xmlNodeSetContent(node, xml::bytes(content)); break;
     }
   }
   return 0;

@@ -64,8 +64,8 @@ bool attribute_value_reads_back(xmlDoc* doc, const xmlNode* element, const xmlNs
   std::string elementName = xml::chars(element->name);
   if (element->ns != nullptr && element->ns->prefix != nullptr)
     elementName = std::string(xml::chars(element->ns->prefix)) + ":" + elementName;
-  const xmlAttribute* declaration = xmlGetDtdQAttrDesc(
-      doc->intSubset, xml::bytes(elementName), name, ns != nullptr ? ns->prefix : nullptr);
+  const xmlAttribute* declaration = xmlGetDtdQAttrDesc(doc->intSubset, xml::bytes(elementName),
+                                                       name, ns != nullptr ? ns->prefix : nullptr);
   return declaration == nullptr || declaration->atype == XML_ATTRIBUTE_CDATA;
 }
 

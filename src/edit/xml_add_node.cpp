@@ -34,10 +34,8 @@ bool accepts(xmlElementType type, int kind) {
              type == XML_DOCUMENT_FRAG_NODE;
     case XML_COMMENT_NODE:
       return type == XML_ELEMENT_NODE || type == XML_TEXT_NODE || type == XML_ENTITY_REF_NODE ||
-             type == XML_ENTITY_NODE || type == XML_DOCUMENT_NODE ||
-             type == XML_DOCUMENT_FRAG_NODE;
-    default:
-      return false;
+             type == XML_ENTITY_NODE || type == XML_DOCUMENT_NODE || type == XML_DOCUMENT_FRAG_NODE;
+    default: return false;
   }
 }
 

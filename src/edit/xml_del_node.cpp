@@ -8,7 +8,8 @@ using namespace vardex;
 int XMLdelNode(XMLdelNodeStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
-  const EditSteps steps{"XMLdelNode", nullptr,
-                        [](xmlDoc* doc, xmlNodeSet* selection) { return delete_nodes(doc, selection); }};
+  const EditSteps steps{"XMLdelNode", nullptr, [](xmlDoc* doc, xmlNodeSet* selection) {
+                          return delete_nodes(doc, selection);
+                        }};
   return run_edit(p->fileID, xPath, namespaces, {}, steps);
 }

@@ -98,7 +98,8 @@ int XMLsetAttr(XMLsetAttrStruct* p) {
         return is_xml_character_data(value.text()) ? 0 : static_cast<int>(INVALID_TEXT);
       },
       [&](xmlDoc* doc, xmlNodeSet* selection) {
-        if (!fits_document_encoding(doc, attribute.text())) return static_cast<int>(INVALID_XML_NAME);
+        if (!fits_document_encoding(doc, attribute.text()))
+          return static_cast<int>(INVALID_XML_NAME);
         return set_attr(doc, selection, *qualified_name(attribute.text()), value.text());
       }};
   return run_edit(p->fileID, xPath, namespaces, {&attribute, &value}, steps);

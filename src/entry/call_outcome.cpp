@@ -14,15 +14,11 @@ bool withholds(int code, Withheld withheld) {
         case NAMESPACE_BINDING_FAILED:
         case XPATH_EVAL_FAILED:
         case XPATH_COMPILE_FAILED:
-        case FILEID_NOT_VALID:
-          return true;
-        default:
-          return false;
+        case FILEID_NOT_VALID: return true;
+        default: return false;
       }
-    case Withheld::fileid_only:
-      return code == FILEID_NOT_VALID;
-    case Withheld::nothing:
-      break;
+    case Withheld::fileid_only: return code == FILEID_NOT_VALID;
+    case Withheld::nothing: break;
   }
   return false;
 }

@@ -17,8 +17,7 @@
 
 namespace vardex {
 
-enum class Kind { number,
-                  string };
+enum class Kind { number, string };
 
 // What the host calls: a function of one parameter block.
 using ExternalFunction = int (*)(void* parameterBlock);
@@ -72,7 +71,8 @@ int external(void* parameterBlock) noexcept {
   answer_outcome(block.result, rules, code);
   // Nothing else is printed once a function finds no document for its file
   // ID, so the line stands where the lookup was.
-  if (code == FILEID_NOT_VALID && rules.unknownFileLine != nullptr) XOPNotice(rules.unknownFileLine);
+  if (code == FILEID_NOT_VALID && rules.unknownFileLine != nullptr)
+    XOPNotice(rules.unknownFileLine);
   reports.end(ends_in_failure(rules.failsWhen, code, number_of(block.result), reports.any()));
   return code_for_host(code, rules.withheld);
 }

@@ -17,12 +17,9 @@ constexpr CountInt kColumns = 5;
 
 const char* level_name(xmlErrorLevel level) {
   switch (level) {
-    case XML_ERR_WARNING:
-      return "warning";
-    case XML_ERR_FATAL:
-      return "fatal";
-    default:
-      return "error";
+    case XML_ERR_WARNING: return "warning";
+    case XML_ERR_FATAL: return "fatal";
+    default: return "error";
   }
 }
 
@@ -39,7 +36,8 @@ int list_last_errors(const std::vector<ReportedError>& errors) {
     lines.push_back(place_text(error.line));
     columns.push_back(place_text(error.column));
   }
-  std::vector<std::vector<std::string_view>> cells(kColumns, std::vector<std::string_view>(errors.size()));
+  std::vector<std::vector<std::string_view>> cells(kColumns,
+                                                   std::vector<std::string_view>(errors.size()));
   for (size_t row = 0; row < errors.size(); ++row) {
     cells[0][row] = errors[row].file;
     cells[1][row] = lines[row];

@@ -15,8 +15,7 @@ constexpr int kOldestHost = 700;  // Igor Pro 7.00
 
 int64_t answer(int message) {
   switch (message) {
-    case FUNCADDRS:
-      return reinterpret_cast<int64_t>(function_of(GetXOPItem(0)));
+    case FUNCADDRS: return reinterpret_cast<int64_t>(function_of(GetXOPItem(0)));
     case NEW:
       xmlInitParser();
       forget_last_errors();
@@ -26,8 +25,7 @@ int64_t answer(int message) {
       xmlCleanupParser();
       return code;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

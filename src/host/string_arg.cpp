@@ -9,8 +9,8 @@ std::string StringArg::text() const {
   const BCInt size = WMGetHandleSize(handle_);
   const char* bytes = *handle_;
   const void* nul = size > 0 ? std::memchr(bytes, '\0', static_cast<size_t>(size)) : nullptr;
-  const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes)
-                            : static_cast<size_t>(size);
+  const size_t length =
+      nul ? static_cast<size_t>(static_cast<const char*>(nul) - bytes) : static_cast<size_t>(size);
   return std::string(bytes, length);
 }
 

@@ -16,11 +16,7 @@ namespace vardex {
 
 namespace {
 
-enum Column { path_column,
-              namespace_column,
-              attributes_column,
-              name_column,
-              column_count };
+enum Column { path_column, namespace_column, attributes_column, name_column, column_count };
 
 int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& paths) {
   const auto path = paths.path(element);
@@ -58,7 +54,8 @@ int fill_element_names(const xmlNode* first, TextWave& wave) {
   ListingRows rows(wave, column_count);
   NodePathBuilder paths(NodePathMode::listing);
   if (rows.size_for(elements) == 0)
-    walk_elements(first, [&](const xmlNode* element) { return list_element(element, rows, paths); });
+    walk_elements(first,
+                  [&](const xmlNode* element) { return list_element(element, rows, paths); });
   return rows.finish();
 }
 

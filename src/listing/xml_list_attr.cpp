@@ -14,10 +14,7 @@ namespace vardex {
 
 namespace {
 
-enum Column { path_column,
-              name_column,
-              value_column,
-              column_count };
+enum Column { path_column, name_column, value_column, column_count };
 
 bool has_attributes(const xmlNode* node) {
   return node->type == XML_ELEMENT_NODE && node->properties != nullptr;

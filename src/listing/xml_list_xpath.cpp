@@ -10,10 +10,7 @@ namespace vardex {
 
 namespace {
 
-enum Column { path_column,
-              namespace_column,
-              name_column,
-              column_count };
+enum Column { path_column, namespace_column, name_column, column_count };
 
 // The kinds whose record has a node's namespace link. The others share only
 // the leading fields of a node: a namespace node is an xmlNs (its "name" would
@@ -29,10 +26,8 @@ bool has_namespace_link(xmlElementType kind) {
     case XML_COMMENT_NODE:
     case XML_DOCUMENT_FRAG_NODE:
     case XML_XINCLUDE_START:
-    case XML_XINCLUDE_END:
-      return true;
-    default:
-      return false;
+    case XML_XINCLUDE_END: return true;
+    default: return false;
   }
 }
 
@@ -74,6 +69,7 @@ using namespace vardex;
 int XMLlistXPath(XMLlistXpathStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
-  const QuerySteps steps{nullptr, [](xmlDoc*, xmlNodeSet* selection) { return list_xpath(selection); }};
+  const QuerySteps steps{nullptr,
+                         [](xmlDoc*, xmlNodeSet* selection) { return list_xpath(selection); }};
   return run_query(p->fileID, xPath, namespaces, {}, steps);
 }

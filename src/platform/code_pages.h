@@ -34,8 +34,8 @@ struct Conversion {
 // Text in `page` to UTF-8. A character cut off by the end of the input is
 // left unread (its rest comes with the next call). A byte sequence the code
 // page does not define is bad input, never a replacement character.
-Conversion to_utf8(const CodePage& page, const unsigned char* in, size_t inSize,
-                   unsigned char* out, size_t outSize);
+Conversion to_utf8(const CodePage& page, const unsigned char* in, size_t inSize, unsigned char* out,
+                   size_t outSize);
 
 // UTF-8 to text in `page`. A character the code page lacks is bad input: it
 // is never replaced by a similar one or by a default character.

@@ -46,81 +46,44 @@ namespace {
 // libxml2's further aliases (sjis, x-euc-jp, ...) reach here by their
 // libxml2 names.
 const CodePage kCodePages[] = {
-    {"windows-1250", 1250, false},
-    {"cp1250", 1250, false},
-    {"x-cp1250", 1250, false},
-    {"windows-1251", 1251, false},
-    {"cp1251", 1251, false},
-    {"x-cp1251", 1251, false},
-    {"windows-1253", 1253, false},
-    {"cp1253", 1253, false},
-    {"windows-1254", 1254, false},
-    {"cp1254", 1254, false},
-    {"windows-1255", 1255, false},
-    {"cp1255", 1255, false},
-    {"windows-1256", 1256, false},
-    {"cp1256", 1256, false},
-    {"windows-1257", 1257, false},
-    {"cp1257", 1257, false},
-    {"windows-1258", 1258, false},
-    {"cp1258", 1258, false},
-    {"windows-874", 874, false},
-    {"cp874", 874, false},
-    {"IBM437", 437, false},
-    {"cp437", 437, false},
-    {"437", 437, false},
-    {"csPC8CodePage437", 437, false},
-    {"IBM850", 850, false},
-    {"cp850", 850, false},
-    {"850", 850, false},
-    {"csPC850Multilingual", 850, false},
-    {"IBM852", 852, false},
-    {"cp852", 852, false},
-    {"852", 852, false},
-    {"csPCp852", 852, false},
-    {"IBM866", 866, false},
-    {"cp866", 866, false},
-    {"866", 866, false},
-    {"csIBM866", 866, false},
+    {"windows-1250", 1250, false}, {"cp1250", 1250, false},
+    {"x-cp1250", 1250, false},     {"windows-1251", 1251, false},
+    {"cp1251", 1251, false},       {"x-cp1251", 1251, false},
+    {"windows-1253", 1253, false}, {"cp1253", 1253, false},
+    {"windows-1254", 1254, false}, {"cp1254", 1254, false},
+    {"windows-1255", 1255, false}, {"cp1255", 1255, false},
+    {"windows-1256", 1256, false}, {"cp1256", 1256, false},
+    {"windows-1257", 1257, false}, {"cp1257", 1257, false},
+    {"windows-1258", 1258, false}, {"cp1258", 1258, false},
+    {"windows-874", 874, false},   {"cp874", 874, false},
+    {"IBM437", 437, false},        {"cp437", 437, false},
+    {"437", 437, false},           {"csPC8CodePage437", 437, false},
+    {"IBM850", 850, false},        {"cp850", 850, false},
+    {"850", 850, false},           {"csPC850Multilingual", 850, false},
+    {"IBM852", 852, false},        {"cp852", 852, false},
+    {"852", 852, false},           {"csPCp852", 852, false},
+    {"IBM866", 866, false},        {"cp866", 866, false},
+    {"866", 866, false},           {"csIBM866", 866, false},
     {"IBM037", 37, false},  // EBCDIC, which libxml2 detects as IBM037
-    {"cp037", 37, false},
-    {"ebcdic-cp-us", 37, false},
-    {"ebcdic-cp-ca", 37, false},
-    {"csIBM037", 37, false},
-    {"IBM500", 500, false},
-    {"cp500", 500, false},
-    {"ebcdic-cp-be", 500, false},
-    {"ebcdic-cp-ch", 500, false},
-    {"csIBM500", 500, false},
-    {"KOI8-R", 20866, false},
-    {"csKOI8R", 20866, false},
-    {"KOI8-U", 21866, false},
-    {"macintosh", 10000, false},
-    {"mac", 10000, false},
-    {"csMacintosh", 10000, false},
-    {"x-mac-roman", 10000, false},
-    {"GB2312", 936, true},
-    {"csGB2312", 936, true},
-    {"EUC-CN", 936, true},
-    {"GBK", 936, false},
-    {"CP936", 936, false},
-    {"MS936", 936, false},
-    {"windows-936", 936, false},
-    {"Big5", 950, false},
-    {"csBig5", 950, false},
-    {"CP950", 950, false},
-    {"EUC-KR", 949, true},
-    {"csEUCKR", 949, true},
-    {"UHC", 949, false},
-    {"CP949", 949, false},
-    {"Shift_JIS", 932, false},
-    {"MS_Kanji", 932, false},
-    {"csShiftJIS", 932, false},
-    {"Windows-31J", 932, false},
-    {"csWindows31J", 932, false},
-    {"CP932", 932, false},
-    {"EUC-JP", 20932, false},
-    {"csEUCPkdFmtJapanese", 20932, false},
+    {"cp037", 37, false},          {"ebcdic-cp-us", 37, false},
+    {"ebcdic-cp-ca", 37, false},   {"csIBM037", 37, false},
+    {"IBM500", 500, false},        {"cp500", 500, false},
+    {"ebcdic-cp-be", 500, false},  {"ebcdic-cp-ch", 500, false},
+    {"csIBM500", 500, false},      {"KOI8-R", 20866, false},
+    {"csKOI8R", 20866, false},     {"KOI8-U", 21866, false},
+    {"macintosh", 10000, false},   {"mac", 10000, false},
+    {"csMacintosh", 10000, false}, {"x-mac-roman", 10000, false},
+    {"GB2312", 936, true},         {"csGB2312", 936, true},
+    {"EUC-CN", 936, true},         {"GBK", 936, false},
+    {"CP936", 936, false},         {"MS936", 936, false},
+    {"windows-936", 936, false},   {"Big5", 950, false},
+    {"csBig5", 950, false},        {"CP950", 950, false},
+    {"EUC-KR", 949, true},         {"csEUCKR", 949, true},
+    {"UHC", 949, false},           {"CP949", 949, false},
+    {"Shift_JIS", 932, false},     {"MS_Kanji", 932, false},
+    {"csShiftJIS", 932, false},    {"Windows-31J", 932, false},
+    {"csWindows31J", 932, false},  {"CP932", 932, false},
+    {"EUC-JP", 20932, false},      {"csEUCPkdFmtJapanese", 20932, false},
 };
 
 bool same_name(const char* a, const char* b) {
@@ -165,8 +128,8 @@ Conversion convert_in_runs(const unsigned char* in, size_t inSize, unsigned char
       done.outcome = Converted::no_room;
       break;
     }
-    const Run run = convertRun(in + done.read, end - done.read, out + done.written,
-                               outSize - done.written);
+    const Run run =
+        convertRun(in + done.read, end - done.read, out + done.written, outSize - done.written);
     if (run.outcome == Converted::whole) {
       done.read = end;
       done.written += run.written;
@@ -239,8 +202,8 @@ const CodePage* code_page_named(const char* name) {
   return nullptr;
 }
 
-Conversion to_utf8(const CodePage& page, const unsigned char* in, size_t inSize,
-                   unsigned char* out, size_t outSize) {
+Conversion to_utf8(const CodePage& page, const unsigned char* in, size_t inSize, unsigned char* out,
+                   size_t outSize) {
   const LeadBytes leads(page.number);
   const auto length = [&leads](const unsigned char* bytes, size_t size) -> size_t {
     if (!leads.lead[bytes[0]]) return 1;
@@ -251,16 +214,15 @@ Conversion to_utf8(const CodePage& page, const unsigned char* in, size_t inSize,
       [&](const unsigned char* run, size_t size, unsigned char* to, size_t room) -> Run {
         // Every character of these code pages is one UTF-16 unit.
         wchar_t wide[kLongestRun];
-        const int units = MultiByteToWideChar(page.number, MB_ERR_INVALID_CHARS,
-                                              reinterpret_cast<const char*>(run),
-                                              static_cast<int>(size), wide,
-                                              static_cast<int>(kLongestRun));
+        const int units = MultiByteToWideChar(
+            page.number, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(run),
+            static_cast<int>(size), wide, static_cast<int>(kLongestRun));
         if (units <= 0 || undefined_byte_in(leads, run, size, wide) ||
             (page.eucForm && !euc_form(run, size)))
           return {Converted::bad_input, 0};
-        const int written = WideCharToMultiByte(CP_UTF8, 0, wide, units,
-                                                reinterpret_cast<char*>(to),
-                                                static_cast<int>(room), nullptr, nullptr);
+        const int written =
+            WideCharToMultiByte(CP_UTF8, 0, wide, units, reinterpret_cast<char*>(to),
+                                static_cast<int>(room), nullptr, nullptr);
         if (written <= 0) return {Converted::no_room, 0};
         return {Converted::whole, static_cast<size_t>(written)};
       });
@@ -273,15 +235,14 @@ Conversion from_utf8(const CodePage& page, const unsigned char* in, size_t inSiz
       [&](const unsigned char* run, size_t size, unsigned char* to, size_t room) -> Run {
         // A character beyond the BMP takes two UTF-16 units.
         wchar_t wide[2 * kLongestRun];
-        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
-                                              reinterpret_cast<const char*>(run),
-                                              static_cast<int>(size), wide,
-                                              static_cast<int>(2 * kLongestRun));
+        const int units =
+            MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(run),
+                                static_cast<int>(size), wide, static_cast<int>(2 * kLongestRun));
         if (units <= 0) return {Converted::bad_input, 0};
         BOOL replaced = FALSE;
         const int written = WideCharToMultiByte(page.number, WC_NO_BEST_FIT_CHARS, wide, units,
-                                                reinterpret_cast<char*>(to),
-                                                static_cast<int>(room), nullptr, &replaced);
+                                                reinterpret_cast<char*>(to), static_cast<int>(room),
+                                                nullptr, &replaced);
         if (written <= 0) {
           const bool full = GetLastError() == ERROR_INSUFFICIENT_BUFFER;
           return {full ? Converted::no_room : Converted::bad_input, 0};

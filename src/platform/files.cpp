@@ -33,7 +33,8 @@ std::remove_pointer_t<decltype(FileOperations::reserve)> reserve;
 std::remove_pointer_t<decltype(FileOperations::truncate)> truncate;
 std::remove_pointer_t<decltype(FileOperations::take_owner)> take_owner;
 std::remove_pointer_t<decltype(FileOperations::take_mode)> take_mode;
-std::remove_pointer_t<decltype(FileOperations::take_extended_attributes_of)> take_extended_attributes_of;
+std::remove_pointer_t<decltype(FileOperations::take_extended_attributes_of)>
+    take_extended_attributes_of;
 std::remove_pointer_t<decltype(FileOperations::close_file)> close_file;
 }  // namespace system_calls
 

@@ -67,9 +67,7 @@ bool sync(File::Native file) { return fsync(descriptor(file)) == 0; }
 
 namespace {
 
-enum class Room { confirmed,
-                  refused,
-                  unconfirmed };
+enum class Room { confirmed, refused, unconfirmed };
 
 // Asks the file system for the blocks themselves. Linux's fallocate, unlike
 // posix_fallocate, never falls back to writing a byte per block (which glibc
@@ -82,7 +80,8 @@ Room preallocate(int file, uint64_t size) {
   if (size <= held) return Room::confirmed;
   // From the physical end: what the file holds already is not asked again.
   fstore_t store{F_ALLOCATEALL, F_PEOFPOSMODE, 0, static_cast<off_t>(size - held), 0};
-  if (fcntl(file, F_PREALLOCATE, &store) != 0) return errno == ENOSPC ? Room::refused : Room::unconfirmed;
+  if (fcntl(file, F_PREALLOCATE, &store) != 0)
+    return errno == ENOSPC ? Room::refused : Room::unconfirmed;
   return store.fst_bytesalloc >= store.fst_length ? Room::confirmed : Room::unconfirmed;
 }
 #else
@@ -125,23 +124,24 @@ bool reserve(File::Native file, uint64_t size) {
   if (size == 0) return true;
   if (!within_size_limit(size)) return false;
   switch (preallocate(descriptor(file), size)) {
-    case Room::confirmed:
-      return true;
-    case Room::refused:
-      return false;
-    case Room::unconfirmed:
-      break;
+    case Room::confirmed: return true;
+    case Room::refused: return false;
+    case Room::unconfirmed: break;
   }
   return write_room(descriptor(file), size);
 }
 
-bool truncate(File::Native file, uint64_t size) { return ftruncate(descriptor(file), static_cast<off_t>(size)) == 0; }
+bool truncate(File::Native file, uint64_t size) {
+  return ftruncate(descriptor(file), static_cast<off_t>(size)) == 0;
+}
 
 bool take_owner(File::Native file, uint32_t owner, uint32_t group) {
   return fchown(descriptor(file), owner, group) == 0;
 }
 
-bool take_mode(File::Native file, uint32_t mode) { return fchmod(descriptor(file), mode & 07777) == 0; }
+bool take_mode(File::Native file, uint32_t mode) {
+  return fchmod(descriptor(file), mode & 07777) == 0;
+}
 
 namespace {
 
@@ -228,12 +228,9 @@ bool nothing_hidden(const char* path, bool regular) {
     case NFS_SUPER_MAGIC:
     case SMB_SUPER_MAGIC:
     case CIFS_SUPER_MAGIC:
-    case SMB2_SUPER_MAGIC:
-      return true;
-    case EXT4_SUPER_MAGIC:
-      return regular && has_no_attributes(path);
-    default:
-      return false;
+    case SMB2_SUPER_MAGIC: return true;
+    case EXT4_SUPER_MAGIC: return regular && has_no_attributes(path);
+    default: return false;
   }
 }
 
@@ -266,7 +263,8 @@ std::optional<std::vector<char>> attribute_value(Read read) {
 
 }  // namespace
 
-bool take_extended_attributes_of(File::Native file, const std::string& source, const FileFacts& facts) {
+bool take_extended_attributes_of(File::Native file, const std::string& source,
+                                 const FileFacts& facts) {
   const char* path = source.c_str();
   const ssize_t size = list_names(path, nullptr, 0);
   if (size < 0) return attributes_unsupported(errno);

@@ -47,7 +47,8 @@ std::wstring wide(const std::string& path) {
 std::string utf8(const std::wstring& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return {};
   std::string bytes(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
@@ -69,7 +70,8 @@ HANDLE open_existing(const std::string& path, DWORD access, DWORD flags = 0) {
 // closed when it goes; with FILE_FLAG_OPEN_REPARSE_POINT among `flags`, at a
 // symbolic link itself.
 struct Looking {
-  explicit Looking(const std::string& path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS, DWORD access = 0)
+  explicit Looking(const std::string& path, DWORD flags = FILE_FLAG_BACKUP_SEMANTICS,
+                   DWORD access = 0)
       : handle(open_existing(path, access, flags)) {}
   ~Looking() {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
@@ -119,8 +121,7 @@ bool write_all(File::Native file, const char* bytes, size_t count) {
   while (count > 0) {
     const DWORD chunk = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
     DWORD written = 0;
-    if (!WriteFile(handle_of(file), bytes, chunk, &written, nullptr) || written == 0)
-      return false;
+    if (!WriteFile(handle_of(file), bytes, chunk, &written, nullptr) || written == 0) return false;
     bytes += written;
     count -= written;
   }
@@ -145,7 +146,8 @@ namespace {
 
 std::optional<FILE_STANDARD_INFO> standard_info(HANDLE file) {
   FILE_STANDARD_INFO info{};
-  if (!GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info)) return std::nullopt;
+  if (!GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info))
+    return std::nullopt;
   return info;
 }
 
@@ -204,7 +206,9 @@ bool take_mode(File::Native file, uint32_t mode) {
   return set_attributes(handle_of(file), static_cast<DWORD>(mode) & kKeptAttributes);
 }
 
-bool take_extended_attributes_of(File::Native file, const std::string&, const FileFacts&) { return true; }
+bool take_extended_attributes_of(File::Native file, const std::string&, const FileFacts&) {
+  return true;
+}
 
 std::optional<FileFacts> facts_of(const std::string& path) {
   const Looking file(path);
@@ -310,8 +314,9 @@ bool new_file_beside(const std::string& target, NewFileBeside& made) {
     const std::string candidate = stem + random_part();
     const std::wstring wideName = wide(candidate);
     if (wideName.empty()) return false;
-    const HANDLE opened = CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
-                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE opened =
+        CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (opened != INVALID_HANDLE_VALUE) {
       made.file = File(native_of(opened));
       made.path = candidate;
@@ -385,8 +390,8 @@ bool move_over(const std::string& from, const std::string& to) {
   const bool lifted = (attributes & FILE_ATTRIBUTE_READONLY) &&
                       set_attributes(moving.handle, attributes & ~FILE_ATTRIBUTE_READONLY);
   const DWORD replaced = clear_read_only(target);
-  const bool placed =
-      MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  const bool placed = MoveFileExW(source.c_str(), target.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   const DWORD error = GetLastError();  // why the move failed, not the restoring
   if (lifted) set_attributes(moving.handle, attributes);
   if (placed) return true;
@@ -414,7 +419,8 @@ std::string failure_text() {
   const std::unique_ptr<wchar_t, decltype(&LocalFree)> owned(text, &LocalFree);
   std::wstring message(text != nullptr ? text : L"", length);
   // The system's messages end with a line end, which a reason line has not.
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+  while (!message.empty() &&
+         (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
   return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }

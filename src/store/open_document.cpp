@@ -38,7 +38,8 @@ void OpenDocument::take_stream_again() {
 void OpenDocument::keep_for_retry() { hold_file_id(); }
 
 void OpenDocument::hold_file_id() {
-  if (reservedDescriptor_ < 0) reservedDescriptor_ = platform::hold_number(static_cast<int>(fileID_));
+  if (reservedDescriptor_ < 0)
+    reservedDescriptor_ = platform::hold_number(static_cast<int>(fileID_));
 }
 
 void OpenDocument::release_file_id() {

@@ -17,11 +17,7 @@ namespace vardex {
 
 namespace {
 
-enum class Outcome { saved,
-                     failed,
-                     no_root,
-                     unreadable,
-                     new_file_loses };
+enum class Outcome { saved, failed, no_root, unreadable, new_file_loses };
 
 // Writes the document to a new file beside `target`, reads it back through
 // the same descriptor and moves it over the target. `former` is the file it
@@ -47,8 +43,8 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
   // Owner and attributes first: if the new file cannot carry them, nothing
   // has been written yet. The mode comes last, since writing clears the
   // set-ID bits.
-  if (former &&
-      (!file.take_owner(former->owner, former->group) || !file.take_extended_attributes_of(target, *former)))
+  if (former && (!file.take_owner(former->owner, former->group) ||
+                 !file.take_extended_attributes_of(target, *former)))
     return Outcome::new_file_loses;
   const bool written =
       serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
@@ -140,8 +136,7 @@ int save_document(OpenDocument& document, const char* function) {
       [&] { return save(document.doc(), document.path().c_str(), target, failure); });
 
   switch (outcome) {
-    case Outcome::saved:
-      return 0;
+    case Outcome::saved: return 0;
     case Outcome::no_root:
       print_refusal(function, "Document has no root element, so it was not saved");
       break;
@@ -149,11 +144,8 @@ int save_document(OpenDocument& document, const char* function) {
       print_refusal(function,
                     "The text written for the document would not read back, so it was not saved");
       break;
-    case Outcome::failed:
-      failure.report(function, document.path(), target);
-      break;
-    case Outcome::new_file_loses:
-      break;
+    case Outcome::failed: failure.report(function, document.path(), target); break;
+    case Outcome::new_file_loses: break;
   }
   return SAVE_FAILED;
 }

@@ -17,12 +17,14 @@ struct StepText {
 };
 
 const StepText kSteps[] = {
-    {SaveStep::follow_links, "could not follow its symbolic links to a file: they run in a loop", false, false},
+    {SaveStep::follow_links, "could not follow its symbolic links to a file: they run in a loop",
+     false, false},
     {SaveStep::create_new, "could not create the new file beside it", true, false},
     {SaveStep::write_new, "could not write the new file beside it", true, false},
     {SaveStep::sync_new, "could not put the new file beside it on the disk", true, false},
     {SaveStep::read_new, "could not read the new file beside it back", true, false},
-    {SaveStep::mode_new, "could not give the new file beside it the file's permissions", true, false},
+    {SaveStep::mode_new, "could not give the new file beside it the file's permissions", true,
+     false},
     {SaveStep::place_new, "could not put the new file in the file's place", true, false},
     {SaveStep::serialise, "could not make the document's text", false, false},
     {SaveStep::open_file, "could not open the file for writing", true, false},
@@ -50,11 +52,11 @@ bool SaveFailure::check(bool done, SaveStep step) {
 void SaveFailure::report(const char* function, const std::string& path,
                          const std::string& file) const {
   const StepText& step = text_of(step_);
-  const char* left = step.fileChanged ? "the file may hold part of the new text"
-                                      : "the file was left as it was";
-  XOPNotice((std::string(function) + ": The document could not be saved to " + path + "; " +
-             left + "\r")
-                .c_str());
+  const char* left =
+      step.fileChanged ? "the file may hold part of the new text" : "the file was left as it was";
+  XOPNotice(
+      (std::string(function) + ": The document could not be saved to " + path + "; " + left + "\r")
+          .c_str());
   ErrorCollector reasons(file);
   ReportedError reason;
   reason.message = why_.empty() ? step.text : std::string(step.text) + ": " + why_;

@@ -124,7 +124,8 @@ std::vector<ErrorItem> error_items() {
 const std::vector<FunctionEntry>& functions_in_index_order() {
   const std::vector<FunctionEntry>& table = function_table();
   for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].index != static_cast<int>(i)) fail(std::string(table[i].name) + " is out of index order");
+    if (table[i].index != static_cast<int>(i))
+      fail(std::string(table[i].name) + " is out of index order");
     if (std::string(table[i].name).size() > kLongestFunctionName)
       fail(std::string(table[i].name) + " is longer than Igor allows");
   }
@@ -165,10 +166,10 @@ void write_windows_rc(std::ostream& out, const Options&) {
       out << "    " << hex(type_code(entry.parameters[i])) << ",  // parameter " << i + 1 << "\n";
     out << "    0,  // end of the parameters\n";
   }
-  out << "  0  // end of the functions\nEND\n\n"
-      << kResourceNumber << " \"STR#\"\nBEGIN\n";
+  out << "  0  // end of the functions\nEND\n\n" << kResourceNumber << " \"STR#\"\nBEGIN\n";
   for (const ErrorItem& item : error_items())
-    out << "  " << literal(item.text, kWindresString) << ",  // " << item.code << ' ' << item.name << "\n";
+    out << "  " << literal(item.text, kWindresString) << ",  // " << item.code << ' ' << item.name
+        << "\n";
   out << "  0  // end of the texts\nEND\n";
 }
 
@@ -191,13 +192,15 @@ void write_rez(std::ostream& out, const Options&) {
         << "\t\t" << hex(kFunctionCategory) << ",\t/* category */\n"
         << "\t\t" << hex(type_code(entry.result)) << ",\t/* result */\n\t\t{\n";
     for (size_t i = 0; i < entry.parameters.size(); ++i)
-      out << "\t\t\t" << hex(type_code(entry.parameters[i])) << ",\t/* parameter " << i + 1 << " */\n";
+      out << "\t\t\t" << hex(type_code(entry.parameters[i])) << ",\t/* parameter " << i + 1
+          << " */\n";
     out << "\t\t},\n";
   }
   out << "\t}\n};\n\n"
       << "resource 'STR#' (" << kResourceNumber << ") {\n\t{\n";
   for (const ErrorItem& item : error_items())
-    out << "\t\t" << literal(item.text, kRezString) << ",\t/* " << item.code << ' ' << item.name << " */\n";
+    out << "\t\t" << literal(item.text, kRezString) << ",\t/* " << item.code << ' ' << item.name
+        << " */\n";
   out << "\t}\n};\n";
 }
 

@@ -35,7 +35,8 @@ std::string error_line(const ReportedError& error) {
 }
 
 void print_reasons(const std::vector<ReportedError>& errors) {
-  const size_t warnings = static_cast<size_t>(std::count_if(errors.begin(), errors.end(), is_warning));
+  const size_t warnings =
+      static_cast<size_t>(std::count_if(errors.begin(), errors.end(), is_warning));
   const bool warningsAreTheReasons = warnings == errors.size();
   const size_t reasons = warningsAreTheReasons ? warnings : errors.size() - warnings;
   size_t shown = 0;

@@ -43,8 +43,8 @@ class NodePathBuilder {
   NodePathBuilder& operator=(const NodePathBuilder&) = delete;
 
   // The path of `node`, or nullopt when there is none (a null node; in
-  // libxml2 mode, a walk that meets a kind without a step rule). The text is NUL-terminated right after
-  // the view and owned by the builder: it stays valid until the next call.
+  // libxml2 mode, a walk that meets a kind without a step rule). The text is NUL-terminated right
+  // after the view and owned by the builder: it stays valid until the next call.
   std::optional<std::string_view> path(const xmlNode* node);
 
   // The same text as a new xmlMalloc'd string (null when there is none).

@@ -48,10 +48,7 @@ constexpr int look_ahead = 16;
 // comments and (for an element in a default namespace) all elements have a
 // class of their own; elements and processing instructions are classed by
 // name and namespace prefix.
-enum FixedClass : int { texts,
-                        comments,
-                        all_elements,
-                        first_named_class };
+enum FixedClass : int { texts, comments, all_elements, first_named_class };
 
 struct ClassKey {
   xmlElementType kind;
@@ -136,17 +133,13 @@ class ClassTable {
 int like_class(const xmlNode* node, ClassTable& classes) {
   switch (node->type) {
     case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-      return texts;
-    case XML_COMMENT_NODE:
-      return comments;
+    case XML_CDATA_SECTION_NODE: return texts;
+    case XML_COMMENT_NODE: return comments;
     case XML_ELEMENT_NODE:
       if (node->ns != nullptr && node->ns->prefix == nullptr) return all_elements;
       return classes.of(node);
-    case XML_PI_NODE:
-      return classes.of(node);
-    default:
-      return -1;
+    case XML_PI_NODE: return classes.of(node);
+    default: return -1;
   }
 }
 
@@ -161,8 +154,7 @@ void count_into(std::vector<int>& sizes, const xmlNode* node, ClassTable& classe
 }
 
 int position_from(int likeBefore, bool likeAfter) {
-  return likeBefore > 0 ? likeBefore + 1 : likeAfter ? 1
-                                                     : 0;
+  return likeBefore > 0 ? likeBefore + 1 : likeAfter ? 1 : 0;
 }
 
 // The running counts of one parent's children, for nodes asked in document
@@ -393,7 +385,8 @@ size_t NodePathBuilder::State::cut_length(bool documentStep) const {
     length = std::min(length + stepLength, capacity - 1);
   };
   put_in_front(ownStep.size());
-  for (size_t i = chain.size(); i-- > 0;) put_in_front(chain[i].end - (i > 0 ? chain[i - 1].end : 0));
+  for (size_t i = chain.size(); i-- > 0;)
+    put_in_front(chain[i].end - (i > 0 ? chain[i - 1].end : 0));
   if (documentStep) put_in_front(1);
   return length;
 }
@@ -426,8 +419,8 @@ std::optional<std::string_view> NodePathBuilder::State::path(const xmlNode* node
   if (documentStep) out += '/';
   out += chainText;
   out += ownStep;
-  const bool mayBeCut = ownStep.size() >= shortest_step_that_may_be_cut ||
-                        (!chain.empty() && chain.back().mayBeCut);
+  const bool mayBeCut =
+      ownStep.size() >= shortest_step_that_may_be_cut || (!chain.empty() && chain.back().mayBeCut);
   if (mayBeCut && mode == NodePathMode::listing) out.resize(cut_length(documentStep));
   return std::string_view(out);
 }

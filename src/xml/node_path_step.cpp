@@ -25,10 +25,8 @@ bool takes_position(const xmlNode* node) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-      return true;
-    default:
-      return false;
+    case XML_PI_NODE: return true;
+    default: return false;
   }
 }
 
@@ -39,18 +37,14 @@ bool is_like(const xmlNode* node, const xmlNode* sibling) {
       if (in_default_namespace(node)) return true;
       // Namespaces are told apart by their prefix alone, never by their URI.
       return xmlStrEqual(node->name, sibling->name) &&
-             (sibling->ns == node->ns ||
-              (sibling->ns != nullptr && node->ns != nullptr &&
-               xmlStrEqual(node->ns->prefix, sibling->ns->prefix)));
+             (sibling->ns == node->ns || (sibling->ns != nullptr && node->ns != nullptr &&
+                                          xmlStrEqual(node->ns->prefix, sibling->ns->prefix)));
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
       return sibling->type == XML_TEXT_NODE || sibling->type == XML_CDATA_SECTION_NODE;
-    case XML_COMMENT_NODE:
-      return sibling->type == XML_COMMENT_NODE;
-    case XML_PI_NODE:
-      return sibling->type == XML_PI_NODE && xmlStrEqual(node->name, sibling->name);
-    default:
-      return false;
+    case XML_COMMENT_NODE: return sibling->type == XML_COMMENT_NODE;
+    case XML_PI_NODE: return sibling->type == XML_PI_NODE && xmlStrEqual(node->name, sibling->name);
+    default: return false;
   }
 }
 
@@ -73,8 +67,7 @@ StepName step_name(const xmlNode* node) {
   };
   switch (node->type) {
     case XML_DOCUMENT_NODE:
-    case XML_HTML_DOCUMENT_NODE:
-      return whole("/", "");
+    case XML_HTML_DOCUMENT_NODE: return whole("/", "");
     case XML_ELEMENT_NODE:
       if (node->ns == nullptr) return whole("/", printable(node->name));
       if (node->ns->prefix == nullptr) return whole("/", "*");
@@ -84,14 +77,10 @@ StepName step_name(const xmlNode* node) {
       if (node->ns->prefix == nullptr) return {"/@", {printable(node->name), "", ""}, true};
       return {"/@", {printable(node->ns->prefix), ":", printable(node->name)}, true};
     case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-      return whole("/", "text()");
-    case XML_COMMENT_NODE:
-      return whole("/", "comment()");
-    case XML_PI_NODE:
-      return {"/", {"processing-instruction('", printable(node->name), "')"}, true};
-    default:
-      return whole("?", "");
+    case XML_CDATA_SECTION_NODE: return whole("/", "text()");
+    case XML_COMMENT_NODE: return whole("/", "comment()");
+    case XML_PI_NODE: return {"/", {"processing-instruction('", printable(node->name), "')"}, true};
+    default: return whole("?", "");
   }
 }
 

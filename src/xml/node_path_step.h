@@ -1,6 +1,6 @@
 // The rules for one step of a node path, shared by the path builder and the
-// step-by-step reference the suites check it against: what a node contributes (separator, name, position
-// index) and which node the walk visits next.
+// step-by-step reference the suites check it against: what a node contributes (separator, name,
+// position index) and which node the walk visits next.
 #pragma once
 
 #include <libxml/tree.h>

@@ -28,8 +28,8 @@ int evaluate_then(double fileID, const StringArg& xPath, const StringArg& namesp
   const std::string expression = xPath.text();
   const std::string namespaceText = namespaces.text();
   int code = 0;
-  const xml::XPathObject value = execute_xpath_expression(
-      document->doc(), xml::bytes(expression), xml::bytes(namespaceText), &code);
+  const xml::XPathObject value = execute_xpath_expression(document->doc(), xml::bytes(expression),
+                                                          xml::bytes(namespaceText), &code);
   if (code != 0) return code;
   return use(document->doc(), value.get());
 }

@@ -16,7 +16,8 @@ DelimiterSet delimiters_of(std::string_view argument) {
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,
               const DelimiterSet& delimiters) {
   tokens.clear();
-  for_each_token(text, length, delimiters, [&tokens](std::string_view token) { tokens.push_back(token); });
+  for_each_token(text, length, delimiters,
+                 [&tokens](std::string_view token) { tokens.push_back(token); });
 }
 
 void Tokenize(const char* text, uint64_t length, std::vector<std::string_view>& tokens,

@@ -29,7 +29,8 @@ DelimiterSet delimiters_of(std::string_view argument);
 // text[0, length), in order, as a view into `text`. Linear in `length`, and
 // keeps nothing: a node of a million tokens is split without a list of them.
 template <typename Visit>
-void for_each_token(const char* text, uint64_t length, const DelimiterSet& delimiters, Visit&& visit) {
+void for_each_token(const char* text, uint64_t length, const DelimiterSet& delimiters,
+                    Visit&& visit) {
   const auto isDelimiter = [&](uint64_t at) {
     return delimiters.contains(static_cast<unsigned char>(text[at]));
   };

@@ -38,7 +38,9 @@ struct NotNumbers {
   }
 };
 
-std::string tokens_text(size_t count) { return std::to_string(count) + (count == 1 ? " token" : " tokens"); }
+std::string tokens_text(size_t count) {
+  return std::to_string(count) + (count == 1 ? " token" : " tokens");
+}
 
 // The first `bytes` bytes of `text` or fewer, never cutting a UTF-8 sequence.
 std::string_view head_of(std::string_view text, size_t bytes) {
@@ -67,10 +69,12 @@ void report(const NotNumbers& notNumbers, size_t total) {
 // content of a node that libxml2 must put together is made once a pass.
 // Sets *total to the count of all tokens.
 int write_numbers(const xmlNodeSet* nodes, const DelimiterSet& delimiters, size_t* total) {
-  const size_t count = nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  const size_t count =
+      nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
   waveHndl nodesWave = nullptr;
   double* firstPoints = nullptr;
-  if (const int code = make_number_wave(&nodesWave, kNodesWave, count + 1, &firstPoints)) return code;
+  if (const int code = make_number_wave(&nodesWave, kNodesWave, count + 1, &firstPoints))
+    return code;
   size_t tokens = 0;
   for (size_t j = 0; j < count; ++j) {
     firstPoints[j] = static_cast<double>(tokens);
@@ -112,7 +116,8 @@ int XMLnumWaveFmXPath(XMLWaveXPathStruct* p) {
   const StringArg delimiter(p->delimiter);
   const QuerySteps steps{nullptr, [p, &delimiter](xmlDoc*, xmlNodeSet* selection) {
                            size_t total = 0;
-                           const int code = write_numbers(selection, delimiters_of(delimiter.text()), &total);
+                           const int code =
+                               write_numbers(selection, delimiters_of(delimiter.text()), &total);
                            p->result = static_cast<double>(total);
                            return code;
                          }};

@@ -11,9 +11,8 @@ int XMLstrFmXPath(XMLstrFmXpathStruct* p) {
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
   const StringArg options(p->options);  // must be present; its text changes nothing
-  const QuerySteps steps{[p] { return new_string_result(p->result); },
-                         [p](xmlDoc*, xmlNodeSet* selection) {
-                           return store_joined_text(selection, p->result);
-                         }};
+  const QuerySteps steps{
+      [p] { return new_string_result(p->result); },
+      [p](xmlDoc*, xmlNodeSet* selection) { return store_joined_text(selection, p->result); }};
   return run_query(p->fileID, xPath, namespaces, {&options}, steps);
 }

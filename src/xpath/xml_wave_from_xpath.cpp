@@ -111,7 +111,8 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
 }
 
 int write_waves(const xmlNodeSet* nodes, const StringArg& delimiter) {
-  const size_t count = nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  const size_t count =
+      nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
   if (const int code = write_node_paths(nodes, count)) return code;
   return write_contents(nodes, count, delimiters_of(delimiter.text()));
 }

@@ -15,7 +15,8 @@ namespace vardex_test {
 
 class FakeWave : public xophost::Wave {
  public:
-  FakeWave(std::string name, std::array<CountInt, MAX_DIMENSIONS> dims, std::vector<std::string> cells)
+  FakeWave(std::string name, std::array<CountInt, MAX_DIMENSIONS> dims,
+           std::vector<std::string> cells)
       : name_(std::move(name)), dims_(dims), cells_(std::move(cells)) {}
   FakeWave(std::string name, std::array<CountInt, MAX_DIMENSIONS> dims, std::vector<double> numbers)
       : name_(std::move(name)), dims_(dims), type_(NT_FP64), numbers_(std::move(numbers)) {}
@@ -23,7 +24,8 @@ class FakeWave : public xophost::Wave {
   int type() const override { return type_; }
   std::array<CountInt, MAX_DIMENSIONS> dimensions() const override { return dims_; }
   CountInt points() const override { return static_cast<CountInt>(cells_.size()); }
-  const std::string& cell(IndexInt row, IndexInt column, IndexInt layer, IndexInt chunk) const override {
+  const std::string& cell(IndexInt row, IndexInt column, IndexInt layer,
+                          IndexInt chunk) const override {
     const auto size = [&](int d) { return std::max<CountInt>(dims_[d], 1); };
     return cells_[row + size(0) * (column + size(1) * (layer + size(2) * chunk))];
   }
@@ -42,8 +44,8 @@ class FakeHost : public xophost::cli::HostLink {
  public:
   using Body = std::function<xophost::CallOutcome(FakeHost&, const std::vector<xophost::Value>&)>;
 
-  void define(const std::string& name, std::vector<xophost::Kind> parameters,
-              xophost::Kind result, Body body) {
+  void define(const std::string& name, std::vector<xophost::Kind> parameters, xophost::Kind result,
+              Body body) {
     const int index = static_cast<int>(resources_.functions.size());
     resources_.functions.push_back({index, name, std::move(parameters), result});
     bodies_.push_back(std::move(body));
@@ -67,7 +69,8 @@ class FakeHost : public xophost::cli::HostLink {
   }
 
   const xophost::Resources& resources() const override { return resources_; }
-  xophost::CallOutcome call(const std::string& name, const std::vector<xophost::Value>& args) override {
+  xophost::CallOutcome call(const std::string& name,
+                            const std::vector<xophost::Value>& args) override {
     calls.push_back(name);
     for (const auto& f : resources_.functions)
       if (f.name == name) return bodies_[f.index](*this, args);
@@ -92,7 +95,9 @@ class FakeHost : public xophost::cli::HostLink {
     const auto found = waves_.find(xophost::name_key(name));
     return found == waves_.end() ? nullptr : &found->second;
   }
-  bool kill_wave(const std::string& name) override { return waves_.erase(xophost::name_key(name)) > 0; }
+  bool kill_wave(const std::string& name) override {
+    return waves_.erase(xophost::name_key(name)) > 0;
+  }
   std::vector<std::string> take_touched_waves() override { return std::exchange(touched_, {}); }
 
   std::vector<std::string> calls;

@@ -33,24 +33,23 @@ class InterpreterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host.add_error(10013, "The name is not a valid XML name");
-    host.define("Open", {Kind::string}, Kind::number,
-                [](FakeHost&, const std::vector<Value>&) { return CallOutcome{0, 3.0}; });
+    host.define("Open", {Kind::string}, Kind::number, [](FakeHost&, const std::vector<Value>&) {
+      return CallOutcome{0, 3.0};
+    });
     host.define("Join", {Kind::string, Kind::string}, Kind::string,
                 [](FakeHost&, const std::vector<Value>& a) {
                   const Text& x = std::get<Text>(a[0]);
                   const Text& y = std::get<Text>(a[1]);
                   return CallOutcome{0, x && y ? Text(*x + *y) : Text()};
                 });
-    host.define("Fail", {Kind::number}, Kind::number,
-                [](FakeHost& h, const std::vector<Value>& a) {
-                  h.notice("Fail: about to fail\r");
-                  return CallOutcome{static_cast<int>(std::get<double>(a[0])), -1.0};
-                });
-    host.define("Say", {Kind::string}, Kind::number,
-                [](FakeHost& h, const std::vector<Value>& a) {
-                  h.notice(*std::get<Text>(a[0]));
-                  return CallOutcome{0, 0.0};
-                });
+    host.define("Fail", {Kind::number}, Kind::number, [](FakeHost& h, const std::vector<Value>& a) {
+      h.notice("Fail: about to fail\r");
+      return CallOutcome{static_cast<int>(std::get<double>(a[0])), -1.0};
+    });
+    host.define("Say", {Kind::string}, Kind::number, [](FakeHost& h, const std::vector<Value>& a) {
+      h.notice(*std::get<Text>(a[0]));
+      return CallOutcome{0, 0.0};
+    });
     host.define("Table", {}, Kind::number, [](FakeHost& h, const std::vector<Value>&) {
       h.make_wave("M_grid", {2, 2, 0, 0}, std::vector<std::string>{"a", "b", "wide cell", ""});
       h.make_wave("W_none", {0, 0, 0, 0}, std::vector<std::string>{});
@@ -104,8 +103,7 @@ TEST_F(InterpreterTest, ScriptsPrintWhatIgorWould) {
   };
   for (const Case& c : cases) {
     const Outcome r = run(c.script);
-    EXPECT_EQ(r.status, 0) << c.script << "\n"
-                           << r.err;
+    EXPECT_EQ(r.status, 0) << c.script << "\n" << r.err;
     EXPECT_EQ(r.out, c.out) << c.script;
   }
 }
@@ -114,7 +112,8 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
   const Case cases[] = {
       // syntax, with line and column
       {"Print 1 +", "script:1:10: error: expected a value, found the end of the line"},
-      {"Print 1\nPrint \"a\\qb\"", "script:2:9: error: unknown escape \\q (write \\\\ for a backslash)"},
+      {"Print 1\nPrint \"a\\qb\"",
+       "script:2:9: error: unknown escape \\q (write \\\\ for a backslash)"},
       {"Print \"open", "script:1:7: error: string without its closing quote"},
       {"Variable = 3", "script:1:10: error: expected a name to declare, found '='"},
       {"Print 1 2", "script:1:9: error: expected the end of the statement, found the number 2"},
@@ -129,9 +128,10 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       // characters quoted whole, bytes that are not UTF-8 (or not visible) escaped
       {"Print \xC3\xA9", "script:1:7: error: unexpected character '\xC3\xA9'"},
       {"Print 1, \xF0\x9F\x98\x80", "script:1:10: error: unexpected character '\xF0\x9F\x98\x80'"},
-      {"Print \"\\\xC3\xA9\"", "script:1:8: error: unknown escape \\\xC3\xA9 (write \\\\ for a backslash)"},
+      {"Print \"\\\xC3\xA9\"",
+       "script:1:8: error: unknown escape \\\xC3\xA9 (write \\\\ for a backslash)"},
       {"Print \xFF", "script:1:7: error: unexpected character '\\xff'"},
-      {"Print \xC3", "script:1:7: error: unexpected character '\\xc3'"},          // cut off by the line end
+      {"Print \xC3", "script:1:7: error: unexpected character '\\xc3'"},  // cut off by the line end
       {"Print \xE0\x80\x80", "script:1:7: error: unexpected character '\\xe0'"},  // overlong
       {"Print \x01", "script:1:7: error: unexpected character '\\x01'"},
       // calls checked against the declared kinds
@@ -139,7 +139,8 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Open()", "script:1:1: error: Open takes 1 parameter (string), not 0"},
       {"Print Join(\"a\")", "script:1:7: error: Join takes 2 parameters (string, string), not 1"},
       {"Open(1)", "script:1:6: error: Open: parameter 1 must be a string, not a number"},
-      {"Variable x\nJoin(\"a\", x)", "script:2:11: error: Join: parameter 2 must be a string, not a number"},
+      {"Variable x\nJoin(\"a\", x)",
+       "script:2:11: error: Join: parameter 2 must be a string, not a number"},
       // a call the host cannot make: an error of the whole line
       {"Print 1\nUnreachable(1)",
        "script:2: error: Unreachable: the module gave no address for Unreachable"},
@@ -152,7 +153,8 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Variable v\nString v", "script:2:8: error: 'v' already exists as a Variable"},
       {"Variable Open", "script:1:10: error: 'Open' is the name of an external function"},
       {"Variable nan", "script:1:10: error: 'nan' is a reserved word"},
-      {"Print 1 + \"a\"", "script:1:9: error: '+' needs two numbers or two strings, not a number and a string"},
+      {"Print 1 + \"a\"",
+       "script:1:9: error: '+' needs two numbers or two strings, not a number and a string"},
       {"Print \"a\" - \"b\"", "script:1:11: error: '-' needs numbers; only '+' joins strings"},
       {"String n\nPrint n + \"x\"", "script:2:9: error: '+' cannot join Igor's null string"},
       {"Edit M_none", "script:1:6: error: no wave named 'M_none'"},
@@ -176,8 +178,9 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
 // evaluates; one level more, or thousands, is a syntax error at the token
 // that opens the first level too many, before the first line runs.
 TEST_F(InterpreterTest, NestingBeyondTheLimitIsASyntaxErrorBeforeAnythingRuns) {
-  host.define("Same", {Kind::number}, Kind::number,
-              [](FakeHost&, const std::vector<Value>& a) { return CallOutcome{0, a[0]}; });
+  host.define("Same", {Kind::number}, Kind::number, [](FakeHost&, const std::vector<Value>& a) {
+    return CallOutcome{0, a[0]};
+  });
   const struct {
     const char* shape;
     std::vector<std::string> openers, closers;  // level i uses entry i % size
@@ -229,15 +232,17 @@ TEST_F(InterpreterTest, LongFlatChainsEvaluateFromTheLeft) {
       {"Print 0" + repeated("-1", 30000), "-30000\n"},
       {"Print 1" + repeated("+2*3", 30000), "180001\n"},
       {"Print 3" + repeated("*2/2", 30000), "3\n"},
-      {"String s = \"a\"" + repeated("+\"bc\"", 30000) + "\nPrint s", "a" + repeated("bc", 30000) + "\n"},
+      {"String s = \"a\"" + repeated("+\"bc\"", 30000) + "\nPrint s",
+       "a" + repeated("bc", 30000) + "\n"},
   };
   for (const auto& c : cases) {
     const Outcome r = run(c.script);
     EXPECT_EQ(r.out, c.out) << c.script.substr(0, 40);
   }
   const Outcome r = run("Print 1" + repeated("+1", 30000) + "+\"a\"");
-  EXPECT_EQ(r.err, "script:1:" + std::to_string(8 + 2 * 30000) +
-                       ": error: '+' needs two numbers or two strings, not a number and a string\n");
+  EXPECT_EQ(r.err,
+            "script:1:" + std::to_string(8 + 2 * 30000) +
+                ": error: '+' needs two numbers or two strings, not a number and a string\n");
 }
 
 // What many editors write at the start of a UTF-8 file is skipped there, and
@@ -267,9 +272,9 @@ TEST_F(InterpreterTest, SyntaxErrorRunsNothingAndFailureStopsTheScript) {
 
 // Wave names are matched without regard to case, as the real host matches them.
 TEST_F(InterpreterTest, WavesPrintAsTables) {
-  const Outcome r = run(
-      "Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves w_NONE, M_grid\n"
-      "KillWaves/Z M_grid\nEdit M_grid");
+  const Outcome r =
+      run("Table()\nPrint M_grid\nEdit m_GRID\nPrint W_none\nKillWaves w_NONE, M_grid\n"
+          "KillWaves/Z M_grid\nEdit M_grid");
   const std::string table =
       "M_grid: text wave, 2 rows x 2 columns\n"
       "row | 0 | 1\n"
@@ -288,7 +293,8 @@ TEST_F(InterpreterTest, NumericWavesShowAndSumTheirPoints) {
     h.make_wave("W_two", {2, 0, 0, 0}, std::vector<double>{0.25, 2});
     return CallOutcome{0, 3.0};
   });
-  const Outcome r = run("Numbers()\nEdit W_n\nPrint sum(W_two), sum(w_N)\nTable()\nPrint sum(M_grid)");
+  const Outcome r =
+      run("Numbers()\nEdit W_n\nPrint sum(W_two), sum(w_N)\nTable()\nPrint sum(M_grid)");
   EXPECT_EQ(r.out,
             "W_n: numeric wave, 3 rows\n"
             "row | 0\n"
@@ -298,19 +304,20 @@ TEST_F(InterpreterTest, NumericWavesShowAndSumTheirPoints) {
             "  2 | 1e+07\n"
             "2.25 -inf\n");
   EXPECT_EQ(r.err, "script:5:11: error: sum needs a numeric wave; 'M_grid' is a text wave\n");
-  EXPECT_NE(r.transcript.find("{\"name\": \"W_n\", \"dims\": [3], \"cells\": [1.5, \"-Inf\", 10000000]}"),
-            std::string::npos)
+  EXPECT_NE(
+      r.transcript.find("{\"name\": \"W_n\", \"dims\": [3], \"cells\": [1.5, \"-Inf\", 10000000]}"),
+      std::string::npos)
       << r.transcript;
 }
 
 TEST_F(InterpreterTest, TranscriptRecordsCallsAndMessages) {
-  const Outcome r = run(
-      "String n\n"
-      "Print Join(\"\\r\", n)\n"
-      "Open(\"caf\\303\\251 \\377\")\n"
-      "Table()\n"
-      "NewExperiment\n"
-      "Say(\"a\\r\"); Say(\"b\")\n");
+  const Outcome r =
+      run("String n\n"
+          "Print Join(\"\\r\", n)\n"
+          "Open(\"caf\\303\\251 \\377\")\n"
+          "Table()\n"
+          "NewExperiment\n"
+          "Say(\"a\\r\"); Say(\"b\")\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(host.messages, (std::vector<int>{4, 12}));
   EXPECT_EQ(r.transcript,
@@ -331,11 +338,12 @@ TEST_F(InterpreterTest, TranscriptRecordsCallsAndMessages) {
 }
 
 TEST_F(InterpreterTest, TranscriptKeepsOddNumbersAndFailingCalls) {
-  host.define("Echo", {Kind::number}, Kind::number,
-              [](FakeHost&, const std::vector<Value>& a) { return CallOutcome{0, a[0]}; });
-  const Outcome r = run(
-      "Echo(-Inf); Echo(NaN); Echo(Inf); Echo(0.1); Echo(-1e300); Echo(-0)\n"
-      "Fail(10008)\nPrint 2");
+  host.define("Echo", {Kind::number}, Kind::number, [](FakeHost&, const std::vector<Value>& a) {
+    return CallOutcome{0, a[0]};
+  });
+  const Outcome r =
+      run("Echo(-Inf); Echo(NaN); Echo(Inf); Echo(0.1); Echo(-1e300); Echo(-0)\n"
+          "Fail(10008)\nPrint 2");
   EXPECT_EQ(r.status, 1);
   std::string expected;
   for (const char* n : {"\"-Inf\"", "\"NaN\"", "\"Inf\"", "0.1", "-1e+300", "-0"})

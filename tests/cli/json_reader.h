@@ -13,12 +13,7 @@
 namespace vardex_test::json {
 
 struct Value {
-  enum class Type { null,
-                    boolean,
-                    number,
-                    string,
-                    array,
-                    object } type = Type::null;
+  enum class Type { null, boolean, number, string, array, object } type = Type::null;
   bool boolean = false;
   double number = 0;
   std::string text;
@@ -54,7 +49,8 @@ class Reader {
     throw std::runtime_error(what + " at byte " + std::to_string(pos_));
   }
   void space() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
+    while (pos_ < s_.size() &&
+           (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
       ++pos_;
   }
   bool take(char c) {

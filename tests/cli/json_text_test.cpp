@@ -19,7 +19,8 @@ TEST(JsonText, StringsKeepValidUtf8AndEscapeEveryOtherByte) {
       {"plain", "\"plain\""},
       {"q\"b\\\r\n\t", R"("q\"b\\\r\n\t")"},
       {std::string("\x01\x1f\x7f", 3) + std::string(1, '\0'), R"("\u0001\u001f\u007f\u0000")"},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
       {"\xFF\xFE", R"("\udcff\udcfe")"},
       {"\xC0\x80", R"("\udcc0\udc80")"},                      // overlong NUL
       {"\xE0\x80\xAF", R"("\udce0\udc80\udcaf")"},            // overlong slash

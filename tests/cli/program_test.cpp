@@ -30,9 +30,7 @@ std::string read_text(const fs::path& path) {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = make_temporary_folder("vardex-cli");
-  }
+  void SetUp() override { dir_ = make_temporary_folder("vardex-cli"); }
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -198,7 +196,8 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
       {"Variable f = XMLcreateFile(\"new.xml\", \"1st\", \"\", \"\")", "",
        "s.txt:1: error: XMLcreateFile failed with code 10013: " + error_text(10013)},
       // Nesting too deep is found before the first line runs.
-      {"Print 1\nPrint " + repeated("(", 30000) + "1" + repeated(")", 30000), "", "s.txt:2:263" + tooDeep},
+      {"Print 1\nPrint " + repeated("(", 30000) + "1" + repeated(")", 30000), "",
+       "s.txt:2:263" + tooDeep},
       {"Print 1\nPrint " + repeated("-", 30000) + "1", "", "s.txt:2:263" + tooDeep},
       {"Print 1\nPrint " + repeated("XMLcloseFile(", 30000) + "-1, 0" + repeated(", 0)", 30000), "",
        "s.txt:2:" + std::to_string(7 + 256 * 13) + tooDeep},
@@ -206,7 +205,8 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
   // A colon path above its volume is a path that cannot be opened, where
   // colon paths have volumes to climb above.
   if (kColonPathAboveItsVolume)
-    cases.push_back({std::string("Variable f = XMLopenFile(\"") + kColonPathAboveItsVolume + "\")", "",
+    cases.push_back({std::string("Variable f = XMLopenFile(\"") + kColonPathAboveItsVolume + "\")",
+                     "",
                      "s.txt:1: error: XMLopenFile failed with code 606: " +
                          std::string(xophost::host_error_text(FILE_OPEN_ERROR))});
   for (const auto& c : cases) {
@@ -239,7 +239,9 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
 
   ProgramRun r = run({"--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("usage: xophost [--xop PATH] [--transcript FILE] [--version] [SCRIPT | -]", 0), 0u);
+  EXPECT_EQ(
+      r.out.rfind("usage: xophost [--xop PATH] [--transcript FILE] [--version] [SCRIPT | -]", 0),
+      0u);
 
   // The release of libxml2 the module is built with, as the build names it.
   r = run({"--version"});
@@ -265,7 +267,8 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
 
   r = run({"--transcript", "no-such-dir/t.jsonl", "-"}, "Print 1");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("xophost: cannot write the transcript no-such-dir/t.jsonl", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("xophost: cannot write the transcript no-such-dir/t.jsonl", 0), 0u)
+      << r.err;
 
   // A value joined by '=', and '--' before a script whose name begins with '-'.
   r = run({"--xop=./nothing.xop", "-"}, "Print 1");
@@ -276,7 +279,8 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
   const std::string module = fs::absolute(VARDEX_MODULE_PATH).u8string();
   r = run({"--xop=" + module, "--transcript=t.jsonl", "--", "-dash.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
+  EXPECT_EQ(r.out,
+            "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
   EXPECT_NE(read_text(dir_ / "t.jsonl").find("\"call\": \"XMLopenFile\""), std::string::npos);
   r = run({"-dash.txt"});
   EXPECT_EQ(r.status, 2);

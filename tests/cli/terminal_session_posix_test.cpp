@@ -73,7 +73,8 @@ class Terminal {
  private:
   int count(const std::string& text) const {
     int n = 0;
-    for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
+    for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1))
+      ++n;
     return n;
   }
   bool read_some() {
@@ -112,7 +113,8 @@ TEST(TerminalSessionTest, EditsRecallsAndSurvivesErrors) {
   ASSERT_TRUE(terminal.wait_for("error: expected a value, found the end of the line"))
       << terminal.output();
   at_prompt("XMLopenFile(\"gone.xml\")\r");
-  ASSERT_TRUE(terminal.wait_for("XMLopenfile: File(path) to open doesn't exist")) << terminal.output();
+  ASSERT_TRUE(terminal.wait_for("XMLopenfile: File(path) to open doesn't exist"))
+      << terminal.output();
   // Line editing: type, go left and fix the line; then recall an earlier line.
   at_prompt("Print 1\x1b[D2\r");
   ASSERT_TRUE(terminal.wait_for("\n21")) << terminal.output();

@@ -42,8 +42,10 @@ TEST_F(BackslashSchemaLocationsTest, EachFormLoadsTheFileItNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     const std::string schema = temp_path("main\\including.xsd");
-    write_file(schema, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:include schemaLocation=")" +
-                           c.location + R"("/></xs:schema>)");
+    write_file(
+        schema,
+        R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:include schemaLocation=")" +
+            c.location + R"("/></xs:schema>)");
     const double fileID = open_xml("<" + std::string(c.root) + "/>");
     xophost::clear_history();
     const CallOutcome outcome = call("XMLschemaValidate", {fileID, schema});

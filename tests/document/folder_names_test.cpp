@@ -21,8 +21,8 @@ class FolderNamesTest : public ModuleTest {
   }
 
   std::string write_schema(const std::string& path, const std::string& body) {
-    write_file(path, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)" + body +
-                         "</xs:schema>");
+    write_file(
+        path, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)" + body + "</xs:schema>");
     return path;
   }
 };

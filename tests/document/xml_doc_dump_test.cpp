@@ -94,9 +94,13 @@ TEST_F(XMLdocDumpTest, PrintsEveryDocumentAsUtf8) {
     std::string printed;
   } cases[] = {
       {"UTF-16 with a byte-order mark", utf16,
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<r a=\"\xC3\xA9\">caf\xC3\xA9 \xE6\xBC\xA2\xE5\xAD\x97</r>\r"},
-      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><r a=\"\xE9\">caf\xE9</r>",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r<r a=\"\xC3\xA9\">caf\xC3\xA9</r>\r"},
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<r a=\"\xC3\xA9\">caf\xC3\xA9 "
+       "\xE6\xBC\xA2\xE5\xAD\x97</r>\r"},
+      {"ISO-8859-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><r "
+       "a=\"\xE9\">caf\xE9</r>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r<r "
+       "a=\"\xC3\xA9\">caf\xC3\xA9</r>\r"},
       {"no encoding declared", "<r a=\"\xC3\xA9\">caf\xC3\xA9 &#x6F22;</r>",
        "<?xml version=\"1.0\"?>\r<r a=\"\xC3\xA9\">caf\xC3\xA9 \xE6\xBC\xA2</r>\r"},
   };

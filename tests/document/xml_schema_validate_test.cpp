@@ -75,12 +75,20 @@ TEST_F(XMLschemaValidateTest, AnswersOneForAValidDocumentAndZeroWithItsReasonsFo
     double result;
     std::vector<std::string> history;
   } cases[] = {
-      {R"(<catalog><book id="1"><title>A</title></book><book id="2"><title/></book></catalog>)", 1, {}},
-      {R"(<catalog><book id="0"><title>A</title></book></catalog>)", 0, {"doc.xml:1: Element 'book', attribute 'id': '0' is not a valid value of the atomic type "
-                                                                         "'xs:positiveInteger'.\r"}},
-      {R"(<catalog><book id="1"/></catalog>)", 0, {"doc.xml:1: Element 'book': Missing child element(s). Expected is ( title ).\r"}},
-      {R"(<shelf/>)", 0, {"doc.xml:1: Element 'shelf': No matching global declaration available for the "
-                          "validation root.\r"}},
+      {R"(<catalog><book id="1"><title>A</title></book><book id="2"><title/></book></catalog>)",
+       1,
+       {}},
+      {R"(<catalog><book id="0"><title>A</title></book></catalog>)",
+       0,
+       {"doc.xml:1: Element 'book', attribute 'id': '0' is not a valid value of the atomic type "
+        "'xs:positiveInteger'.\r"}},
+      {R"(<catalog><book id="1"/></catalog>)",
+       0,
+       {"doc.xml:1: Element 'book': Missing child element(s). Expected is ( title ).\r"}},
+      {R"(<shelf/>)",
+       0,
+       {"doc.xml:1: Element 'shelf': No matching global declaration available for the "
+        "validation root.\r"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
@@ -106,8 +114,17 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
     int code;
     std::vector<std::string> history;
   } cases[] = {
-      {"not XML", write_schema("just some text\n", "text.xsd"), nullptr, SCHEMA_NOT_PARSEABLE, {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
-      {"XML but no schema", write_schema("<notaschema/>", "plain.xsd"), nullptr, SCHEMA_PARSE_FAILED, {"plain.xsd: The XML document '" + temp_path("plain.xsd") + "' is not a schema document.\r"}},
+      {"not XML",
+       write_schema("just some text\n", "text.xsd"),
+       nullptr,
+       SCHEMA_NOT_PARSEABLE,
+       {"text.xsd:1:1: Start tag expected, '<' not found\r"}},
+      {"XML but no schema",
+       write_schema("<notaschema/>", "plain.xsd"),
+       nullptr,
+       SCHEMA_PARSE_FAILED,
+       {"plain.xsd: The XML document '" + temp_path("plain.xsd") +
+        "' is not a schema document.\r"}},
       {"schema naming an undefined type",
        write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
                          <xs:element name="catalog" type="undefinedType"/></xs:schema>)",
@@ -130,7 +147,11 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
       {"null string", null_string, nullptr, USING_NULL_STRVAR, {}},
       {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, {}},
       {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, {}},
-      {"colon path conversion fails", colon_path_of(write_schema(kCatalogSchema)), kColonPathConversion, FILE_OPEN_ERROR, {}},
+      {"colon path conversion fails",
+       colon_path_of(write_schema(kCatalogSchema)),
+       kColonPathConversion,
+       FILE_OPEN_ERROR,
+       {}},
   };
   const double fileID = open_xml(kValidCatalog);
   for (const auto& c : cases) {
@@ -209,7 +230,8 @@ TEST_F(XMLschemaValidateTest, LeavesTheDocumentAsItWas) {
     EXPECT_EQ(call("XMLlistXPath", {fileID, std::string("id('k1 k2 d')"), ""}).code, 0);
     const xophost::Wave* listing = wave("M_listXPath");
     std::vector<std::string> paths;
-    for (IndexInt row = 0; row < listing->dimensions()[0]; ++row) paths.push_back(listing->cell(row));
+    for (IndexInt row = 0; row < listing->dimensions()[0]; ++row)
+      paths.push_back(listing->cell(row));
     return paths;
   };
   const std::vector<std::string> dtdIdAlone = {"/r/a[1]"};
@@ -281,14 +303,14 @@ TEST_F(XMLschemaValidateTest, SchemasThatOnceHungOrLeakedValidate) {
     const char* invalid;
   } cases[] = {
       {"union head, integer member",
-       head + R"(<xs:simpleType name="U"><xs:union memberTypes="xs:integer xs:string"/></xs:simpleType>
+       head +
+           R"(<xs:simpleType name="U"><xs:union memberTypes="xs:integer xs:string"/></xs:simpleType>
          <xs:element name="head" type="U"/>
          <xs:element name="member" type="xs:integer" substitutionGroup="head"/>
          <xs:element name="root"><xs:complexType><xs:sequence><xs:element ref="head"/>
          </xs:sequence></xs:complexType></xs:element></xs:schema>)",
        "<root><member>12</member></root>", "<root><member>twelve</member></root>"},
-      {"annotated notation",
-       head + R"(<xs:notation name="jpeg" public="image/jpeg"><xs:annotation>
+      {"annotated notation", head + R"(<xs:notation name="jpeg" public="image/jpeg"><xs:annotation>
          <xs:documentation>JPEG</xs:documentation></xs:annotation></xs:notation>
          <xs:element name="root" type="xs:integer"/></xs:schema>)",
        "<root>1</root>", "<root>one</root>"},
@@ -372,12 +394,16 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
     std::string schema;
     std::string reason;  // the one line printed
   } cases[] = {
-      {"include of a URL", head + "<xs:include schemaLocation=\"" + server.url("a.xsd") + "\"/>" + element,
+      {"include of a URL",
+       head + "<xs:include schemaLocation=\"" + server.url("a.xsd") + "\"/>" + element,
        not_included(server.url("a.xsd"))},
       // libxml2 itself only warns about an import it cannot load; that
       // warning is the reason then.
-      {"import of a URL", head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" + server.url("b.xsd") + "\"/>" + element,
-       "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}import': Failed to locate a schema at "
+      {"import of a URL",
+       head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" + server.url("b.xsd") + "\"/>" +
+           element,
+       "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}import': Failed to locate a schema "
+       "at "
        "location '" +
            server.url("b.xsd") + "'. Skipping the import."},
       {"local location that a catalog rewrites to a URL",
@@ -407,10 +433,9 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
 // Opening a file on a share connects to the server it names, and Windows
 // hands that server the user's credentials: a schema may name any server.
 TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShare) {
-  const std::string common =
-      write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  const std::string common = write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
     <xs:element name="catalog"/></xs:schema>)",
-                   "shared/common.xsd");
+                                          "shared/common.xsd");
   const std::string onShare = share_spelling_of(common);
   if (onShare.empty()) GTEST_SKIP() << "no share reaches a local file here";
   // Each row's schema in a file of its own beside common.xsd: the rows are
@@ -441,17 +466,20 @@ TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShar
   } cases[] = {
       {"a share that reaches the file", including(onShare), 0},
       {"a share with slashes", including("//" + elsewhere), 0},
-      {"a share with backslashes", including("\\\\vardex-no-such-server\\share\\common.xsd"), 0, backslashLines},
-      {"a long share path", including("\\\\?\\UNC\\vardex-no-such-server\\share\\common.xsd"), 0, backslashLines},
+      {"a share with backslashes", including("\\\\vardex-no-such-server\\share\\common.xsd"), 0,
+       backslashLines},
+      {"a long share path", including("\\\\?\\UNC\\vardex-no-such-server\\share\\common.xsd"), 0,
+       backslashLines},
       {"a file URL with a host", including("file://" + elsewhere), 0},
       {"a file URL with a share path", including("file://///" + elsewhere), 0},
       {"a relative include from the chosen share", share_spelling_of(including("common.xsd")), 1},
       {"a relative include from the chosen share spelt with slashes",
        with_slashes(share_spelling_of(including("common.xsd"))), 1},
       {"an include up a folder from the chosen share spelt with slashes",
-       with_slashes(share_spelling_of(write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+       with_slashes(
+           share_spelling_of(write_schema(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
       <xs:include schemaLocation="../shared/common.xsd"/></xs:schema>)",
-                                                   "sub/including.xsd"))),
+                                          "sub/including.xsd"))),
        1},
       {"the chosen schema's share named in full", share_spelling_of(including(onShare)), 1},
       {"the chosen schema's share named by a file URL with its host",

@@ -153,16 +153,18 @@ TEST_F(AddNodeTest, PrefixNothingDeclaresIsRefused) {
 // The parser reads a document kDeepestLevel elements deep, no deeper: a save
 // of one deeper would not open again.
 TEST_F(AddNodeTest, ElementDeeperThanTheParserReadsBackIsRefused) {
-  const std::vector<std::string> line = {"XMLaddNode: An element can't lie deeper than 2048 levels\r"};
+  const std::vector<std::string> line = {
+      "XMLaddNode: An element can't lie deeper than 2048 levels\r"};
   open("<a/>");
   int levels = 1;
-  for (int i = 0; i < vardex::kDeepestLevel + 10 && add("//*[not(*)]", "a", text(""), 1).code == 0; ++i)
+  for (int i = 0; i < vardex::kDeepestLevel + 10 && add("//*[not(*)]", "a", text(""), 1).code == 0;
+       ++i)
     ++levels;
   EXPECT_EQ(levels, vardex::kDeepestLevel);
   expect_refused("XMLaddNode", {fileID_, text("//*[not(*)]"), text(""), text("a"), text(""), 1.0},
                  TOO_DEEP, line, "one level deeper");
-  expect_refused("XMLaddNode", {fileID_, text("//*"), text(""), text("a"), text(""), 1.0},
-                 TOO_DEEP, line, "every level, the deepest among them");
+  expect_refused("XMLaddNode", {fileID_, text("//*"), text(""), text("a"), text(""), 1.0}, TOO_DEEP,
+                 line, "every level, the deepest among them");
   // Text and comments go into the deepest element.
   ASSERT_EQ(add("//*[not(*)]", "n", text("t"), 3).code, 0);
   ASSERT_EQ(add("//*[not(*)]", "n", text("c"), 8).code, 0);

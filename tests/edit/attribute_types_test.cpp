@@ -21,7 +21,9 @@ using AttributeTypesTest = EditTest;
 TEST_F(AttributeTypesTest, AValueTheTypeWouldChangeIsRefused) {
   const std::vector<EditCall> cases = {
       {"a leading space", "XMLsetAttr",
-       [](double id) { return std::vector<Value>{id, text("//a"), text(""), text("t"), text(" x")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//a"), text(""), text("t"), text(" x")};
+       }},
       {"two spaces in a row", "XMLsetAttr",
        [](double id) {
          return std::vector<Value>{id, text("//a"), text(""), text("t"), text("x  y")};
@@ -35,7 +37,9 @@ TEST_F(AttributeTypesTest, AValueTheTypeWouldChangeIsRefused) {
          return std::vector<Value>{id, text("//q:a"), text("q=urn:p"), text("n"), text("y ")};
        }},
       {"the attribute's content", "XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//a/@t"), text(""), text("x  y")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//a/@t"), text(""), text("x  y")};
+       }},
       {"text added to the attribute", "XMLaddNode",
        [](double id) {
          return std::vector<Value>{id, text("//a/@t"), text(""), text("n"), text(" "), 3.0};
@@ -64,8 +68,7 @@ TEST_F(AttributeTypesTest, AnyOtherValueReadsBackAsGiven) {
   open(kDocument);
   for (const Case& c : cases) {
     const std::string element = std::string(c.xPath).substr(0, 3);
-    ASSERT_EQ(call("XMLsetAttr", {fileID_, element, text(""), text(c.name), text(c.value)}).code,
-              0)
+    ASSERT_EQ(call("XMLsetAttr", {fileID_, element, text(""), text(c.name), text(c.value)}).code, 0)
         << c.xPath;
   }
   for (const char* when : {"in memory", "after reopening"}) {

@@ -62,8 +62,7 @@ TEST_F(DelNodeTest, EverythingSelectedLeavesTheDocumentRegistered) {
   // A file without a root element would not read back: the save is refused
   // until a new root is added.
   EXPECT_EQ(call("XMLSAVEFILE", {fileID_}).code, SAVE_FAILED);
-  EXPECT_EQ(call("XMLaddNode", {fileID_, text("/"), text(""), text("r"), text(""), 1.0}).code,
-            0);
+  EXPECT_EQ(call("XMLaddNode", {fileID_, text("/"), text(""), text("r"), text(""), 1.0}).code, 0);
   EXPECT_EQ(saved(), "<r/>\n");
 }
 

@@ -25,18 +25,26 @@ TEST_F(DocumentEncodingTest, TextTheEncodingLacksIsRefusedWhereItWouldBeLiteral)
   };
   const std::vector<Case> cases = {
       {"XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//comment()"), text(""), "a" + kHan}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//comment()"), text(""), "a" + kHan};
+       }},
       {"XMLsetNodeStr",
        [](double id) {
          return std::vector<Value>{id, text("//processing-instruction()"), text(""), kHan};
        }},
       {"XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//t/text()"), text(""), kHan}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//t/text()"), text(""), kHan};
+       }},
       // An element selected beside the comment is not changed either.
       {"XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//node()"), text(""), kHan}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//node()"), text(""), kHan};
+       }},
       {"XMLaddNode",
-       [](double id) { return std::vector<Value>{id, text("/r"), text(""), text("n"), kHan, 8.0}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("/r"), text(""), text("n"), kHan, 8.0};
+       }},
   };
   open(kLatin1);
   for (const Case& c : cases)

@@ -97,7 +97,7 @@ TEST_F(EditFailuresTest, InvalidNameIsRefusedBeforeTheFileId) {
   // libxml2's own check would take the bytes of "d\xff" and "\x91\x91" for
   // Latin-1 letters. A name with more than one colon, or a colon at an end,
   // is no prefixed name: a namespace-aware parser refuses it.
-  const std::vector<std::string> names = {"", "a b", "1a", "a>", "d\xff",
+  const std::vector<std::string> names = {"",         "a b",   "1a", "a>", "d\xff",
                                           "\x91\x91", "a:b:c", ":a", "a:", "1p:a"};
   for (const std::string& name : names) {
     for (const double fileID : {fileID_, fileID_ + 100}) {
@@ -128,9 +128,8 @@ TEST_F(EditFailuresTest, ANameLongerThanTheParserReadsIsRefused) {
   }
 
   EXPECT_EQ(call("XMLsetAttr", {fileID_, text("//b"), text(""), longest, text("v")}).code, 0);
-  EXPECT_EQ(call("XMLaddNode", {fileID_, text("//b"), text(""), "p:" + longest, text("c"), 1.0})
-                .code,
-            0);
+  EXPECT_EQ(
+      call("XMLaddNode", {fileID_, text("//b"), text(""), "p:" + longest, text("c"), 1.0}).code, 0);
   reopen();
   EXPECT_EQ(query("//b/@*[string-length(local-name()) = 10000000]"), "v");
   EXPECT_EQ(query("//b/p:*[string-length(local-name()) = 10000000]", "p=urn:p"), "c");
@@ -147,8 +146,8 @@ TEST_F(EditFailuresTest, NamespaceDeclarationIsNoAttributeToSet) {
 // Text that is not UTF-8, or holds characters XML does not allow, would be
 // written out byte for byte into a file that no parser reads back.
 TEST_F(EditFailuresTest, TextThatIsNoXmlTextIsRefused) {
-  for (const std::string& bad : {std::string("ctrl\x01"), std::string("\xff\xfe"),
-                                 std::string("\x91\x91")}) {
+  for (const std::string& bad :
+       {std::string("ctrl\x01"), std::string("\xff\xfe"), std::string("\x91\x91")}) {
     const auto line = [](const char* function) {
       return std::vector<std::string>{std::string(function) +
                                       ": Text must be UTF-8 made of XML characters\r"};

@@ -20,8 +20,7 @@ class EditTest : public ModuleTest {
   }
   std::string query_in(double fileID, const std::string& xPath,
                        const std::string& namespaces = "") {
-    const CallOutcome outcome =
-        call("XMLstrFmXPath", {fileID, xPath, namespaces, std::string("")});
+    const CallOutcome outcome = call("XMLstrFmXPath", {fileID, xPath, namespaces, std::string("")});
     EXPECT_EQ(outcome.code, 0) << xPath;
     return string_of(outcome).value_or("<null>");
   }

@@ -12,7 +12,8 @@ namespace vardex_test {
 namespace {
 
 const char kXmlId[] = "<r><a xml:id=\"old\">A</a><b>B</b></r>";
-const char kDtdId[] = "<!DOCTYPE r [<!ATTLIST a key ID #IMPLIED>]><r><a key=\"old\">A</a><b>B</b></r>";
+const char kDtdId[] =
+    "<!DOCTYPE r [<!ATTLIST a key ID #IMPLIED>]><r><a key=\"old\">A</a><b>B</b></r>";
 
 struct Route {
   const char* what;
@@ -24,9 +25,13 @@ struct Route {
 // Each gives the a element the ID "new" in place of "old" (or of none).
 const std::vector<Route> kRoutes = {
     {"XMLsetNodeStr on xml:id", kXmlId, "XMLsetNodeStr",
-     [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("new")}; }},
+     [](double id) {
+       return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("new")};
+     }},
     {"XMLsetNodeStr on an ID the DTD declares", kDtdId, "XMLsetNodeStr",
-     [](double id) { return std::vector<Value>{id, text("//a/@key"), text(""), text("new")}; }},
+     [](double id) {
+       return std::vector<Value>{id, text("//a/@key"), text(""), text("new")};
+     }},
     {"XMLaddNode text to xml:id", "<r><a xml:id=\"ne\">A</a><b>B</b></r>", "XMLaddNode",
      [](double id) {
        return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("n"), text("w"), 3.0};
@@ -36,7 +41,9 @@ const std::vector<Route> kRoutes = {
        return std::vector<Value>{id, text("//a"), text(""), text("xml:id"), text("new")};
      }},
     {"XMLsetAttr replacing an ID the DTD declares", kDtdId, "XMLsetAttr",
-     [](double id) { return std::vector<Value>{id, text("//a"), text(""), text("key"), text("new")}; }},
+     [](double id) {
+       return std::vector<Value>{id, text("//a"), text(""), text("key"), text("new")};
+     }},
     {"XMLsetAttr making xml:id", "<r><a>A</a><b>B</b></r>", "XMLsetAttr",
      [](double id) {
        return std::vector<Value>{id, text("//a"), text(""), text("xml:id"), text("new")};
@@ -68,9 +75,13 @@ TEST_F(IdTableTest, IdFindsTheNewValueInMemoryAndAfterReopening) {
 TEST_F(IdTableTest, FreedElementLeavesNoIdBehind) {
   const std::vector<Route> freeing = {
       {"deleting the element", "", "XMLdelNode",
-       [](double id) { return std::vector<Value>{id, text("//a"), text("")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//a"), text("")};
+       }},
       {"replacing its parent's content", "", "XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("/r"), text(""), text("t")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("/r"), text(""), text("t")};
+       }},
   };
   for (const Route& route : kRoutes) {
     for (const Route& free : freeing) {
@@ -93,9 +104,13 @@ TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
   const char* line = ": Two elements can't have the same ID\r";
   const std::vector<EditCall> cases = {
       {"the value of another element's ID", "XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("x1")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("x1")};
+       }},
       {"one value for two IDs", "XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//@*"), text(""), text("z")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//@*"), text(""), text("z")};
+       }},
       {"text that completes another element's ID", "XMLaddNode",
        [](double id) {
          return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("n"), text("1"), 3.0};
@@ -113,14 +128,15 @@ TEST_F(IdTableTest, AnIdTwoElementsWouldHoldIsRefused) {
       "<!DOCTYPE r [<!ATTLIST b key ID #IMPLIED>]>"
       "<r><a xml:id=\"x\">A</a><b key=\"x1\">B</b><c>C</c></r>");
   for (const EditCall& c : cases)
-    expect_refused(c.function, c.arguments(fileID_), DUPLICATE_ID,
-                   {std::string(c.function) + line}, c.what);
+    expect_refused(c.function, c.arguments(fileID_), DUPLICATE_ID, {std::string(c.function) + line},
+                   c.what);
   EXPECT_EQ(found("x"), "A");
   EXPECT_EQ(found("x1"), "B");
 
   // An attribute may keep its own value, and take one that another gives up
   // in the same call; an attribute that is no ID may hold any value.
-  EXPECT_EQ(call("XMLsetAttr", {fileID_, text("//a"), text(""), text("xml:id"), text("x")}).code, 0);
+  EXPECT_EQ(call("XMLsetAttr", {fileID_, text("//a"), text(""), text("xml:id"), text("x")}).code,
+            0);
   EXPECT_EQ(call("XMLaddNode",
                  {fileID_, text("//a/@xml:id | //b/@key"), text(""), text("n"), text("1"), 3.0})
                 .code,
@@ -146,17 +162,25 @@ TEST_F(IdTableTest, ARepeatedIdGoesToItsNextHolderAndIsTakenByNoOther) {
          return std::vector<Value>{id, text("//a"), text(""), text("xml:id"), text("y")};
        }},
       {"XMLsetNodeStr on the attribute", kRepeated, "XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("y")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("y")};
+       }},
       {"XMLaddNode text", kRepeated, "XMLaddNode",
        [](double id) {
          return std::vector<Value>{id, text("//a/@xml:id"), text(""), text("n"), text("1"), 3.0};
        }},
       {"XMLdelNode on the attribute", kRepeated, "XMLdelNode",
-       [](double id) { return std::vector<Value>{id, text("//a/@xml:id"), text("")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//a/@xml:id"), text("")};
+       }},
       {"XMLdelNode on the element", kRepeated, "XMLdelNode",
-       [](double id) { return std::vector<Value>{id, text("//a"), text("")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//a"), text("")};
+       }},
       {"XMLsetNodeStr on its parent", kRepeated, "XMLsetNodeStr",
-       [](double id) { return std::vector<Value>{id, text("//s"), text(""), text("t")}; }},
+       [](double id) {
+         return std::vector<Value>{id, text("//s"), text(""), text("t")};
+       }},
   };
   for (const Route& route : givingUp) {
     open(route.document);

@@ -25,16 +25,24 @@ struct Edit {
 
 const std::vector<Edit> kEdits = {
     {"XMLsetNodeStr on an element", "<r><e>old<x/></e></r>",
-     [](double id) { return std::vector<Value>{id, text("/r/e"), text(""), kGiven}; }, "/r/e",
-     false},
+     [](double id) {
+       return std::vector<Value>{id, text("/r/e"), text(""), kGiven};
+     },
+     "/r/e", false},
     {"XMLsetNodeStr on an attribute", "<r><e at=\"old\"/></r>",
-     [](double id) { return std::vector<Value>{id, text("/r/e/@at"), text(""), kGiven}; },
+     [](double id) {
+       return std::vector<Value>{id, text("/r/e/@at"), text(""), kGiven};
+     },
      "/r/e/@at", false},
     {"XMLsetNodeStr on a text node", "<r><e>old</e></r>",
-     [](double id) { return std::vector<Value>{id, text("/r/e/text()"), text(""), kGiven}; },
+     [](double id) {
+       return std::vector<Value>{id, text("/r/e/text()"), text(""), kGiven};
+     },
      "/r/e", false},
     {"XMLsetNodeStr on a comment", "<r><!--old--></r>",
-     [](double id) { return std::vector<Value>{id, text("//comment()"), text(""), kGiven}; },
+     [](double id) {
+       return std::vector<Value>{id, text("//comment()"), text(""), kGiven};
+     },
      "//comment()", true},
     {"XMLsetNodeStr on a processing instruction", "<r><?pi old?></r>",
      [](double id) {
@@ -42,22 +50,20 @@ const std::vector<Edit> kEdits = {
      },
      "//processing-instruction()", true},
     {"XMLsetNodeStr on CDATA", "<r><![CDATA[old]]></r>",
-     [](double id) { return std::vector<Value>{id, text("/r/text()"), text(""), kGiven}; }, "/r",
-     true},
+     [](double id) {
+       return std::vector<Value>{id, text("/r/text()"), text(""), kGiven};
+     },
+     "/r", true},
     {"XMLsetAttr", "<r><e/></r>",
      [](double id) {
        return std::vector<Value>{id, text("/r/e"), text(""), text("at"), kGiven};
      },
      "/r/e/@at", false},
     {"XMLaddNode element", "<r/>",
-     [](double id) {
-       return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 1.0};
-     },
+     [](double id) { return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 1.0}; },
      "/r/n", false},
     {"XMLaddNode text", "<r/>",
-     [](double id) {
-       return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 3.0};
-     },
+     [](double id) { return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 3.0}; },
      "/r", false},
     {"XMLaddNode text to an attribute", "<r at=\"\"/>",
      [](double id) {
@@ -65,9 +71,7 @@ const std::vector<Edit> kEdits = {
      },
      "/r/@at", false},
     {"XMLaddNode comment", "<r/>",
-     [](double id) {
-       return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 8.0};
-     },
+     [](double id) { return std::vector<Value>{id, text("/r"), text(""), text("n"), kGiven, 8.0}; },
      "/r/comment()", true},
 };
 
@@ -86,9 +90,8 @@ TEST_F(RoundTripTest, SameBytesInTheDocumentTheQueryAndTheSavedFile) {
 
     ASSERT_EQ(call("XMLcloseFile", {fileID_, 1.0}).code, 0) << edit.what;
     const double reopened = open_document(temp_path("doc.xml"));
-    EXPECT_EQ(query_in(reopened, edit.readBack), expected)
-        << edit.what << "\n"
-        << read_file(temp_path("doc.xml"));
+    EXPECT_EQ(query_in(reopened, edit.readBack), expected) << edit.what << "\n"
+                                                           << read_file(temp_path("doc.xml"));
     ASSERT_EQ(call("XMLcloseFile", {reopened, 0.0}).code, 0);
   }
 }

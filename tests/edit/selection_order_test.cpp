@@ -34,10 +34,14 @@ TEST_F(SelectionOrderTest, SelectionsMixingNamespaceNodes) {
     const char* rootAfter;         // how the saved file begins
   };
   const std::vector<Case> cases = {
-      {"XMLsetNodeStr", {text("//b | //b/namespace::* | //r"), text(""), replacement}, "<r>replacement"},
+      {"XMLsetNodeStr",
+       {text("//b | //b/namespace::* | //r"), text(""), replacement},
+       "<r>replacement"},
       {"XMLsetNodeStr", {mixed, text(""), replacement}, "<r>replacement"},
       {"XMLsetAttr", {mixed, text(""), text("x"), replacement}, "<r x=\"replacement"},
-      {"XMLaddNode", {mixed, text(""), text("n"), replacement, 3.0}, "<r><b><c x=\"i\">i<d/>treplacement"},
+      {"XMLaddNode",
+       {mixed, text(""), text("n"), replacement, 3.0},
+       "<r><b><c x=\"i\">i<d/>treplacement"},
       {"XMLdelNode", {text("//c/text() | //c/namespace::* | //c | //b"), text("")}, "<r/>"},
   };
   for (const Case& c : cases) {
@@ -79,8 +83,7 @@ TEST(SelectionOrder, ReverseDocumentOrder) {
     const char* result;
   };
   const Case cases[] = {
-      {"delete_nodes", delete_nodes,
-       "<?xml version=\"1.0\"?>\n<r><d/></r>\n"},
+      {"delete_nodes", delete_nodes, "<?xml version=\"1.0\"?>\n<r><d/></r>\n"},
       {"set_node_content",
        [](xmlDoc* doc, xmlNodeSet* nodes) { return set_node_content(doc, nodes, "new text"); },
        "<?xml version=\"1.0\"?>\n<r><a k=\"new text\">new text</a><d/></r>\n"},

@@ -37,8 +37,7 @@ TEST_F(SetNodeStrTest, EachKindOfNodeHoldsTheTextAsGiven) {
     ASSERT_EQ(outcome.code, 0) << c.xPath;
     EXPECT_EQ(number_of(outcome), 0);
     EXPECT_EQ(query(c.xPath), given) << c.xPath;
-    EXPECT_NE(saved().find(c.savedAs), std::string::npos) << c.xPath << "\n"
-                                                          << saved();
+    EXPECT_NE(saved().find(c.savedAs), std::string::npos) << c.xPath << "\n" << saved();
     ASSERT_EQ(call("XMLcloseFile", {fileID_, 0.0}).code, 0);
   }
 }

@@ -58,12 +58,19 @@ Workspace::Workspace() {
   std::string colonPath = xophost::settings().bootVolume;
   for (const auto& part : std::filesystem::path(at + "catalog.xml").relative_path())
     colonPath += ":" + part.string();
-  fileNames_ = {at + "catalog.xml", at + "default.xml", at + "mixed.xml", at + "ids.xml",
+  fileNames_ = {at + "catalog.xml",
+                at + "default.xml",
+                at + "mixed.xml",
+                at + "ids.xml",
                 at + "new.xml",
-                at + "other.xml", at + "not-xml.txt", at + "missing/x.xml", folder_,
-                colonPath, at + std::string(600, 'n')};
-  schemaNames_ = {at + "catalog.xsd", at + "ids.xsd", at + "not-a-schema.xsd", at + "not-xml.txt",
-                  at + "missing.xsd", at + "catalog.xml"};
+                at + "other.xml",
+                at + "not-xml.txt",
+                at + "missing/x.xml",
+                folder_,
+                colonPath,
+                at + std::string(600, 'n')};
+  schemaNames_ = {at + "catalog.xsd", at + "ids.xsd",     at + "not-a-schema.xsd",
+                  at + "not-xml.txt", at + "missing.xsd", at + "catalog.xml"};
 }
 
 Workspace::~Workspace() {
@@ -133,24 +140,9 @@ const std::vector<std::string> kNamespaceTexts = {
 };
 
 const std::vector<std::string> kNames = {
-    "a",
-    "new",
-    "x:y",
-    "bk:n",
-    "xmlns",
-    "xmlns:p",
-    "1bad",
-    "",
-    " a",
-    "a b",
-    "x:y:z",
-    std::string(300, 'n'),
-    "xml:id",
-    "key",
-    "p:k",
-    "xml",
-    "xml:lang",
-    "q:e",
+    "a",      "new", "x:y", "bk:n", "xmlns",    "xmlns:p",
+    "1bad",   "",    " a",  "a b",  "x:y:z",    std::string(300, 'n'),
+    "xml:id", "key", "p:k", "xml",  "xml:lang", "q:e",
 };
 
 const std::vector<std::string> kContents = {
@@ -179,10 +171,11 @@ const std::vector<std::string> kContents = {
     "urn:p",
 };
 
-const std::vector<std::string> kDelimiters = {"", " ", ",", ", ", "\t\n", "et", std::string("\0,", 2)};
+const std::vector<std::string> kDelimiters = {
+    "", " ", ",", ", ", "\t\n", "et", std::string("\0,", 2)};
 
-const std::vector<double> kNodeTypes = {1, 3, 8, 0.6, 2.5, 7.5, 0, 2, 4, 9, -1, 1e10,
-                                        std::numeric_limits<double>::quiet_NaN()};
+const std::vector<double> kNodeTypes = {
+    1, 3, 8, 0.6, 2.5, 7.5, 0, 2, 4, 9, -1, 1e10, std::numeric_limits<double>::quiet_NaN()};
 
 const std::vector<double> kSaveFlags = {0, 1, -0.0, 0.5, std::numeric_limits<double>::quiet_NaN()};
 

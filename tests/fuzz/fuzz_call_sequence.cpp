@@ -74,7 +74,8 @@ const std::vector<Function> kFunctions = {
     {"XMLSAVEFILE", {Role::file_id}},
     {"XMLcreateFile", {Role::file_name, Role::root_name, Role::namespace_uri, Role::prefix}},
     {"XMLaddNode",
-     {Role::file_id, Role::xpath, Role::namespaces, Role::node_name, Role::content, Role::node_type}},
+     {Role::file_id, Role::xpath, Role::namespaces, Role::node_name, Role::content,
+      Role::node_type}},
     {"XMLdelNode", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLlistXPath", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLdocDump", {Role::file_id}},
@@ -88,8 +89,8 @@ constexpr size_t kNumWave = 18;  // XMLnumWaveFmXPath's place above
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
-const std::set<int> kHostCodes = {USING_NULL_STRVAR, STR_TOO_LONG, PATH_TOO_LONG,
-                                  FILE_OPEN_ERROR, FILE_CLOSE_ERROR, FILE_NOT_FOUND};
+const std::set<int> kHostCodes = {USING_NULL_STRVAR, STR_TOO_LONG,     PATH_TOO_LONG,
+                                  FILE_OPEN_ERROR,   FILE_CLOSE_ERROR, FILE_NOT_FOUND};
 
 void quiet(void*, const char*, ...) {}
 
@@ -138,9 +139,15 @@ class Sequencer {
       const std::vector<double> ids(fileIDs_.begin(), fileIDs_.end());
       return input.pick(ids) + (input.flag() ? 0.0 : 0.4);
     }
-    static const std::vector<double> odd = {
-        -1, -0.6, 0, 2.5, 3, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
-        std::numeric_limits<double>::infinity()};
+    static const std::vector<double> odd = {-1,
+                                            -0.6,
+                                            0,
+                                            2.5,
+                                            3,
+                                            1e300,
+                                            -1e300,
+                                            std::numeric_limits<double>::quiet_NaN(),
+                                            std::numeric_limits<double>::infinity()};
     return input.flag() ? input.pick(odd) : static_cast<double>(input.below(40));
   }
 
@@ -248,7 +255,8 @@ class Sequencer {
     if (count < 0) return;  // a failed expression, which makes no waves
     const xophost::Wave* numbers = xophost::find_wave("W_xmlnumbers");
     const xophost::Wave* starts = xophost::find_wave("W_xmlnumbernodes");
-    if (numbers == nullptr || starts == nullptr || numbers->points() != count || starts->points() < 1)
+    if (numbers == nullptr || starts == nullptr || numbers->points() != count ||
+        starts->points() < 1)
       fuzz::broken("XMLnumWaveFmXPath answered other than the points of W_xmlnumbers");
     const std::vector<double>& first = starts->numbers();
     if (first.front() != 0 || first.back() != count || !std::is_sorted(first.begin(), first.end()))

@@ -21,9 +21,7 @@ namespace {
 struct Binding {
   std::string prefix;
   std::string uri;
-  bool operator==(const Binding& other) const {
-    return prefix == other.prefix && uri == other.uri;
-  }
+  bool operator==(const Binding& other) const { return prefix == other.prefix && uri == other.uri; }
 };
 
 struct Reading {
@@ -35,9 +33,7 @@ struct Reading {
 // skipped; a prefix runs to the first "=", spaces included; a URI runs to the
 // next space, "=" included. A text that ends inside a prefix is invalid.
 Reading reference_reading(const std::string& text) {
-  enum { between,
-         prefix,
-         uri } state = between;
+  enum { between, prefix, uri } state = between;
   Reading reading;
   Binding current;
   for (const char byte : text) {
@@ -74,9 +70,9 @@ void check_reading(const std::string& text) {
   const char* end = begin + text.size();
   for (size_t i = 0; i < reading.bindings.size(); ++i) {
     const NamespaceBinding& binding = reading.bindings[i];
-    fuzz::require(Binding{std::string(binding.prefix), std::string(binding.uri)} ==
-                      expected.bindings[i],
-                  "a binding differs from the reference");
+    fuzz::require(
+        Binding{std::string(binding.prefix), std::string(binding.uri)} == expected.bindings[i],
+        "a binding differs from the reference");
     fuzz::require(binding.prefix.data() >= begin && binding.prefix.data() <= end &&
                       binding.uri.data() >= begin && binding.uri.data() + binding.uri.size() <= end,
                   "a binding does not point into the text");
@@ -98,7 +94,8 @@ void check_registration(xmlDoc* doc, const std::string& text) {
   const Reading expected = reference_reading(text);
   bool refused = !expected.valid;
   for (const Binding& binding : expected.bindings) {
-    if (xmlXPathRegisterNs(oneByOne.get(), xml::bytes(binding.prefix), xml::bytes(binding.uri)) != 0)
+    if (xmlXPathRegisterNs(oneByOne.get(), xml::bytes(binding.prefix), xml::bytes(binding.uri)) !=
+        0)
       refused = true;
   }
   fuzz::require(outcome == (refused ? NAMESPACE_BINDING_FAILED : 0),
@@ -106,8 +103,9 @@ void check_registration(xmlDoc* doc, const std::string& text) {
   for (const Binding& binding : expected.bindings) {
     const xmlChar* got = lookup(registered.get(), binding.prefix);
     const xmlChar* want = lookup(oneByOne.get(), binding.prefix);
-    fuzz::require((got == nullptr) == (want == nullptr) && (got == nullptr || xmlStrEqual(got, want)),
-                  "a prefix is bound to another URI than its binding names");
+    fuzz::require(
+        (got == nullptr) == (want == nullptr) && (got == nullptr || xmlStrEqual(got, want)),
+        "a prefix is bound to another URI than its binding names");
   }
 }
 

@@ -68,7 +68,8 @@ class TreeProgram {
         case 0:
         case 1: {  // an element, which becomes the current node
           static const char* const names[] = {"a", "b", "a", "book"};
-          xmlNode* element = xmlNewDocNode(doc.get(), nullptr, BAD_CAST names[input_.below(4)], nullptr);
+          xmlNode* element =
+              xmlNewDocNode(doc.get(), nullptr, BAD_CAST names[input_.below(4)], nullptr);
           switch (input_.below(6)) {
             case 0: element->ns = p_; break;
             case 1: element->ns = q_; break;
@@ -84,18 +85,13 @@ class TreeProgram {
         case 2:  // up one level, up to the document itself
           if (current->parent != nullptr) current = current->parent;
           break;
-        case 3:
-          append_child(current, xmlNewDocText(doc.get(), BAD_CAST "t"));
-          break;
-        case 4:
-          append_child(current, xmlNewCDataBlock(doc.get(), BAD_CAST "c", 1));
-          break;
-        case 5:
-          append_child(current, xmlNewDocComment(doc.get(), BAD_CAST "c"));
-          break;
+        case 3: append_child(current, xmlNewDocText(doc.get(), BAD_CAST "t")); break;
+        case 4: append_child(current, xmlNewCDataBlock(doc.get(), BAD_CAST "c", 1)); break;
+        case 5: append_child(current, xmlNewDocComment(doc.get(), BAD_CAST "c")); break;
         case 6: {
           static const char* const targets[] = {"s", "t", "s"};
-          const std::string target = input_.flag() ? targets[input_.below(3)] : longName.substr(0, 150);
+          const std::string target =
+              input_.flag() ? targets[input_.below(3)] : longName.substr(0, 150);
           append_child(current, xmlNewDocPI(doc.get(), BAD_CAST target.c_str(), nullptr));
           break;
         }
@@ -107,9 +103,7 @@ class TreeProgram {
             xmlNewNsProp(current, ns, BAD_CAST name.c_str(), BAD_CAST "v");
           }
           break;
-        case 8:
-          append_child(current, xmlNewReference(doc.get(), BAD_CAST "&e;"));
-          break;
+        case 8: append_child(current, xmlNewReference(doc.get(), BAD_CAST "&e;")); break;
         case 9: {
           // A kind without a step rule inside the tree: what is opened below
           // it has such a step above it.
@@ -175,8 +169,8 @@ void check_paths(xmlDoc* doc, fuzz::Input& order) {
   std::vector<xmlNode*> nodes{reinterpret_cast<xmlNode*>(doc)};
   collect(doc->children, nodes);
   const xml::XPathContext context(xmlXPathNewContext(doc));
-  const xml::XPathObject namespaces(
-      context ? xmlXPathEval(BAD_CAST "//namespace::*", context.get()) : nullptr);
+  const xml::XPathObject namespaces(context ? xmlXPathEval(BAD_CAST "//namespace::*", context.get())
+                                            : nullptr);
   if (namespaces && namespaces->nodesetval) {
     const xmlNodeSet* set = namespaces->nodesetval;
     nodes.insert(nodes.end(), set->nodeTab, set->nodeTab + set->nodeNr);
@@ -245,7 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     const std::string text = input.rest();
     const int options = XML_PARSE_NONET | ((how & 2) ? XML_PARSE_NOENT : 0);
-    doc.reset(xmlReadMemory(text.data(), static_cast<int>(text.size()), "fuzz.xml", nullptr, options));
+    doc.reset(
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), "fuzz.xml", nullptr, options));
   }
   if (!doc) return 0;
   fuzz::Input order(data, size);  // the input again, as the source of one order

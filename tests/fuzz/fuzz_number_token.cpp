@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string token = input.rest();
   double value = 0;
   const bool number = read_number(token, &value);
-  if (!number) fuzz::require(std::isnan(value), "a token that is no number reads as other than NaN");
+  if (!number)
+    fuzz::require(std::isnan(value), "a token that is no number reads as other than NaN");
   if (token.size() > kJudgedBytes) return 0;
-  fuzz::require(number == is_xs_double(token), number ? "a token outside xs:double's form reads as a number"
-                                                      : "a token of xs:double's form reads as no number");
+  fuzz::require(number == is_xs_double(token),
+                number ? "a token outside xs:double's form reads as a number"
+                       : "a token of xs:double's form reads as no number");
   if (!number) return 0;
   const double expected = std::strtod(token.c_str(), nullptr);
   if (std::isnan(expected)) {

@@ -38,7 +38,8 @@ void check(const std::string& text, const std::string& delimiters, const Tokens&
   std::string withoutDelimiters;
   for (const char byte : text)
     if (!isDelimiter(byte)) withoutDelimiters += byte;
-  fuzz::require(joined == withoutDelimiters, "the tokens do not join to the text without delimiters");
+  fuzz::require(joined == withoutDelimiters,
+                "the tokens do not join to the text without delimiters");
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ struct Row {
   // documents before the one that fails.
   bool mayWriteOnFailure = false;
   // Whether the registry may lose records on failure, and which.
-  std::function<bool(const std::set<double>& before, const std::set<double>& after,
-                     const Opened&, int code)>
+  std::function<bool(const std::set<double>& before, const std::set<double>& after, const Opened&,
+                     int code)>
       registryAfterFailure;
   // An operation whose failure the call survives without a code: XMLSAVEFILE
   // takes the holding stream again after the save, which stands even when
@@ -83,17 +83,20 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // A failed close of one document with saving keeps its record; without saving
 // the record goes whatever the close returned.
-bool catalog_kept(const std::set<double>& before, const std::set<double>& after, const Opened&, int) {
+bool catalog_kept(const std::set<double>& before, const std::set<double>& after, const Opened&,
+                  int) {
   return after == before;
 }
-bool catalog_gone(const std::set<double>& before, const std::set<double>& after, const Opened& s, int) {
+bool catalog_gone(const std::set<double>& before, const std::set<double>& after, const Opened& s,
+                  int) {
   std::set<double> expected = before;
   expected.erase(s.catalog);
   return after == expected;
 }
 // Close all with saving stops at the failing document: the ones before it are
 // gone, it and the ones after it stay.
-bool walk_stopped(const std::set<double>& before, const std::set<double>& after, const Opened&, int) {
+bool walk_stopped(const std::set<double>& before, const std::set<double>& after, const Opened&,
+                  int) {
   if (after.empty() || !std::includes(before.begin(), before.end(), after.begin(), after.end()))
     return false;
   const double first = *after.begin();
@@ -127,15 +130,15 @@ const std::vector<Row>& rows() {
        Effect::reads, 0, false, false, nullptr},
       {"WaveFromXPath", "XMLWaveFmXPath",
        [](const Opened& s) {
-         return std::vector<Value>{s.catalog, std::string("//book/@id | //title"),
-                                   std::string(""), std::string(" ")};
+         return std::vector<Value>{s.catalog, std::string("//book/@id | //title"), std::string(""),
+                                   std::string(" ")};
        },
        Effect::reads, -1, false, false, nullptr},
       // Tokens of one node and of many, one of them no number.
       {"NumWaveFromXPath", "XMLnumWaveFmXPath",
        [](const Opened& s) {
-         return std::vector<Value>{s.catalog, std::string("//book/@id | //title"),
-                                   std::string(""), std::string(" ")};
+         return std::vector<Value>{s.catalog, std::string("//book/@id | //title"), std::string(""),
+                                   std::string(" ")};
        },
        Effect::reads, -1, false, false, nullptr},
       {"SetNodeStr", "XMLsetNodeStr",
@@ -156,23 +159,31 @@ const std::vector<Row>& rows() {
        },
        Effect::edits, -1, false, false, nullptr},
       {"OpenFile", "XMLopenFile",
-       [](const Opened& s) { return std::vector<Value>{s.path("catalog.xml")}; }, Effect::opens,
-       -2, false, false, nullptr},
+       [](const Opened& s) { return std::vector<Value>{s.path("catalog.xml")}; }, Effect::opens, -2,
+       false, false, nullptr},
       {"OpenFileByColonPath", "XMLopenFile",
        [](const Opened& s) { return std::vector<Value>{s.colon_path("catalog.xml")}; },
        Effect::opens, -2, false, false, nullptr},
       {"CloseWithoutSaving", "XMLcloseFile",
-       [](const Opened& s) { return std::vector<Value>{s.catalog, 0.0}; }, Effect::closes_catalog,
-       -1, false, false, catalog_gone},
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, 0.0};
+       },
+       Effect::closes_catalog, -1, false, false, catalog_gone},
       {"CloseWithSaving", "XMLcloseFile",
-       [](const Opened& s) { return std::vector<Value>{s.catalog, 1.0}; }, Effect::closes_catalog,
-       -1, false, false, catalog_kept},
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, 1.0};
+       },
+       Effect::closes_catalog, -1, false, false, catalog_kept},
       {"CloseAllWithoutSaving", "XMLcloseFile",
-       [](const Opened&) { return std::vector<Value>{-1.0, 0.0}; }, Effect::closes_all, -1, true,
-       false, all_gone},
+       [](const Opened&) {
+         return std::vector<Value>{-1.0, 0.0};
+       },
+       Effect::closes_all, -1, true, false, all_gone},
       {"CloseAllWithSaving", "XMLcloseFile",
-       [](const Opened&) { return std::vector<Value>{-1.0, 1.0}; }, Effect::closes_all, -1, true,
-       true, walk_stopped},
+       [](const Opened&) {
+         return std::vector<Value>{-1.0, 1.0};
+       },
+       Effect::closes_all, -1, true, true, walk_stopped},
       {"SaveFile", "XMLSAVEFILE", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
        Effect::reads, -1, false, false, nullptr, "XOPOpenFile"},
       {"CreateFile", "XMLcreateFile",
@@ -189,8 +200,8 @@ const std::vector<Row>& rows() {
        Effect::opens, -1, false, false, nullptr},
       {"AddNode", "XMLaddNode",
        [](const Opened& s) {
-         return std::vector<Value>{s.catalog, std::string("//book"), std::string(""),
-                                   std::string("n"), std::string("c"), 1.0};
+         return std::vector<Value>{s.catalog,        std::string("//book"), std::string(""),
+                                   std::string("n"), std::string("c"),      1.0};
        },
        Effect::edits, -1, false, false, nullptr},
       {"DelNode", "XMLdelNode",
@@ -207,17 +218,23 @@ const std::vector<Row>& rows() {
       {"DocDump", "XMLdocDump", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
        Effect::reads, -1, false, false, nullptr},
       {"SchemaValidate", "XMLschemaValidate",
-       [](const Opened& s) { return std::vector<Value>{s.catalog, s.path("catalog.xsd")}; },
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, s.path("catalog.xsd")};
+       },
        Effect::reads, 0, false, false, nullptr},
       {"SchemaValidateByColonPath", "XMLschemaValidate",
-       [](const Opened& s) { return std::vector<Value>{s.catalog, s.colon_path("catalog.xsd")}; },
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, s.colon_path("catalog.xsd")};
+       },
        Effect::reads, 0, false, false, nullptr},
       // Failures that print libxml2's reasons, and the function that lists them.
       {"OpenFileNotParseable", "XMLopenFile",
        [](const Opened& s) { return std::vector<Value>{s.path("broken.xml")}; }, Effect::reads, -2,
        false, false, nullptr},
       {"SchemaValidateInvalid", "XMLschemaValidate",
-       [](const Opened& s) { return std::vector<Value>{s.other, s.path("catalog.xsd")}; },
+       [](const Opened& s) {
+         return std::vector<Value>{s.other, s.path("catalog.xsd")};
+       },
        Effect::reads, 0, true, false, nullptr},
       {"StrFromXPathNotCompiling", "XMLstrFmXPath",
        [](const Opened& s) {
@@ -411,24 +428,24 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
   std::vector<std::pair<std::string, std::string>> operations;
   for (const auto& [operation, code] : kFailingHostOperations)
     operations.emplace_back(operation, std::to_string(code));
-  sweep(GetParam(),
-        {"host fault", operations,
-         [](const std::string& operation) { return xophost::call_count(operation); },
-         [](const std::string& operation, long nth, const std::string& code) {
-           xophost::fail_call(operation, nth, std::stoi(code));
-         },
-         [] { xophost::clear_faults(); },
-         [](const Row& row, const std::string& operation, bool last, int code) {
-           // Close all without saving reports the last close alone, so an
-           // earlier failing close leaves no trace in the code.
-           const bool earlierCloseForgotten =
-               row.effect == Effect::closes_all && !row.mayWriteOnFailure && !last;
-           const bool survived = row.survived != nullptr && operation == row.survived;
-           int failedWith = 0;
-           for (const auto& [failing, with] : kFailingHostOperations)
-             if (failing == operation) failedWith = with;
-           return code == (survived ? 0 : failedWith) || (earlierCloseForgotten && code == 0);
-         }});
+  sweep(GetParam(), {"host fault", operations,
+                     [](const std::string& operation) { return xophost::call_count(operation); },
+                     [](const std::string& operation, long nth, const std::string& code) {
+                       xophost::fail_call(operation, nth, std::stoi(code));
+                     },
+                     [] { xophost::clear_faults(); },
+                     [](const Row& row, const std::string& operation, bool last, int code) {
+                       // Close all without saving reports the last close alone, so an
+                       // earlier failing close leaves no trace in the code.
+                       const bool earlierCloseForgotten =
+                           row.effect == Effect::closes_all && !row.mayWriteOnFailure && !last;
+                       const bool survived = row.survived != nullptr && operation == row.survived;
+                       int failedWith = 0;
+                       for (const auto& [failing, with] : kFailingHostOperations)
+                         if (failing == operation) failedWith = with;
+                       return code == (survived ? 0 : failedWith) ||
+                              (earlierCloseForgotten && code == 0);
+                     }});
 }
 
 // The same sweep for the module's own calls of the system, in the module
@@ -441,17 +458,16 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
 TEST_P(FaultSweepTest, EverySystemRefusalIsReportedAndHarmsNothing) {
   link_module();
   FailingFiles files;
-  sweep(GetParam(),
-        {"system refusal", kFailingFileOperations,
-         [&](const std::string& operation) { return files.call_count(operation); },
-         [&](const std::string& operation, long nth, const std::string& why) {
-           files.fail_call(operation, nth, why);
-         },
-         [&] { files.clear_faults(); },
-         [](const Row&, const std::string&, bool, int code) {
-           return code == 0 || code == vardex::SAVE_FAILED || code == FILE_NOT_FOUND ||
-                  code == vardex::SCHEMA_NOT_PARSEABLE;
-         }});
+  sweep(GetParam(), {"system refusal", kFailingFileOperations,
+                     [&](const std::string& operation) { return files.call_count(operation); },
+                     [&](const std::string& operation, long nth, const std::string& why) {
+                       files.fail_call(operation, nth, why);
+                     },
+                     [&] { files.clear_faults(); },
+                     [](const Row&, const std::string&, bool, int code) {
+                       return code == 0 || code == vardex::SAVE_FAILED || code == FILE_NOT_FOUND ||
+                              code == vardex::SCHEMA_NOT_PARSEABLE;
+                     }});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFunctions, FaultSweepTest, ::testing::ValuesIn(rows()), sweep_name);

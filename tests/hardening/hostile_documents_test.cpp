@@ -30,11 +30,28 @@ TEST_F(HostileDocumentsTest, OutcomeTable) {
   };
   const std::vector<Case> cases = {
       // Ten levels of ten references each, declared through parameter entities.
-      {"parameter_entity_bomb.xml", false, nullptr, {kNotParseable, "parameter_entity_bomb.xml:14:9: PEReferences forbidden in internal subset\r", "parameter_entity_bomb.xml:16:13: Entity 'boom' not defined\r"}},
+      {"parameter_entity_bomb.xml",
+       false,
+       nullptr,
+       {kNotParseable,
+        "parameter_entity_bomb.xml:14:9: PEReferences forbidden in internal subset\r",
+        "parameter_entity_bomb.xml:16:13: Entity 'boom' not defined\r"}},
       // One entity of 20 000 bytes referenced 5000 times: 100 MB of text.
-      {"quadratic_blowup.xml", false, nullptr, {kNotParseable, "quadratic_blowup.xml:3:154: Maximum entity amplification factor exceeded, see xmlCtxtSetMaxAmplification.\r"}},
-      {"invalid_utf8.xml", false, nullptr, {kNotParseable, "invalid_utf8.xml:2:7: Invalid bytes in character encoding\r"}},
-      {"nul_byte.xml", false, nullptr, {kNotParseable, "nul_byte.xml:2:10: Invalid character: Char 0x0 out of allowed range\r", "nul_byte.xml:2:10: PCDATA invalid Char value 0\r"}},
+      {"quadratic_blowup.xml",
+       false,
+       nullptr,
+       {kNotParseable,
+        "quadratic_blowup.xml:3:154: Maximum entity amplification factor exceeded, see "
+        "xmlCtxtSetMaxAmplification.\r"}},
+      {"invalid_utf8.xml",
+       false,
+       nullptr,
+       {kNotParseable, "invalid_utf8.xml:2:7: Invalid bytes in character encoding\r"}},
+      {"nul_byte.xml",
+       false,
+       nullptr,
+       {kNotParseable, "nul_byte.xml:2:10: Invalid character: Char 0x0 out of allowed range\r",
+        "nul_byte.xml:2:10: PCDATA invalid Char value 0\r"}},
       {"utf16.xml", true, "caf\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97"},
   };
   for (const Case& c : cases) {
@@ -92,9 +109,11 @@ TEST_F(HostileDocumentsTest, NestingPastTheDepthLimitIsRefused) {
   const CallOutcome outcome = call("XMLopenFile", {temp_path("deep.xml")});
   EXPECT_EQ(outcome.code, 0);
   EXPECT_EQ(number_of(outcome), -1);
-  EXPECT_EQ(history(), (std::vector<std::string>{
-                           kNotParseable,
-                           "deep.xml:1:6147: Excessive depth in document: 2048, use XML_PARSE_HUGE option\r"}));
+  EXPECT_EQ(
+      history(),
+      (std::vector<std::string>{
+          kNotParseable,
+          "deep.xml:1:6147: Excessive depth in document: 2048, use XML_PARSE_HUGE option\r"}));
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ class NamespaceUriRoundTripTest : public ModuleTest {
  protected:
   // The text of the leaf elements in either of the two namespaces.
   std::string in_both(double fileID) {
-    const CallOutcome outcome = call(
-        "XMLstrFmXPath",
-        {fileID,
-         std::string("//*[not(*)][namespace-uri() = 'http://example.com/?a=1&b=2' or "
-                     "namespace-uri() = 'urn:a<b&c']"),
-         std::string(""), std::string("")});
+    const CallOutcome outcome =
+        call("XMLstrFmXPath",
+             {fileID,
+              std::string("//*[not(*)][namespace-uri() = 'http://example.com/?a=1&b=2' or "
+                          "namespace-uri() = 'urn:a<b&c']"),
+              std::string(""), std::string("")});
     EXPECT_EQ(outcome.code, 0);
     return string_of(outcome).value_or("");
   }
@@ -46,9 +46,9 @@ TEST_F(NamespaceUriRoundTripTest, SavedAndDumpedUrisReadBackUnchanged) {
 
 TEST_F(NamespaceUriRoundTripTest, CreatedDocumentWithSuchAUriReadsBack) {
   const std::string path = temp_path("made.xml");
-  const CallOutcome made = call("XMLcreateFile", {path, std::string("r"),
-                                                  std::string("http://example.com/?a=1&b=2"),
-                                                  std::string("q")});
+  const CallOutcome made =
+      call("XMLcreateFile",
+           {path, std::string("r"), std::string("http://example.com/?a=1&b=2"), std::string("q")});
   ASSERT_EQ(made.code, 0);
   ASSERT_EQ(call("XMLcloseFile", {number_of(made), 1.0}).code, 0);
   const CallOutcome reopened = call("XMLopenFile", {path});

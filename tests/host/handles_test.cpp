@@ -27,7 +27,8 @@ TEST_F(HandlesTest, SizeIsTheExactLengthWithoutTerminator) {
 
 TEST_F(HandlesTest, AppendingFromInsideTheHandleSurvivesItsGrowth) {
   OwnedHandle handle(std::string("xyz"));
-  for (int i = 0; i < 12; ++i) ASSERT_EQ(WMPtrAndHand(*handle.get(), handle.get(), WMGetHandleSize(handle.get())), 0);
+  for (int i = 0; i < 12; ++i)
+    ASSERT_EQ(WMPtrAndHand(*handle.get(), handle.get(), WMGetHandleSize(handle.get())), 0);
   const std::string bytes = handle.bytes();
   ASSERT_EQ(bytes.size(), 3u << 12);
   EXPECT_EQ(bytes.find_first_not_of("xyz"), std::string::npos);
@@ -72,7 +73,8 @@ TEST_F(HandlesTest, GetCStringFromHandleLimitsAndTerminates) {
     size_t length;
     int code;
   };
-  for (const Case& c : {Case{0, 0}, Case{511, 0}, Case{512, STR_TOO_LONG}, Case{2000, STR_TOO_LONG}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{511, 0}, Case{512, STR_TOO_LONG}, Case{2000, STR_TOO_LONG}}) {
     SCOPED_TRACE(c.length);
     std::string text(c.length, 'p');
     if (!text.empty()) text[0] = 'q';

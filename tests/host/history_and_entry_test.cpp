@@ -17,7 +17,8 @@ TEST_F(HistoryTest, EachNoticeIsOneEntryKeptByteForByte) {
   XOPNotice("\xC3\xA9t\xC3\xA9\r");
   xophost::set_history_listener(nullptr);
 
-  const std::vector<std::string> expected = {"first line\r", "two\rlines\r", "", "\xC3\xA9t\xC3\xA9\r"};
+  const std::vector<std::string> expected = {"first line\r", "two\rlines\r", "",
+                                             "\xC3\xA9t\xC3\xA9\r"};
   EXPECT_EQ(xophost::history(), expected);
   EXPECT_EQ(heard, expected);
   xophost::clear_history();

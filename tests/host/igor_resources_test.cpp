@@ -41,7 +41,8 @@ class ResourceReader {
 
   std::string text() {
     std::string read;
-    while (offset_ < bytes_.size() && bytes_[offset_] != 0) read += static_cast<char>(bytes_[offset_++]);
+    while (offset_ < bytes_.size() && bytes_[offset_] != 0)
+      read += static_cast<char>(bytes_[offset_++]);
     if (offset_ == bytes_.size()) ADD_FAILURE() << "resource ends inside a string";
     ++offset_;
     return read;
@@ -68,7 +69,9 @@ class IgorResources : public ::testing::Test {
   }
 
   // Item n is the text of error 10000 + n, up to the module's highest code.
-  static size_t error_item_count() { return static_cast<size_t>(error_table().back().code - 10000); }
+  static size_t error_item_count() {
+    return static_cast<size_t>(error_table().back().code - 10000);
+  }
 
   // A code the module leaves out (10009, 10015) still needs an item of its own,
   // or every later text would be shown for the wrong code; an empty one would

@@ -14,25 +14,11 @@ using LoaderTest = ModuleTest;
 // module's table fails this test.
 TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
   const char* const functions[] = {
-      "XMLelemlist",
-      "XMLstrFmXPath",
-      "XMLWaveFmXPath",
-      "XMLsetNodeStr",
-      "XMLlistAttr",
-      "XMLsetAttr",
-      "XMLopenFile",
-      "XMLcloseFile",
-      "XMLSAVEFILE",
-      "XMLcreateFile",
-      "XMLaddNode",
-      "XMLdelNode",
-      "XMLlistXPath",
-      "XMLdocDump",
-      "XMLschemaValidate",
-      "XMLlastErrors",
-      "XMLnumFmXPath",
-      "XMLstrValFmXPath",
-      "XMLnumWaveFmXPath",
+      "XMLelemlist",   "XMLstrFmXPath",    "XMLWaveFmXPath",    "XMLsetNodeStr",
+      "XMLlistAttr",   "XMLsetAttr",       "XMLopenFile",       "XMLcloseFile",
+      "XMLSAVEFILE",   "XMLcreateFile",    "XMLaddNode",        "XMLdelNode",
+      "XMLlistXPath",  "XMLdocDump",       "XMLschemaValidate", "XMLlastErrors",
+      "XMLnumFmXPath", "XMLstrValFmXPath", "XMLnumWaveFmXPath",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
@@ -70,12 +56,14 @@ TEST_F(LoaderTest, LaysOutBlocksLastParameterFirst) {
   // Four strings then two numbers in Igor's order: a swap of any two shows in
   // the saved root element.
   const std::string path = temp_path("made.xml");
-  const CallOutcome made = call("XMLcreateFile", {path, std::string("root"), std::string("urn:x"), std::string("p")});
+  const CallOutcome made =
+      call("XMLcreateFile", {path, std::string("root"), std::string("urn:x"), std::string("p")});
   ASSERT_EQ(made.code, 0);
   const CallOutcome closed = call("XMLcloseFile", {number_of(made), 1.0});
   EXPECT_EQ(closed.code, 0);
   EXPECT_EQ(number_of(closed), 0);
-  EXPECT_NE(read_file(path).find("<p:root xmlns:p=\"urn:x\"/>"), std::string::npos) << read_file(path);
+  EXPECT_NE(read_file(path).find("<p:root xmlns:p=\"urn:x\"/>"), std::string::npos)
+      << read_file(path);
 }
 
 TEST_F(LoaderTest, NullStringsTravelAsNullHandles) {
@@ -95,7 +83,8 @@ TEST_F(LoaderTest, ArgumentsThatDoNotFitAreRefusedBeforeTheCall) {
   };
   EXPECT_NE(message_of({}, "XMLopenFile").find("XMLopenFile"), std::string::npos);
   EXPECT_NE(message_of({1.0}, "XMLopenFile").find("parameter 1"), std::string::npos);
-  EXPECT_NE(message_of({1.0, std::string("x")}, "XMLcloseFile").find("parameter 2"), std::string::npos);
+  EXPECT_NE(message_of({1.0, std::string("x")}, "XMLcloseFile").find("parameter 2"),
+            std::string::npos);
   EXPECT_NE(message_of({}, "XMLnoSuchFunction").find("XMLnoSuchFunction"), std::string::npos);
   EXPECT_EQ(xophost::call_count("WMNewHandle"), 0);
 }

@@ -15,29 +15,30 @@ using PathsTest = HostTest;
 
 TEST_F(PathsTest, NativePathTurnsColonPathsIntoWindowsForm) {
   const std::string longest(MAX_PATH_LEN, 'a');
-  expect_conversions({
-                         {"C:a:b.xml", 0, "C:\\a\\b.xml"},
-                         {"C:", 0, "C:\\"},
-                         {"Data:folder:", 0, "Data:\\folder\\"},
-                         {"\\\\server\\share:f.xml", 0, "\\\\server\\share\\f.xml"},  // a UNC volume
-                         {":sub:file.xml", 0, ".\\sub\\file.xml"},
-                         {"::a.xml", 0, "..\\a.xml"},
-                         {":::a.xml", 0, "..\\..\\a.xml"},
-                         {"C:a::b.xml", 0, "C:\\a\\..\\b.xml"},  // "::" goes up a folder
-                         {"C:\\a\\b.xml", 0, "C:\\a\\b.xml"},    // Windows paths are left alone
-                         {"C:/a/b.xml", 0, "C:/a/b.xml"},
-                         {"\\\\?\\C:\\a\\b.xml", 0, "\\\\?\\C:\\a\\b.xml"},  // a prefix before the drive
-                         {"\\\\?\\UNC\\server\\share\\f.xml", 0, "\\\\?\\UNC\\server\\share\\f.xml"},
-                         {"\\\\.\\C:\\a.xml", 0, "\\\\.\\C:\\a.xml"},
-                         {"sub\\file.xml", 0, "sub\\file.xml"},
-                         {"relative.xml", 0, "relative.xml"},
-                         {"", 0, ""},
-                         {longest, 0, longest},
-                         {longest + "a", PATH_TOO_LONG, ""},
-                         // "C:" becomes "C:\", one byte longer than the buffer holds.
-                         {"C:" + std::string(MAX_PATH_LEN - 2, 'a'), PATH_TOO_LONG, ""},
-                     },
-                     GetNativePath);
+  expect_conversions(
+      {
+          {"C:a:b.xml", 0, "C:\\a\\b.xml"},
+          {"C:", 0, "C:\\"},
+          {"Data:folder:", 0, "Data:\\folder\\"},
+          {"\\\\server\\share:f.xml", 0, "\\\\server\\share\\f.xml"},  // a UNC volume
+          {":sub:file.xml", 0, ".\\sub\\file.xml"},
+          {"::a.xml", 0, "..\\a.xml"},
+          {":::a.xml", 0, "..\\..\\a.xml"},
+          {"C:a::b.xml", 0, "C:\\a\\..\\b.xml"},  // "::" goes up a folder
+          {"C:\\a\\b.xml", 0, "C:\\a\\b.xml"},    // Windows paths are left alone
+          {"C:/a/b.xml", 0, "C:/a/b.xml"},
+          {"\\\\?\\C:\\a\\b.xml", 0, "\\\\?\\C:\\a\\b.xml"},  // a prefix before the drive
+          {"\\\\?\\UNC\\server\\share\\f.xml", 0, "\\\\?\\UNC\\server\\share\\f.xml"},
+          {"\\\\.\\C:\\a.xml", 0, "\\\\.\\C:\\a.xml"},
+          {"sub\\file.xml", 0, "sub\\file.xml"},
+          {"relative.xml", 0, "relative.xml"},
+          {"", 0, ""},
+          {longest, 0, longest},
+          {longest + "a", PATH_TOO_LONG, ""},
+          // "C:" becomes "C:\", one byte longer than the buffer holds.
+          {"C:" + std::string(MAX_PATH_LEN - 2, 'a'), PATH_TOO_LONG, ""},
+      },
+      GetNativePath);
 }
 
 TEST_F(FilesTest, DriveLetterPathsAndUtf8NamesOpenAsTheyAre) {

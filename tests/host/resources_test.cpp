@@ -15,7 +15,9 @@ class ResourcesTest : public ::testing::Test {
   void SetUp() override {
     path_ = (vardex_test::make_temporary_folder("xophost-rsrc") / "m.rsrc").string();
   }
-  void TearDown() override { std::filesystem::remove_all(std::filesystem::path(path_).parent_path()); }
+  void TearDown() override {
+    std::filesystem::remove_all(std::filesystem::path(path_).parent_path());
+  }
 
   xophost::Resources read(const std::string& text) {
     std::ofstream(path_, std::ios::binary) << text;
@@ -48,7 +50,8 @@ TEST_F(ResourcesTest, ReadsFunctionsAndErrorTexts) {
   EXPECT_EQ(mixed->index, 3);
   EXPECT_EQ(mixed->result, xophost::Kind::string);
   EXPECT_EQ(mixed->parameters,
-            (std::vector<xophost::Kind>{xophost::Kind::number, xophost::Kind::string, xophost::Kind::string}));
+            (std::vector<xophost::Kind>{xophost::Kind::number, xophost::Kind::string,
+                                        xophost::Kind::string}));
   EXPECT_TRUE(resources.find("XMLnone")->parameters.empty());
   EXPECT_EQ(resources.find("xmlmixed"), nullptr);  // names are exact
   EXPECT_EQ(resources.errors.at(10010).name, "FILEID_NOT_VALID");

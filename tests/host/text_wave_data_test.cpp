@@ -47,7 +47,8 @@ TEST_F(TextWaveDataTest, AFreshWaveGivesNPlusOneOffsetsStartingAfterThemselves) 
 }
 
 TEST_F(TextWaveDataTest, TextsGoInColumnByColumnAndComeBackTheSame) {
-  const std::vector<std::string> texts = {"r0c0", "r1c0", "", "r1c1", std::string("n\0l", 3), "last"};
+  const std::vector<std::string> texts = {"r0c0", "r1c0", "", "r1c1", std::string("n\0l", 3),
+                                          "last"};
   OwnedHandle given(block_of(texts));
   ASSERT_EQ(SetTextWaveData(wave_, 2, given.get()), 0);
   EXPECT_NE(WMGetHandleSize(given.get()), 0) << "the block stays the caller's, untouched";
@@ -110,7 +111,8 @@ TEST_F(TextWaveDataTest, BlocksThatDoNotFitTheWaveAreRefusedAndChangeNothing) {
     SCOPED_TRACE(c.what);
     OwnedHandle block(c.block);
     EXPECT_EQ(SetTextWaveData(wave_, 2, block.get()), xophost::BAD_TEXT_DATA);
-    EXPECT_EQ(xophost::find_wave("M_xmlcontent")->cells_column_major(), std::vector<std::string>(6));
+    EXPECT_EQ(xophost::find_wave("M_xmlcontent")->cells_column_major(),
+              std::vector<std::string>(6));
   }
   EXPECT_EQ(SetTextWaveData(wave_, 2, nullptr), USING_NULL_STRVAR);
   OwnedHandle block(good);

@@ -31,7 +31,8 @@ class WavesTest : public HostTest {
     return MDSetTextWavePointValue(wave, indices.data(), handle.get());
   }
 
-  std::string get(waveHndl wave, std::array<IndexInt, MAX_DIMENSIONS> indices, int* code = nullptr) {
+  std::string get(waveHndl wave, std::array<IndexInt, MAX_DIMENSIONS> indices,
+                  int* code = nullptr) {
     OwnedHandle handle(std::string("stale"));
     const int result = MDGetTextWavePointValue(wave, indices.data(), handle.get());
     if (code) *code = result;
@@ -51,11 +52,9 @@ TEST_F(WavesTest, DimensionsCountUpToTheLastNonZeroSize) {
     CountInt points;
   };
   const Case cases[] = {
-      {{5, 0}, 1, {5, 0, 0, 0}, 5},
-      {{0, 0}, 1, {0, 0, 0, 0}, 0},
+      {{5, 0}, 1, {5, 0, 0, 0}, 5},       {{0, 0}, 1, {0, 0, 0, 0}, 0},
       {{0, 3, 0}, 2, {0, 3, 0, 0}, 0},  // no rows, three columns
-      {{2, 3, 0}, 2, {2, 3, 0, 0}, 6},
-      {{2, 3, 4, 5}, 4, {2, 3, 4, 5}, 120},
+      {{2, 3, 0}, 2, {2, 3, 0, 0}, 6},    {{2, 3, 4, 5}, 4, {2, 3, 4, 5}, 120},
       {{2, 0, 4, 0}, 1, {2, 0, 0, 0}, 2},  // a zero ends the list
   };
   for (const Case& c : cases) {
@@ -80,7 +79,8 @@ TEST_F(WavesTest, OverwriteReplacesAndOtherwiseTheNameIsTaken) {
   ASSERT_EQ(set(first, {1, 0, 0, 0}, "old"), 0);
   waveHndl other = nullptr;
   CountInt sizes[MAX_DIMENSIONS + 1] = {1, 0};
-  EXPECT_EQ(MDMakeWave(&other, "m_LIST", nullptr, sizes, TEXT_WAVE_TYPE, 0), xophost::WAVE_NAME_IN_USE);
+  EXPECT_EQ(MDMakeWave(&other, "m_LIST", nullptr, sizes, TEXT_WAVE_TYPE, 0),
+            xophost::WAVE_NAME_IN_USE);
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(xophost::find_wave("M_list")->cell(1), "old");
 
@@ -155,9 +155,11 @@ TEST_F(WavesTest, MakingRefusesWhatTheHostDoesNotKeep) {
   CountInt huge[MAX_DIMENSIONS + 1] = {CountInt{1} << 40, CountInt{1} << 40, 0};
   CountInt fiveDimensions[MAX_DIMENSIONS + 1] = {1, 1, 1, 1, 1, 0};
   const int singlePrecision = 2;  // NT_FP32
-  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, sizes, singlePrecision, 1), xophost::UNSUPPORTED_WAVE_TYPE);
+  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, sizes, singlePrecision, 1),
+            xophost::UNSUPPORTED_WAVE_TYPE);
   EXPECT_EQ(MDMakeWave(&wave, "", nullptr, sizes, TEXT_WAVE_TYPE, 1), xophost::BAD_WAVE_NAME);
-  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, negative, TEXT_WAVE_TYPE, 1), xophost::BAD_DIMENSION_SIZES);
+  EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, negative, TEXT_WAVE_TYPE, 1),
+            xophost::BAD_DIMENSION_SIZES);
   EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, huge, TEXT_WAVE_TYPE, 1), xophost::BAD_DIMENSION_SIZES);
   EXPECT_EQ(MDMakeWave(&wave, "w", nullptr, fiveDimensions, TEXT_WAVE_TYPE, 1),
             xophost::BAD_DIMENSION_SIZES);
@@ -167,10 +169,12 @@ TEST_F(WavesTest, MakingRefusesWhatTheHostDoesNotKeep) {
 TEST_F(WavesTest, ChangingSizesKeepsEveryElementAtItsIndices) {
   waveHndl wave = make("grid", {2, 3, 0});
   for (IndexInt row = 0; row < 2; ++row)
-    for (IndexInt column = 0; column < 3; ++column) ASSERT_EQ(set(wave, {row, column, 0, 0}, label(row, column)), 0);
+    for (IndexInt column = 0; column < 3; ++column)
+      ASSERT_EQ(set(wave, {row, column, 0, 0}, label(row, column)), 0);
 
   // More rows and fewer columns, then more columns, then a layer.
-  for (const std::vector<CountInt>& sizes : {std::vector<CountInt>{4, 2, 0}, {4, 5, 0}, {4, 5, 2, 0}}) {
+  for (const std::vector<CountInt>& sizes :
+       {std::vector<CountInt>{4, 2, 0}, {4, 5, 0}, {4, 5, 2, 0}}) {
     SCOPED_TRACE(::testing::PrintToString(sizes));
     ASSERT_EQ(change(wave, sizes), 0);
     const xophost::Wave& grid = *xophost::find_wave("grid");
@@ -189,11 +193,13 @@ TEST_F(WavesTest, RowsAppendedOneAtATimeKeepThePreviousRows) {
   const IndexInt rows = 2000;
   for (IndexInt row = 0; row < rows; ++row) {
     ASSERT_EQ(change(wave, {row + 1, 3, 0}), 0);
-    for (IndexInt column = 0; column < 3; ++column) ASSERT_EQ(set(wave, {row, column, 0, 0}, label(row, column)), 0);
+    for (IndexInt column = 0; column < 3; ++column)
+      ASSERT_EQ(set(wave, {row, column, 0, 0}, label(row, column)), 0);
   }
   const xophost::Wave& listing = *xophost::find_wave("M_listXPath");
   for (const IndexInt row : {IndexInt{0}, IndexInt{1}, rows / 2, rows - 1})
-    for (IndexInt column = 0; column < 3; ++column) EXPECT_EQ(listing.cell(row, column), label(row, column));
+    for (IndexInt column = 0; column < 3; ++column)
+      EXPECT_EQ(listing.cell(row, column), label(row, column));
 }
 
 TEST_F(WavesTest, CellsComeOutInIgorsColumnMajorOrder) {
@@ -204,7 +210,8 @@ TEST_F(WavesTest, CellsComeOutInIgorsColumnMajorOrder) {
         ASSERT_EQ(set(wave, {row, column, layer, 0},
                       std::to_string(row) + std::to_string(column) + std::to_string(layer)),
                   0);
-  const std::vector<std::string> expected = {"000", "100", "010", "110", "001", "101", "011", "111"};
+  const std::vector<std::string> expected = {"000", "100", "010", "110",
+                                             "001", "101", "011", "111"};
   EXPECT_EQ(xophost::find_wave("m")->cells_column_major(), expected);
 }
 
@@ -216,7 +223,8 @@ TEST_F(WavesTest, PointValuesAreExactBytesAndIndicesAreChecked) {
   EXPECT_EQ(get(wave, {0, 0, 0, 0}), "");
 
   using Indices = std::array<IndexInt, MAX_DIMENSIONS>;
-  for (const Indices& outside : {Indices{2, 0, 0, 0}, {0, 3, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}) {
+  for (const Indices& outside :
+       {Indices{2, 0, 0, 0}, {0, 3, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}) {
     SCOPED_TRACE(::testing::PrintToString(outside));
     EXPECT_EQ(set(wave, outside, "x"), xophost::INDEX_OUT_OF_RANGE);
     int code = 0;

@@ -72,9 +72,15 @@ TEST_F(ListingResizesTest, AsManyResizesForTenThousandRowsAsForTen) {
     size_t extraRows;  // the root's row, where the listing has one
   } cases[] = {
       {"XMLlistXPath", "M_listXPath",
-       [](double id) { return std::vector<Value>{id, std::string("/r/e"), std::string()}; }, 0},
+       [](double id) {
+         return std::vector<Value>{id, std::string("/r/e"), std::string()};
+       },
+       0},
       {"XMLlistAttr", "M_listAttr",
-       [](double id) { return std::vector<Value>{id, std::string("/r/e"), std::string()}; }, 0},
+       [](double id) {
+         return std::vector<Value>{id, std::string("/r/e"), std::string()};
+       },
+       0},
       {"XMLelemlist", "W_ElementList", [](double id) { return std::vector<Value>{id}; }, 1},
   };
   for (const Case& c : cases) {

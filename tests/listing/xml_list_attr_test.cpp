@@ -83,8 +83,18 @@ TEST_F(ListAttrTest, FailuresBeforeListingLeaveTheWave) {
           {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
           {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
           {"unknown file ID", 999, books, none, 0, {"XMLlistAttr: fileID isn't valid\r"}},
-          {"no compile", -1, std::string("//book["), none, 0, {kXPathFailureLine, "Invalid expression\r"}},
-          {"unknown function", -1, std::string("nosuchfunction()"), none, 0, {kXPathFailureLine, "Unregistered function: nosuchfunction\r"}},
+          {"no compile",
+           -1,
+           std::string("//book["),
+           none,
+           0,
+           {kXPathFailureLine, "Invalid expression\r"}},
+          {"unknown function",
+           -1,
+           std::string("nosuchfunction()"),
+           none,
+           0,
+           {kXPathFailureLine, "Unregistered function: nosuchfunction\r"}},
       });
 }
 

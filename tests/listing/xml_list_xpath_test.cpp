@@ -82,7 +82,12 @@ TEST_F(ListXPathTest, FailuresBeforeListingLeaveTheWave) {
           {"null xPath", -1, null_string, none, NULL_STRING_ARG, {}},
           {"null namespaces", 999, books, null_string, NULL_STRING_ARG, {}},
           {"unknown file ID", 999, books, none, 0, {"XMLlistXpath: FileID isn't valid\r"}},
-          {"no compile", -1, std::string("/catalog/["), none, 0, {kXPathFailureLine, "Invalid expression\r"}},
+          {"no compile",
+           -1,
+           std::string("/catalog/["),
+           none,
+           0,
+           {kXPathFailureLine, "Invalid expression\r"}},
           {"bad namespace text", -1, books, std::string("bk"), 0, {kXPathFailureLine}},
       });
 }

@@ -28,7 +28,8 @@ class PlatformFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Suites of other builds may run at the same time: a name no other draws.
-    folder_ = fs::temp_directory_path() / ("vardex-platform-" + std::to_string(std::random_device{}()));
+    folder_ =
+        fs::temp_directory_path() / ("vardex-platform-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_);
   }
   void TearDown() override {
@@ -49,7 +50,8 @@ class PlatformFilesTest : public ::testing::Test {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(folder_)) found.push_back(entry.path().filename().u8string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      found.push_back(entry.path().filename().u8string());
     return found;
   }
 
@@ -58,9 +60,10 @@ class PlatformFilesTest : public ::testing::Test {
     const std::optional<platform::FileFacts> former = platform::facts_of(target);
     platform::NewFileBeside sibling(target);
     if (!sibling.file.is_open()) return false;
-    const bool done = sibling.file.write_all(content.data(), content.size()) && sibling.file.sync() &&
-                      sibling.file.take_mode(former ? former->mode : platform::mode_for_new_files()) &&
-                      platform::move_over(sibling.path, target);
+    const bool done =
+        sibling.file.write_all(content.data(), content.size()) && sibling.file.sync() &&
+        sibling.file.take_mode(former ? former->mode : platform::mode_for_new_files()) &&
+        platform::move_over(sibling.path, target);
     if (!done) platform::remove_file(sibling.path);
     return done;
   }
@@ -93,14 +96,17 @@ TEST_F(PlatformFilesTest, AFileNamedInUtf8IsTheFileOfThatName) {
 // file's attributes and no others.
 TEST_F(PlatformFilesTest, ReplacingAReadOnlyFileKeepsItReadOnly) {
   write("locked.xml", "former");
-  fs::permissions(folder_ / "locked.xml", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(folder_ / "locked.xml",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   const std::optional<platform::FileFacts> former = platform::facts_of(path("locked.xml"));
   ASSERT_TRUE(former.has_value());
   ASSERT_TRUE(replace(path("locked.xml"), "replaced"));
   EXPECT_EQ(read("locked.xml"), "replaced");
-  EXPECT_EQ(fs::status(folder_ / "locked.xml").permissions() & fs::perms::owner_write, fs::perms::none);
-  EXPECT_EQ(platform::facts_of(path("locked.xml")).value_or(platform::FileFacts{}).mode, former->mode);
+  EXPECT_EQ(fs::status(folder_ / "locked.xml").permissions() & fs::perms::owner_write,
+            fs::perms::none);
+  EXPECT_EQ(platform::facts_of(path("locked.xml")).value_or(platform::FileFacts{}).mode,
+            former->mode);
   EXPECT_EQ(names(), std::vector<std::string>{"locked.xml"});
 }
 
@@ -121,7 +127,8 @@ TEST_F(PlatformFilesTest, TheNewFileLiesInTheTargetsFolder) {
   const platform::NewFileBeside sibling(target);
   ASSERT_TRUE(sibling.file.is_open());
   EXPECT_EQ(sibling.path.substr(0, folder.size() + 1), folder + ".") << sibling.path;
-  EXPECT_EQ(sibling.path.find_first_of(separators, folder.size()), std::string::npos) << sibling.path;
+  EXPECT_EQ(sibling.path.find_first_of(separators, folder.size()), std::string::npos)
+      << sibling.path;
   EXPECT_EQ(names().size(), 1u);
   platform::remove_file(sibling.path);
 }

@@ -38,8 +38,8 @@ TEST_F(CreateFileTest, RootNamespaceAsWrittenBySave) {
     // A file of its own for each: on Windows the document still open on a
     // file keeps another from replacing it (see the README).
     const std::string path = temp_path("new-" + std::to_string(&c - cases.data()) + ".xml");
-    const CallOutcome outcome = create(path, std::string("data"), std::string(c.uri),
-                                       std::string(c.prefix));
+    const CallOutcome outcome =
+        create(path, std::string("data"), std::string(c.uri), std::string(c.prefix));
     ASSERT_EQ(outcome.code, 0) << c.savedRoot;
     const double fileID = number_of(outcome);
     EXPECT_GE(fileID, 0);
@@ -59,8 +59,8 @@ TEST_F(CreateFileTest, RootIsInItsNamespaceInMemoryAsInTheSavedFile) {
   const std::vector<Case> cases = {{"", "urn:x"}, {"p", "urn:x"}, {"xml", kXmlNamespace}};
   for (const Case& c : cases) {
     const std::string path = temp_path(std::string("ns-") + c.prefix + ".xml");
-    double fileID = number_of(create(path, std::string("data"), std::string(c.uri),
-                                     std::string(c.prefix)));
+    double fileID =
+        number_of(create(path, std::string("data"), std::string(c.uri), std::string(c.prefix)));
     ASSERT_EQ(call("XMLaddNode", {fileID, "/*", "", "n", "1", 1.0}).code, 0);
     const std::string binding = std::string("d=") + c.uri;
     for (const char* when : {"in memory", "after reopening"}) {
@@ -78,16 +78,16 @@ TEST_F(CreateFileTest, RootIsInItsNamespaceInMemoryAsInTheSavedFile) {
 TEST_F(CreateFileTest, AnExistingFileIsLeftAsItWasUntilTheFirstSave) {
   const std::string path = temp_path("old.xml");
   write_file(path, "<old>content</old>");
-  const double unsaved = number_of(create(path, std::string("data"), std::string(""),
-                                          std::string("")));
+  const double unsaved =
+      number_of(create(path, std::string("data"), std::string(""), std::string("")));
   ASSERT_GE(unsaved, 0);
   EXPECT_EQ(read_file(path), "<old>content</old>");
   EXPECT_EQ(call("XMLcloseFile", {unsaved, 0.0}).code, 0);
   EXPECT_EQ(read_file(path), "<old>content</old>") << "closing without saving";
 
   // Saved and saved again through the stream that holds the file, on Windows too.
-  const double saved = number_of(create(path, std::string("data"), std::string(""),
-                                        std::string("")));
+  const double saved =
+      number_of(create(path, std::string("data"), std::string(""), std::string("")));
   ASSERT_GE(saved, 0);
   EXPECT_EQ(call("XMLSAVEFILE", {saved}).code, 0);
   EXPECT_EQ(read_file(path), "<?xml version=\"1.0\"?>\n<data/>\n");
@@ -131,8 +131,8 @@ TEST_F(CreateFileTest, AFileAnOpenDocumentHasIsRefused) {
   };
   for (const Case& c : cases) {
     xophost::clear_history();
-    const CallOutcome outcome = create(c.given, std::string("data"), std::string(""),
-                                       std::string(""));
+    const CallOutcome outcome =
+        create(c.given, std::string("data"), std::string(""), std::string(""));
     EXPECT_EQ(outcome.code, FILE_OF_OPEN_DOCUMENT) << c.what;
     EXPECT_EQ(number_of(outcome), -1) << c.what;
     EXPECT_EQ(history(), std::vector<std::string>{line}) << c.what;
@@ -160,8 +160,8 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
       {"empty root name", std::string(""), std::string(""), std::string(""), INVALID_XML_NAME},
       {"prefix with a colon", std::string("data"), std::string("urn:x"), std::string("a:b"),
        INVALID_XML_NAME},
-      {"prefix starting with a digit", std::string("data"), std::string("urn:x"),
-       std::string("1p"), INVALID_XML_NAME},
+      {"prefix starting with a digit", std::string("data"), std::string("urn:x"), std::string("1p"),
+       INVALID_XML_NAME},
       {"namespace URI that is not UTF-8", std::string("data"), std::string("urn:\xff"),
        std::string(""), NODE_CREATE_FAILED},
       {"namespace URI with a control character", std::string("data"), std::string("urn:\x01"),
@@ -175,8 +175,8 @@ TEST_F(CreateFileTest, RefusalsLeaveTheDiskUntouched) {
       // written p:a:b, or with a prefix nothing declares.
       {"root name with a colon", std::string("a:b"), std::string("urn:x"), std::string("p"),
        INVALID_XML_NAME},
-      {"root name with a colon and no prefix", std::string("a:b"), std::string(""),
-       std::string(""), INVALID_XML_NAME},
+      {"root name with a colon and no prefix", std::string("a:b"), std::string(""), std::string(""),
+       INVALID_XML_NAME},
       {"prefix xmlns", std::string("data"), std::string("urn:x"), std::string("xmlns"),
        INVALID_XML_NAME},
       // Declarations a parser refuses, or reads otherwise.
@@ -227,8 +227,8 @@ TEST_F(CreateFileTest, HostFailuresAreReturned) {
 
   SKIP_UNLESS_HOST_SEES("XOPOpenFile");
   xophost::fail_call("XOPOpenFile", 1, FILE_OPEN_ERROR);
-  const CallOutcome notOpened = create(temp_path("x.xml"), std::string("r"), std::string(""),
-                                       std::string(""));
+  const CallOutcome notOpened =
+      create(temp_path("x.xml"), std::string("r"), std::string(""), std::string(""));
   EXPECT_EQ(notOpened.code, FILE_OPEN_ERROR);
   EXPECT_EQ(number_of(notOpened), -1);
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 1.0}).code, 0) << "no record was stored";

@@ -23,8 +23,9 @@ bool descriptor_names(int descriptor, const std::string& path) {
     return handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, info);
   };
   BY_HANDLE_FILE_INFORMATION held{}, named{};
-  const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE file =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
   const bool known = identity(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), &held) &&
                      identity(file, &named);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
@@ -43,7 +44,10 @@ using HoldingStreamTest = ModuleTest;
 TEST_F(HoldingStreamTest, SaveReplacesTheFileAndHoldsTheNewOneUnderTheSameId) {
   const std::string path = temp_path("a.xml");
   const double fileID = open_xml(kDocument, "a.xml");
-  ASSERT_EQ(call("XMLsetNodeStr", {fileID, std::string("//item"), std::string(""), std::string("2")}).code, 0);
+  ASSERT_EQ(
+      call("XMLsetNodeStr", {fileID, std::string("//item"), std::string(""), std::string("2")})
+          .code,
+      0);
   UnseenByHost unseen;
   const bool countsOpens = unseen.sees("XOPOpenFile");
   const long opensBefore = xophost::call_count("XOPOpenFile");

@@ -51,9 +51,9 @@ struct FailureCase {
 TEST_F(OpenFileTest, OutcomeTable) {
   const std::string tooLong(512, 'a');
   const std::string longest = "/" + std::string(510, 'b');
-  const std::vector<std::string> billionLaughs = not_parseable(
-      {"billion_laughs.xml:1:7: Maximum entity amplification factor exceeded, see "
-       "xmlCtxtSetMaxAmplification."});
+  const std::vector<std::string> billionLaughs =
+      not_parseable({"billion_laughs.xml:1:7: Maximum entity amplification factor exceeded, see "
+                     "xmlCtxtSetMaxAmplification."});
   const std::vector<FailureCase> cases = {
       {"missing file", temp_path("missing.xml"), -2, 0, {kMissing}},
       {"a directory", tempDir_, -2, 0, {kMissing}},
@@ -166,11 +166,15 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
       {"general entity, local file",
        "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>",
        {refused(secret)}},
-      {"general entity, URL", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>", {refused(url_)}},
+      {"general entity, URL",
+       "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + url_ + "\">]><r>&x;</r>",
+       {refused(url_)}},
       {"parameter entity, local file",
        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + secretDtd + "\"> %p;]><r>&leak;</r>",
        {refused(secretDtd), "hostile.xml:1:" + after_path(52)}},
-      {"parameter entity, URL", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>", {refused(url_)}},
+      {"parameter entity, URL",
+       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + url_ + "\"> %p;]><r/>",
+       {refused(url_)}},
       // The external subset is not loaded, and libxml2 lets an entity it might
       // have declared pass with a hole where its text would be, warning only.
       {"entity of the external subset, in an attribute",
@@ -191,8 +195,8 @@ TEST_F(HostileDocumentTest, ExternalEntitiesAreNeverRead) {
 }
 
 TEST_F(HostileDocumentTest, ExternalSubsetIsNotLoadedAndInternalEntitiesStillWork) {
-  write_file(temp_path("doc.xml"), "<!DOCTYPE r SYSTEM \"" + url_ +
-                                       "\" [<!ENTITY who \"world\">]><r>hello &who;</r>");
+  write_file(temp_path("doc.xml"),
+             "<!DOCTYPE r SYSTEM \"" + url_ + "\" [<!ENTITY who \"world\">]><r>hello &who;</r>");
   const double fileID = open_document(temp_path("doc.xml"));
   EXPECT_FALSE(connection_attempted());
   const std::string saved = temp_path("doc.xml");

@@ -64,22 +64,66 @@ TEST_F(ReasonsTest, RealFailuresGiveTheirReasonsInTheHistoryAndTheWave) {
     std::vector<std::string> history;
     std::vector<Row> errors;
   } cases[] = {
-      {"file cut short", write("cut.xml", "<run>\n  <points>1 2"), "", "", 0, {kNotParseable, "cut.xml:2:14: Premature end of data in tag points line 2\r"}, {{"cut.xml", "2", "14", "fatal", "Premature end of data in tag points line 2"}}},
-      {"mismatched end tag", write("mismatch.xml", "<run>\n  <points>8</point>\n</run>\n"), "", "", 0, {kNotParseable, "mismatch.xml:2:20: Opening and ending tag mismatch: points line 2 and point\r"}, {{"mismatch.xml", "2", "20", "fatal", "Opening and ending tag mismatch: points line 2 and point"}}},
-      {"undefined entity", write("undefined.xml", "<run>\n  <notes>25 &deg;C</notes>\n</run>\n"), "", "", 0, {kNotParseable, "undefined.xml:2:18: Entity 'deg' not defined\r"}, {{"undefined.xml", "2", "18", "fatal", "Entity 'deg' not defined"}}},
-      {"element the schema does not allow", "", "<run>\n  <points>8</points>\n  <operator/>\n</run>", schema, 0, {"doc.xml:3: Element 'operator': This element is not expected. Expected is one of ( points, "
-                                                                                                                  "notes ).\r"},
-       {{"doc.xml", "3", "", "error", "Element 'operator': This element is not expected. Expected is one of ( points, notes )."}}},
-      {"value of the wrong type", "", "<run>\n  <points>eight</points>\n</run>", schema, 0, {"doc.xml:2: Element 'points': 'eight' is not a valid value of the atomic type "
-                                                                                             "'xs:positiveInteger'.\r"},
-       {{"doc.xml", "2", "", "error", "Element 'points': 'eight' is not a valid value of the atomic type 'xs:positiveInteger'."}}},
+      {"file cut short",
+       write("cut.xml", "<run>\n  <points>1 2"),
+       "",
+       "",
+       0,
+       {kNotParseable, "cut.xml:2:14: Premature end of data in tag points line 2\r"},
+       {{"cut.xml", "2", "14", "fatal", "Premature end of data in tag points line 2"}}},
+      {"mismatched end tag",
+       write("mismatch.xml", "<run>\n  <points>8</point>\n</run>\n"),
+       "",
+       "",
+       0,
+       {kNotParseable,
+        "mismatch.xml:2:20: Opening and ending tag mismatch: points line 2 and point\r"},
+       {{"mismatch.xml", "2", "20", "fatal",
+         "Opening and ending tag mismatch: points line 2 and point"}}},
+      {"undefined entity",
+       write("undefined.xml", "<run>\n  <notes>25 &deg;C</notes>\n</run>\n"),
+       "",
+       "",
+       0,
+       {kNotParseable, "undefined.xml:2:18: Entity 'deg' not defined\r"},
+       {{"undefined.xml", "2", "18", "fatal", "Entity 'deg' not defined"}}},
+      {"element the schema does not allow",
+       "",
+       "<run>\n  <points>8</points>\n  <operator/>\n</run>",
+       schema,
+       0,
+       {"doc.xml:3: Element 'operator': This element is not expected. Expected is one of ( points, "
+        "notes ).\r"},
+       {{"doc.xml", "3", "", "error",
+         "Element 'operator': This element is not expected. Expected is one of ( points, notes "
+         ")."}}},
+      {"value of the wrong type",
+       "",
+       "<run>\n  <points>eight</points>\n</run>",
+       schema,
+       0,
+       {"doc.xml:2: Element 'points': 'eight' is not a valid value of the atomic type "
+        "'xs:positiveInteger'.\r"},
+       {{"doc.xml", "2", "", "error",
+         "Element 'points': 'eight' is not a valid value of the atomic type "
+         "'xs:positiveInteger'."}}},
       // The warning that the file did not load is kept, but not printed: the
       // error says it all. libxml2 names no file for it, so it is taken to be
       // about the schema being read.
-      {"schema including a missing file", "", "", temp_path("including.xsd"), SCHEMA_PARSE_FAILED, {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
-                                                                                                    "document '" +
-                                                                                                    libxml2_location_of(temp_path("common.xsd")) + "' for inclusion.\r"},
-       {{"including.xsd", "", "", "warning", "failed to load \"" + libxml2_location_of(temp_path("common.xsd")) + "\": No such file or directory"}, {"including.xsd", "2", "", "error", "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" + libxml2_location_of(temp_path("common.xsd")) + "' for inclusion."}}},
+      {"schema including a missing file",
+       "",
+       "",
+       temp_path("including.xsd"),
+       SCHEMA_PARSE_FAILED,
+       {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
+        "document '" +
+        libxml2_location_of(temp_path("common.xsd")) + "' for inclusion.\r"},
+       {{"including.xsd", "", "", "warning",
+         "failed to load \"" + libxml2_location_of(temp_path("common.xsd")) +
+             "\": No such file or directory"},
+        {"including.xsd", "2", "", "error",
+         "Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the document '" +
+             libxml2_location_of(temp_path("common.xsd")) + "' for inclusion."}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,7 +196,8 @@ TEST_F(ReasonsTest, TheKeptReasonsAreThoseOfTheMostRecentFailingCall) {
 // The save's read-back prints only the save's own line; what libxml2 said of
 // the text is kept, about no file, since the text was never written.
 TEST_F(ReasonsTest, ASaveThatWouldNotReadBackKeepsTheReadsReasons) {
-  if (kDocumentSavedUnreadably == nullptr) GTEST_SKIP() << "no document is known that opens here and saves unreadably";
+  if (kDocumentSavedUnreadably == nullptr)
+    GTEST_SKIP() << "no document is known that opens here and saves unreadably";
   const double doc = open_xml(kDocumentSavedUnreadably);
   xophost::clear_history();
   EXPECT_EQ(call("XMLSAVEFILE", {doc}).code, SAVE_FAILED);
@@ -196,7 +241,8 @@ TEST_F(ReasonsTest, AFailedSaveSaysWhichFileAndWhy) {
       ASSERT_TRUE(blocked.in_force());
       outcome = call(s.function, s.arguments);
     }
-    expect_told(outcome, std::string(s.line) + ": The document could not be saved to " + path + left,
+    expect_told(outcome,
+                std::string(s.line) + ": The document could not be saved to " + path + left,
                 "a.xml", blocked_save_reason(path));
   }
 
@@ -208,19 +254,22 @@ TEST_F(ReasonsTest, AFailedSaveSaysWhichFileAndWhy) {
   if (!kept) {  // Windows keeps the folder of a file held open
     SCOPED_TRACE("folder gone");
     xophost::clear_history();
-    expect_told(call("XMLSAVEFILE", {b}), "XMLsavefile: The document could not be saved to " + gone + left,
-                "b.xml", "could not create the new file beside it: No such file or directory");
+    expect_told(call("XMLSAVEFILE", {b}),
+                "XMLsavefile: The document could not be saved to " + gone + left, "b.xml",
+                "could not create the new file beside it: No such file or directory");
   }
 
   if (kDeviceThatRefusesWrites) {
     SCOPED_TRACE("device");
     const std::string device = kDeviceThatRefusesWrites;
-    const double written = number_of(call("XMLcreateFile", {device, std::string("r"), std::string(), std::string()}));
+    const double written =
+        number_of(call("XMLcreateFile", {device, std::string("r"), std::string(), std::string()}));
     xophost::clear_history();
     expect_told(call("XMLSAVEFILE", {written}),
                 "XMLsavefile: The document could not be saved to " + device +
                     "; the file may hold part of the new text\r",
-                device.substr(device.rfind('/') + 1), "could not write the file: No space left on device");
+                device.substr(device.rfind('/') + 1),
+                "could not write the file: No space left on device");
   }
 }
 
@@ -240,7 +289,8 @@ TEST_F(ReasonsTest, TenThousandValidationErrorsGiveTenLinesACountAndEveryRow) {
   EXPECT_EQ(number_of(call("XMLschemaValidate", {run, write("run.xsd", kRunSchema)})), 0);
 
   std::vector<std::string> lines;
-  for (int i = 0; i < 10; ++i) lines.push_back("many.xml:" + std::to_string(i + 2) + ": " + reason(i) + "\r");
+  for (int i = 0; i < 10; ++i)
+    lines.push_back("many.xml:" + std::to_string(i + 2) + ": " + reason(i) + "\r");
   lines.push_back("... and 9990 more\r");
   EXPECT_EQ(history(), lines);
   EXPECT_EQ(last_errors(), count);
@@ -251,7 +301,8 @@ TEST_F(ReasonsTest, TenThousandValidationErrorsGiveTenLinesACountAndEveryRow) {
 
 TEST_F(ReasonsTest, AWaveTheHostCannotMakeFailsAndKeepsTheReasons) {
   call("XMLopenFile", {write("cut.xml", "<run>")});
-  for (const char* operation : {"MDMakeWave", "GetTextWaveData", "WMSetHandleSize", "SetTextWaveData"}) {
+  for (const char* operation :
+       {"MDMakeWave", "GetTextWaveData", "WMSetHandleSize", "SetTextWaveData"}) {
     SCOPED_TRACE(operation);
     xophost::fail_call(operation, 1, NOMEM);
     const CallOutcome outcome = call("XMLlastErrors", {});

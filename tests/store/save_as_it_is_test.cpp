@@ -137,7 +137,8 @@ TEST_F(SaveAsItIsTest, XhtmlDocumentIsWrittenAndPrintedAsItIs) {
 // A document that opens but whose written text no parser reads: whichever way
 // the file would be written, the save is refused before the file is touched.
 TEST_F(SaveAsItIsTest, TextThatWouldNotReadBackIsNeverWritten) {
-  if (kDocumentSavedUnreadably == nullptr) GTEST_SKIP() << "no document is known that opens here and saves unreadably";
+  if (kDocumentSavedUnreadably == nullptr)
+    GTEST_SKIP() << "no document is known that opens here and saves unreadably";
   const std::string document = kDocumentSavedUnreadably;
   const std::string refused =
       "The text written for the document would not read back, so it was not saved";

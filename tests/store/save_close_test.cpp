@@ -117,7 +117,8 @@ TEST_F(SaveCloseTest, SaveThroughALinkWhoseTargetIsGoneMakesTheTarget) {
     fs::remove(folder / "a.xml");
     fs::remove(folder / "link.xml");
     for (const Link& link : c.links)
-      fs::create_symlink(c.absolute ? folder / link.target : fs::path(link.target), folder / link.name);
+      fs::create_symlink(c.absolute ? folder / link.target : fs::path(link.target),
+                         folder / link.name);
 
     EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, c.made ? 0 : SAVE_FAILED);
     for (const Link& link : c.links) EXPECT_TRUE(fs::is_symlink(folder / link.name)) << link.name;
@@ -175,7 +176,8 @@ TEST_F(SaveCloseTest, ToSaveZeroClosesWithoutWritingAnythingElseSaves) {
     double toSave;
     bool writes;
   };
-  const std::vector<Case> cases = {{0.0, false}, {-0.0, false}, {1.0, true}, {-1.0, true}, {0.5, true}, {NAN, true}};
+  const std::vector<Case> cases = {{0.0, false}, {-0.0, false}, {1.0, true},
+                                   {-1.0, true}, {0.5, true},   {NAN, true}};
   for (const Case& c : cases) {
     const std::string name = "doc.xml";
     const double fileID = open_copy(name);

@@ -53,11 +53,7 @@ std::optional<std::string> attribute(const std::string& path, const char* name) 
 // system.posix_acl_default: a version, then entries of tag, permissions and
 // ID, sorted by tag.
 const char kAccessList[] = "system.posix_acl_access";
-enum : uint32_t { kOwner = 0x01,
-                  kUser = 0x02,
-                  kOwningGroup = 0x04,
-                  kMask = 0x10,
-                  kOthers = 0x20 };
+enum : uint32_t { kOwner = 0x01, kUser = 0x02, kOwningGroup = 0x04, kMask = 0x10, kOthers = 0x20 };
 constexpr uint32_t kNoID = 0xFFFFFFFF;
 std::string access_list(std::initializer_list<std::array<uint32_t, 3>> entries) {
   std::string bytes;
@@ -110,10 +106,7 @@ TEST_F(SaveKeepsTheFileOnPosixTest, InPlaceSaveThatCannotGetRoomLeavesTheFile) {
 }
 
 // What the host does with SIGXFSZ before a save.
-enum class HostSignal { default_action,
-                        handled,
-                        ignored,
-                        blocked };
+enum class HostSignal { default_action, handled, ignored, blocked };
 
 volatile sig_atomic_t handlerRan = 0;
 
@@ -205,9 +198,7 @@ TEST_F(SaveKeepsTheFileOnPosixTest, FileSizeLimitRefusesTheSaveWhateverTheHostDo
 // the pipe. Nor is the document's holding stream taken again on it, nor does
 // it open as a document or a schema, which would wait for a writer.
 TEST_F(SaveKeepsTheFileOnPosixTest, NamedPipesAndSocketsAreRefusedAtOnce) {
-  enum class Kind { pipe_with_both_ends_open,
-                    pipe,
-                    socket };
+  enum class Kind { pipe_with_both_ends_open, pipe, socket };
   const struct {
     const char* what;
     Kind kind;
@@ -287,7 +278,8 @@ TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesStayWithTheFile) {
       ASSERT_EQ(setxattr(path.c_str(), c.attribute, tag.data(), tag.size(), 0), 0)
           << "the temporary folder keeps no extended attributes";
     }
-    const bool newFile = c.attribute ? root && !c.byNobody : unprivileged([&] { return saves_through_a_new_file(path); });
+    const bool newFile = c.attribute ? root && !c.byNobody
+                                     : unprivileged([&] { return saves_through_a_new_file(path); });
     const ino_t inode = facts(path).st_ino;
     const double fileID = open_document(path);
 
@@ -308,10 +300,16 @@ TEST_F(SaveKeepsTheFileOnPosixTest, TheSavedFileHasTheFormerFilesAccessListAndNo
   GTEST_SKIP() << "macOS keeps access lists apart from extended attributes, and this test sets "
                   "them as Linux keeps them";
 #else
-  const std::string folderDefault =
-      access_list({{kOwner, 6, kNoID}, {kUser, 4, kNobody}, {kOwningGroup, 4, kNoID}, {kMask, 4, kNoID}, {kOthers, 0, kNoID}});
-  const std::string own =
-      access_list({{kOwner, 6, kNoID}, {kUser, 6, 1234}, {kOwningGroup, 4, kNoID}, {kMask, 6, kNoID}, {kOthers, 0, kNoID}});
+  const std::string folderDefault = access_list({{kOwner, 6, kNoID},
+                                                 {kUser, 4, kNobody},
+                                                 {kOwningGroup, 4, kNoID},
+                                                 {kMask, 4, kNoID},
+                                                 {kOthers, 0, kNoID}});
+  const std::string own = access_list({{kOwner, 6, kNoID},
+                                       {kUser, 6, 1234},
+                                       {kOwningGroup, 4, kNoID},
+                                       {kMask, 6, kNoID},
+                                       {kOthers, 0, kNoID}});
   std::filesystem::permissions(tempDir_, std::filesystem::perms(0755));
   for (const std::string& former : {std::string(), own}) {
     SCOPED_TRACE(former.empty() ? "a file without a list" : "a file with a list of its own");
@@ -323,7 +321,9 @@ TEST_F(SaveKeepsTheFileOnPosixTest, TheSavedFileHasTheFormerFilesAccessListAndNo
     if (!former.empty()) {
       ASSERT_EQ(setxattr(path.c_str(), kAccessList, former.data(), former.size(), 0), 0);
     }
-    ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_default", folderDefault.data(), folderDefault.size(), 0), 0)
+    ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_default", folderDefault.data(),
+                       folderDefault.size(), 0),
+              0)
         << "the temporary folder keeps no access lists";
     const std::optional<std::string> list = attribute(path, kAccessList);
     const mode_t mode = facts(path).st_mode;

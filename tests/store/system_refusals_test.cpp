@@ -22,14 +22,10 @@ const char kSchema[] = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"
 const char kLeft[] = "; the file was left as it was\r";
 const char kPartly[] = "; the file may hold part of the new text\r";
 
-enum class Call { open,
-                  validate,
-                  save };
+enum class Call { open, validate, save };
 // What the file holds afterwards: what it held, the saved text, or, as the
 // history says then, maybe part of it.
-enum class Held { former,
-                  saved,
-                  partly };
+enum class Held { former, saved, partly };
 
 struct Refusal {
   const char* what;
@@ -50,8 +46,8 @@ const std::vector<Refusal>& refusals() {
       {"unreadable document counts as missing", Call::open, "open_for_reading", "Permission denied",
        false, false, 0, "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r",
        "", Held::former},
-      {"unreadable schema counts as missing", Call::validate, "open_for_reading", "Permission denied",
-       false, false, FILE_NOT_FOUND,
+      {"unreadable schema counts as missing", Call::validate, "open_for_reading",
+       "Permission denied", false, false, FILE_NOT_FOUND,
        "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r", "",
        Held::former},
       {"folder gone", Call::save, "new_file_beside", "No such file or directory", false, false,

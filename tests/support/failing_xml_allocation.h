@@ -14,9 +14,7 @@ namespace vardex_test {
 // allocator that was installed before. One lives at a time.
 class FailingXmlAllocation {
  public:
-  enum Which { malloc_call,
-               atomic_call,
-               every_call };
+  enum Which { malloc_call, atomic_call, every_call };
   explicit FailingXmlAllocation(Which which, int nth = 1) {
     xmlGcMemGet(&saved_.free, &saved_.malloc, &saved_.atomic, &saved_.realloc, &saved_.strdup);
     active() = {which, nth, saved_};
@@ -51,8 +49,12 @@ class FailingXmlAllocation {
     if (plan.which == every_call) return true;
     return plan.which == which && plan.remaining > 0 && --plan.remaining == 0;
   }
-  static void* plain(size_t size) { return fails(malloc_call) ? nullptr : active().real.malloc(size); }
-  static void* atomic(size_t size) { return fails(atomic_call) ? nullptr : active().real.atomic(size); }
+  static void* plain(size_t size) {
+    return fails(malloc_call) ? nullptr : active().real.malloc(size);
+  }
+  static void* atomic(size_t size) {
+    return fails(atomic_call) ? nullptr : active().real.atomic(size);
+  }
   static void* resized(void* block, size_t size) {
     return fails(every_call) ? nullptr : active().real.realloc(block, size);
   }

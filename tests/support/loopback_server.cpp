@@ -27,7 +27,8 @@ int LoopbackServer::connections() {
 }
 
 void LoopbackServer::accept_waiting(int timeoutMs) {
-  while (sockets::wait_readable(socket_, timeoutMs) && sockets::accept_and_close(socket_)) ++accepted_;
+  while (sockets::wait_readable(socket_, timeoutMs) && sockets::accept_and_close(socket_))
+    ++accepted_;
 }
 
 }  // namespace vardex_test

@@ -13,7 +13,9 @@ HOST_IMPORT int XOPMain(IORecHandle ioRecHandle);
 
 namespace vardex_test {
 
-std::string data_path(const std::string& name) { return std::string(VARDEX_TEST_DATA) + "/" + name; }
+std::string data_path(const std::string& name) {
+  return std::string(VARDEX_TEST_DATA) + "/" + name;
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
@@ -37,8 +39,7 @@ void ModuleTest::SetUp() {
 
 void ModuleTest::link_module() {
   module_->unload_message();
-  module_ = xophost::Module::link(&XOPMain,
-                                  VARDEX_MODULE_PATH);
+  module_ = xophost::Module::link(&XOPMain, VARDEX_MODULE_PATH);
   ASSERT_FALSE(module_->refused());
 }
 

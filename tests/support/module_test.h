@@ -77,9 +77,8 @@ class UnseenByHost {
 };
 
 // Ends the test as skipped when the host cannot see `operation`.
-#define SKIP_UNLESS_HOST_SEES(operation)                             \
-  if (::vardex_test::UnseenByHost unseen_; !unseen_.sees(operation)) \
-  GTEST_SKIP() << unseen_
+#define SKIP_UNLESS_HOST_SEES(operation) \
+  if (::vardex_test::UnseenByHost unseen_; !unseen_.sees(operation)) GTEST_SKIP() << unseen_
 
 // The number or the string of an outcome's result.
 double number_of(const CallOutcome& outcome);

@@ -61,7 +61,8 @@ class Image {
     const uint32_t directoryCount = file_.u32(directories - 4);
     for (const uint32_t kind : {kExportDirectory, kResourceDirectory}) {
       if (kind >= directoryCount) continue;
-      directories_[kind] = {file_.u32(directories + 8 * kind), file_.u32(directories + 8 * kind + 4)};
+      directories_[kind] = {file_.u32(directories + 8 * kind),
+                            file_.u32(directories + 8 * kind + 4)};
     }
     const size_t sections = optional + file_.u16(header + 20);
     for (uint32_t i = 0; i < file_.u16(header + 6); ++i) {
@@ -129,7 +130,8 @@ std::vector<Entry> directory(const Image& image, uint32_t offset) {
 }
 
 uint32_t subdirectory(const Entry& entry) {
-  if (!(entry.target & kTopBit)) throw std::runtime_error("resource tree: a directory entry holds data");
+  if (!(entry.target & kTopBit))
+    throw std::runtime_error("resource tree: a directory entry holds data");
   return entry.target & ~kTopBit;
 }
 
@@ -159,12 +161,14 @@ PeResources::PeResources(const std::string& path) {
       if (name.named()) continue;  // Igor's resources are numbered
       const std::vector<Entry> languages = directory(image, subdirectory(name));
       if (languages.empty()) continue;
-      if (languages[0].target & kTopBit) throw std::runtime_error("resource tree: a language entry holds a directory");
+      if (languages[0].target & kTopBit)
+        throw std::runtime_error("resource tree: a language entry holds a directory");
       const size_t data = image.tree() + languages[0].target;
       const uint32_t size = image.file().u32(data + 4);
       const uint8_t* bytes = image.file().at(image.file_offset(image.file().u32(data)), size);
       const std::string typeName = type.named() ? type.name : "#" + std::to_string(type.id);
-      resources_[{typeName, static_cast<uint16_t>(name.id)}] = std::vector<uint8_t>(bytes, bytes + size);
+      resources_[{typeName, static_cast<uint16_t>(name.id)}] =
+          std::vector<uint8_t>(bytes, bytes + size);
     }
   }
 }

@@ -16,7 +16,8 @@ Socket listen_on_loopback(int* port) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
-  if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(listener, 16) == 0 &&
+  if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+      listen(listener, 16) == 0 &&
       getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0)
     *port = ntohs(address.sin_port);
   else

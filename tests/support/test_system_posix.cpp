@@ -69,7 +69,8 @@ SaveBlocker::~SaveBlocker() {
 bool saves_through_a_new_file(const std::string& path) {
 #ifdef __linux__
   struct statfs system {};
-  return geteuid() == 0 || (statfs(path.c_str(), &system) == 0 && system.f_type == EXT4_SUPER_MAGIC);
+  return geteuid() == 0 ||
+         (statfs(path.c_str(), &system) == 0 && system.f_type == EXT4_SUPER_MAGIC);
 #else
   static_cast<void>(path);
   return true;
@@ -79,8 +80,9 @@ bool saves_through_a_new_file(const std::string& path) {
 // The new file cannot be written past the limit; an in-place save cannot
 // reserve room beyond it.
 std::string blocked_save_reason(const std::string& path) {
-  return std::string(saves_through_a_new_file(path) ? "could not write the new file beside it: "
-                                                    : "could not reserve room on the disk for the text: ") +
+  return std::string(saves_through_a_new_file(path)
+                         ? "could not write the new file beside it: "
+                         : "could not reserve room on the disk for the text: ") +
          std::strerror(EFBIG);
 }
 
@@ -105,7 +107,8 @@ namespace {
 
 // Runs a shell script in `folder`; true when it succeeded.
 bool shell(const std::string& folder, const std::string& script) {
-  return run_program(folder, "/bin/sh", {"-c", "PATH=/usr/sbin:/sbin:$PATH; " + script}, "").status == 0;
+  return run_program(folder, "/bin/sh", {"-c", "PATH=/usr/sbin:/sbin:$PATH; " + script}, "")
+             .status == 0;
 }
 
 }  // namespace
@@ -179,7 +182,8 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::string& p
       return file >= 0 && dup2(file, descriptor) >= 0;
     };
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     if (chdir(folder.c_str()) == 0 && redirect("stdin.txt", O_RDONLY, 0) &&
         redirect("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 1) &&
@@ -189,7 +193,8 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::string& p
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return {-1, "", ""};
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file((folder / "stdout.txt").u8string()),
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          read_file((folder / "stdout.txt").u8string()),
           read_file((folder / "stderr.txt").u8string())};
 }
 

@@ -50,14 +50,16 @@ using OwnedHandle = std::unique_ptr<void, Closer>;
 
 OwnedHandle inheritable_file(const std::filesystem::path& path, bool forWriting) {
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  return OwnedHandle(CreateFileW(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                 forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return OwnedHandle(CreateFileW(
+      path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+      &inherited, forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace
 
-std::vector<std::string> exported_names(const std::string& library) { return pe_exported_names(library); }
+std::vector<std::string> exported_names(const std::string& library) {
+  return pe_exported_names(library);
+}
 
 bool descriptor_is_open(int descriptor) { return _get_osfhandle(descriptor) != -1; }
 
@@ -92,12 +94,14 @@ std::string blocked_save_reason(const std::string&) {
       nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string message(text != nullptr ? text : "", length);
   LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
     message.pop_back();
   return "could not put the new file in the file's place: " + message;
 }
 
-UnreadableFile::UnreadableFile(const std::string& path) : path_(path), holder_(holding_handle(path, 0)) {
+UnreadableFile::UnreadableFile(const std::string& path)
+    : path_(path), holder_(holding_handle(path, 0)) {
   if (holder_ == 0) unavailable_ = "the file could not be held open";
 }
 
@@ -106,7 +110,8 @@ UnreadableFile::~UnreadableFile() { let_go(holder_); }
 std::filesystem::path path_of_descriptor(int descriptor) {
   const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   std::wstring path(32768, L'\0');
-  const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+  const DWORD length =
+      GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
   path.resize(length < path.size() ? length : 0);
   if (path.compare(0, 4, L"\\\\?\\") == 0) path.erase(0, 4);  // the long-path prefix
   return std::filesystem::canonical(path);
@@ -175,7 +180,8 @@ SmallFileSystem::SmallFileSystem(const std::string& place) : place_(place) {
     unavailable_ = "a small file system is mounted only under Wine, by the Linux system beneath";
     return;
   }
-  run_linux_shell(place_, "truncate -s 1M image && mkfs.ext2 -q -F -m 0 image && mount -o loop image mounted");
+  run_linux_shell(
+      place_, "truncate -s 1M image && mkfs.ext2 -q -F -m 0 image && mount -o loop image mounted");
   ULARGE_INTEGER size{};
   if (!GetDiskFreeSpaceExW(std::filesystem::u8path(root()).c_str(), nullptr, &size, nullptr) ||
       size.QuadPart > (4u << 20))
@@ -201,7 +207,8 @@ const char* const kDeviceThatRefusesWrites = nullptr;
 
 const char* symbolic_links_unavailable() {
   return "Wine does not implement symbolic links (CreateSymbolicLinkW); the file attributes a "
-         "Windows save keeps are checked by PlatformFilesTest.ReplacingAReadOnlyFileKeepsItReadOnly";
+         "Windows save keeps are checked by "
+         "PlatformFilesTest.ReplacingAReadOnlyFileKeepsItReadOnly";
 }
 
 namespace {

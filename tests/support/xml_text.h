@@ -16,8 +16,8 @@ namespace vardex_test {
 // Parses `text` without touching the network; entity references stay in the
 // tree as nodes. Null when the text is not well-formed.
 inline vardex::xml::Doc parse_xml(const std::string& text) {
-  return vardex::xml::Doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "inline.xml", nullptr,
-                                        XML_PARSE_NONET));
+  return vardex::xml::Doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "inline.xml",
+                                        nullptr, XML_PARSE_NONET));
 }
 
 // The nodes `expression` selects in `doc` (prefixes bound as given). The
@@ -32,7 +32,8 @@ inline Selection select(xmlDoc* doc, const std::string& expression,
   for (const auto& [prefix, uri] : prefixes) {
     xmlXPathRegisterNs(context.get(), vardex::xml::bytes(prefix), vardex::xml::bytes(uri));
   }
-  Selection selection{vardex::xml::XPathObject(xmlXPathEval(vardex::xml::bytes(expression), context.get())), {}};
+  Selection selection{
+      vardex::xml::XPathObject(xmlXPathEval(vardex::xml::bytes(expression), context.get())), {}};
   if (selection.object && selection.object->nodesetval != nullptr) {
     const xmlNodeSet* set = selection.object->nodesetval;
     selection.nodes.assign(set->nodeTab, set->nodeTab + set->nodeNr);

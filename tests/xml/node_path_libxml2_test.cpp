@@ -34,7 +34,8 @@ void collect(xmlNode* node, std::vector<xmlNode*>& out) {
   for (; node != nullptr; node = node->next) {
     out.push_back(node);
     if (node->type == XML_ELEMENT_NODE) {
-      for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+      for (xmlAttr* attribute = node->properties; attribute != nullptr;
+           attribute = attribute->next) {
         out.push_back(reinterpret_cast<xmlNode*>(attribute));
         collect(attribute->children, out);
       }
@@ -77,8 +78,9 @@ std::string show(const Path& path) { return path ? "\"" + path->substr(0, 200) +
 // Compares `produce` with `expected` for the nodes in `order`, and reports the
 // first few differences in one failure.
 template <typename Produce>
-void expect_same(const char* what, const std::vector<xmlNode*>& nodes, const std::vector<Path>& expected,
-                 const std::vector<size_t>& order, Produce produce) {
+void expect_same(const char* what, const std::vector<xmlNode*>& nodes,
+                 const std::vector<Path>& expected, const std::vector<size_t>& order,
+                 Produce produce) {
   std::ostringstream differences;
   int count = 0;
   for (const size_t i : order) {
@@ -164,7 +166,8 @@ TEST(NodePathLikeLibxml2, EveryKindOfNode) {
   // What parsing cannot make: an attribute in a namespace without prefix, and
   // trees outside the document (a fragment, an element without parent).
   xmlNode* root = xmlDocGetRootElement(corpus.doc.get());
-  const auto added = reinterpret_cast<xmlNode*>(xmlNewNsProp(root, root->ns, BAD_CAST "dflt", BAD_CAST "v"));
+  const auto added =
+      reinterpret_cast<xmlNode*>(xmlNewNsProp(root, root->ns, BAD_CAST "dflt", BAD_CAST "v"));
   corpus.nodes.push_back(added);
   corpus.nodes.push_back(added->children);
 
@@ -172,7 +175,8 @@ TEST(NodePathLikeLibxml2, EveryKindOfNode) {
   xmlNode* lonely = xmlNewDocNode(corpus.doc.get(), nullptr, BAD_CAST "lonely", nullptr);
   for (xmlNode* top : {fragment, lonely}) {
     corpus.detached.emplace_back(top);
-    for (const char* name : {"a", "a", "b"}) xmlAddChild(top, xmlNewDocNode(corpus.doc.get(), nullptr, BAD_CAST name, nullptr));
+    for (const char* name : {"a", "a", "b"})
+      xmlAddChild(top, xmlNewDocNode(corpus.doc.get(), nullptr, BAD_CAST name, nullptr));
     xmlAddChild(top, xmlNewDocText(corpus.doc.get(), BAD_CAST "t"));
     collect(top, corpus.nodes);
   }
@@ -183,9 +187,10 @@ TEST(NodePathLikeLibxml2, ManySiblings) {
   std::mt19937 random(7);
   std::ostringstream xml;
   xml << "<!DOCTYPE r [<!ENTITY e 'ent'>]><r xmlns:p='urn:p' xmlns:q='urn:p'>";
-  const char* const kinds[] = {"<a/>", "<b k='1'/>", "<p:a/>", "<q:a p:k='2'/>",
-                               "<a xmlns='urn:d'/>", "text", "<![CDATA[cd]]>",
-                               "<!--c-->", "<?t1 x?>", "<?t2?>", "&e;"};
+  const char* const kinds[] = {
+      "<a/>", "<b k='1'/>",     "<p:a/>",   "<q:a p:k='2'/>", "<a xmlns='urn:d'/>",
+      "text", "<![CDATA[cd]]>", "<!--c-->", "<?t1 x?>",       "<?t2?>",
+      "&e;"};
   for (int i = 0; i < 3000; ++i) xml << kinds[random() % std::size(kinds)];
   xml << "</r>";
   expect_all_paths_like_libxml2(corpus_of(parse_xml(xml.str())));
@@ -220,15 +225,17 @@ TEST(NodePathLikeLibxml2, DeepNestingAndLongNames) {
 
 TEST(NodePathLikeLibxml2, LongTopLevelName) {
   const std::string name(600, 'n');
-  expect_all_paths_like_libxml2(
-      corpus_of(parse_xml("<" + name + " xmlns:p='urn:p' p:" + std::string(200, 'l') + "='v'><c/>t</" + name + ">")));
+  expect_all_paths_like_libxml2(corpus_of(parse_xml(
+      "<" + name + " xmlns:p='urn:p' p:" + std::string(200, 'l') + "='v'><c/>t</" + name + ">")));
 }
 
 TEST(NodePathLikeLibxml2, HtmlDocument) {
   const std::string html =
-      "<html><head><title>t</title></head><body><p>a</p><!--c--><p>b<b>x</b>c</p><svg xmlns='urn:svg'/></body></html>";
-  Corpus corpus = corpus_of(xml::Doc(htmlReadMemory(html.data(), static_cast<int>(html.size()), "inline.html",
-                                                    nullptr, HTML_PARSE_NONET | HTML_PARSE_NOERROR)));
+      "<html><head><title>t</title></head><body><p>a</p><!--c--><p>b<b>x</b>c</p><svg "
+      "xmlns='urn:svg'/></body></html>";
+  Corpus corpus =
+      corpus_of(xml::Doc(htmlReadMemory(html.data(), static_cast<int>(html.size()), "inline.html",
+                                        nullptr, HTML_PARSE_NONET | HTML_PARSE_NOERROR)));
   ASSERT_TRUE(corpus.doc);
   ASSERT_EQ(corpus.doc->type, XML_HTML_DOCUMENT_NODE);
   // HTML parsing makes no namespace nodes; borrow one so the check still sees one.

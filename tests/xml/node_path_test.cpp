@@ -83,7 +83,8 @@ TEST(NodePath, CatalogExample) {
           {"/catalog/comment()", {"/catalog/comment()"}},
           {"//@id", {"/catalog/book[1]/@id", "/catalog/book[2]/@id"}},
           {"//@bk:lang", {"/catalog/book[2]/@bk:lang"}},
-          {"//title/text()", {"/catalog/book[2]/title/text()[1]", "/catalog/book[2]/title/text()[2]"}},
+          {"//title/text()",
+           {"/catalog/book[2]/title/text()[1]", "/catalog/book[2]/title/text()[2]"}},
           {"//bk:em", {"/catalog/book[2]/title/bk:em"}},
           {"/processing-instruction()", {"/processing-instruction('style')"}},
           {"/", {"/"}},
@@ -124,10 +125,9 @@ TEST(NodePath, PositionsInAndOutOfDocumentOrder) {
   }
   xml += "<a/><c/></r>";
   all.insert(all.end(), {"/r/a[2]", "/r/c"});
-  expect_paths(xml, {{"/r/a", {"/r/a[1]", "/r/a[2]"}},
-                     {"/r/c", {"/r/c"}},
-                     {"/r/b0", {"/r/b0"}},
-                     {"/r/*", all}});
+  expect_paths(
+      xml,
+      {{"/r/a", {"/r/a[1]", "/r/a[2]"}}, {"/r/c", {"/r/c"}}, {"/r/b0", {"/r/b0"}}, {"/r/*", all}});
 }
 
 TEST(NodePath, DtdNodeUnderTheDocument) {
@@ -180,7 +180,8 @@ TEST(NodePath, NoNodeGivesNoPath) {
 TEST(NodePath, OneShotGivesNoPathWhenBuffersCannotBeMade) {
   const xml::Doc doc = parse_xml("<r/>");
   for (int nth : {1, 2}) {
-    const vardex_test::FailingXmlAllocation failing(vardex_test::FailingXmlAllocation::atomic_call, nth);
+    const vardex_test::FailingXmlAllocation failing(vardex_test::FailingXmlAllocation::atomic_call,
+                                                    nth);
     EXPECT_EQ(VornxmlGetNodePath(xmlDocGetRootElement(doc.get())), nullptr) << nth;
   }
 }

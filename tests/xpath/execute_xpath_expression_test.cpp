@@ -50,9 +50,9 @@ TEST_P(ExecuteXPathCases, ReportsThroughTheErrorSlotAndTheFailureLineWithItsReas
   // non-zero value alone.
   const int untouched = 12345;
   int errorSlot = untouched;
-  const xml::XPathObject result = execute_xpath_expression(
-      doc_.get(), xml::bytes(c.expression), c.namespaces ? xml::bytes(*c.namespaces) : nullptr,
-      &errorSlot);
+  const xml::XPathObject result =
+      execute_xpath_expression(doc_.get(), xml::bytes(c.expression),
+                               c.namespaces ? xml::bytes(*c.namespaces) : nullptr, &errorSlot);
 
   if (c.error == 0) {
     EXPECT_EQ(errorSlot, untouched);
@@ -88,16 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
                   NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"bare_word", "abc", "//book", NAMESPACE_BINDING_FAILED, -1},
         XPathCase{"refused_prefix", "=urn:a", "//book", NAMESPACE_BINDING_FAILED, -1},
-        XPathCase{"does_not_compile", "", "//book[", XPATH_COMPILE_FAILED, -1, {"Invalid expression\r"}},
-        XPathCase{"unbound_prefix_fails_in_evaluation", "", "//x:note", XPATH_EVAL_FAILED, -1, {"Undefined namespace prefix: x\r"}},
-        XPathCase{"unknown_function_fails_in_evaluation", "", "nosuch(1)", XPATH_EVAL_FAILED, -1, {"Unregistered function: nosuch\r"}}),
+        XPathCase{
+            "does_not_compile", "", "//book[", XPATH_COMPILE_FAILED, -1, {"Invalid expression\r"}},
+        XPathCase{"unbound_prefix_fails_in_evaluation",
+                  "",
+                  "//x:note",
+                  XPATH_EVAL_FAILED,
+                  -1,
+                  {"Undefined namespace prefix: x\r"}},
+        XPathCase{"unknown_function_fails_in_evaluation",
+                  "",
+                  "nosuch(1)",
+                  XPATH_EVAL_FAILED,
+                  -1,
+                  {"Unregistered function: nosuch\r"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ExecuteXPathExpression, NoContextFailsBeforeAnythingElse) {
   int errorSlot = 0;
   xml::XPathObject result;
   {
-    const vardex_test::FailingXmlAllocation noContext(vardex_test::FailingXmlAllocation::malloc_call, 1);
+    const vardex_test::FailingXmlAllocation noContext(
+        vardex_test::FailingXmlAllocation::malloc_call, 1);
     result = execute_xpath_expression(doc_.get(), BAD_CAST "//book", BAD_CAST "abc", &errorSlot);
   }
   EXPECT_FALSE(result);

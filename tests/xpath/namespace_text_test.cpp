@@ -42,10 +42,12 @@ TEST_P(NamespaceTextCases, ReadsBindings) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, NamespaceTextCases,
     ::testing::Values(
-        NamespaceCase{"empty", "", {}, true},
-        NamespaceCase{"spaces_only", "    ", {}, true},
+        NamespaceCase{"empty", "", {}, true}, NamespaceCase{"spaces_only", "    ", {}, true},
         NamespaceCase{"one", "p=urn:a", {{"p", "urn:a"}}, true},
-        NamespaceCase{"spaced_around_and_between", "  p=urn:a  q=urn:b ", {{"p", "urn:a"}, {"q", "urn:b"}}, true},
+        NamespaceCase{"spaced_around_and_between",
+                      "  p=urn:a  q=urn:b ",
+                      {{"p", "urn:a"}, {"q", "urn:b"}},
+                      true},
         NamespaceCase{"uri_holds_equals", "p=urn:a=1", {{"p", "urn:a=1"}}, true},
         NamespaceCase{"empty_uri", "p=", {{"p", ""}}, true},
         NamespaceCase{"empty_prefix", "=urn:a", {{"", "urn:a"}}, true},
@@ -53,8 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
         NamespaceCase{"bare_word_alone", "abc", {}, false},
         NamespaceCase{"prefix_runs_over_a_space", "a b=urn:c", {{"a b", "urn:c"}}, true},
         NamespaceCase{"tab_does_not_separate", "p=urn:a\tq=urn:b", {{"p", "urn:a\tq=urn:b"}}, true},
-        NamespaceCase{"line_break_does_not_separate", "p=urn:a\r\nq=urn:b", {{"p", "urn:a\r\nq=urn:b"}}, true},
-        NamespaceCase{"bare_word_between_bindings", "p=urn:a b c=urn:d", {{"p", "urn:a"}, {"b c", "urn:d"}}, true}),
+        NamespaceCase{"line_break_does_not_separate",
+                      "p=urn:a\r\nq=urn:b",
+                      {{"p", "urn:a\r\nq=urn:b"}},
+                      true},
+        NamespaceCase{"bare_word_between_bindings",
+                      "p=urn:a b c=urn:d",
+                      {{"p", "urn:a"}, {"b c", "urn:d"}},
+                      true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // What a context resolves a prefix to, or "(unbound)".
@@ -80,14 +88,16 @@ TEST(RegisterNamespaces, KeepsBindingsMadeBeforeAMissingEquals) {
 TEST(RegisterNamespaces, RegistersLaterBindingsAfterARefusedOne) {
   // libxml2 refuses an empty prefix.
   const xml::XPathContext context(xmlXPathNewContext(nullptr));
-  EXPECT_EQ(register_namespaces(context.get(), BAD_CAST "=urn:a q=urn:b"), NAMESPACE_BINDING_FAILED);
+  EXPECT_EQ(register_namespaces(context.get(), BAD_CAST "=urn:a q=urn:b"),
+            NAMESPACE_BINDING_FAILED);
   EXPECT_EQ(bound_uri(context.get(), "q"), "urn:b");
 }
 
 TEST(RegisterNamespaces, FailsWithoutAWorkingCopy) {
   const xml::XPathContext context(xmlXPathNewContext(nullptr));
   {
-    const vardex_test::FailingXmlAllocation noCopy(vardex_test::FailingXmlAllocation::malloc_call, 1);
+    const vardex_test::FailingXmlAllocation noCopy(vardex_test::FailingXmlAllocation::malloc_call,
+                                                   1);
     EXPECT_EQ(register_namespaces(context.get(), BAD_CAST "p=urn:a"), NAMESPACE_BINDING_FAILED);
   }
   EXPECT_EQ(bound_uri(context.get(), "p"), "(unbound)");

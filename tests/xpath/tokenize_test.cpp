@@ -38,23 +38,23 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TokenizeCases,
-    ::testing::Values(
-        TokenizeCase{"empty text", "", " ", {}},
-        TokenizeCase{"delimiters only", " ,, ", ", ", {}},
-        TokenizeCase{"runs and ends", "  one   two ", " ", {"one", "two"}},
-        TokenizeCase{"no delimiter in text", "whole-text", ",", {"whole-text"}},
-        TokenizeCase{"empty set keeps text whole", "a b,c", "", {"a b,c"}},
-        TokenizeCase{"empty set, empty text", "", "", {}},
-        TokenizeCase{"no empty field between commas", "a,,b", ",", {"a", "b"}},
-        TokenizeCase{"each byte of the set on its own", "x;y,z", ",;", {"x", "y", "z"}},
-        TokenizeCase{"tabs stay with a space set", "1\t2 3", " ", {"1\t2", "3"}},
-        TokenizeCase{"no case folding", "aAbB", "a", {"AbB"}},
-        TokenizeCase{"counted bytes with NUL and high bytes",
-                     "a\0b\xff"
-                     "c\xff"s,
-                     "\xff"s,
-                     {"a\0b"s, "c"}},
-        TokenizeCase{"NUL as delimiter", "a\0\0b"s, "\0"s, {"a", "b"}}),
+    ::testing::Values(TokenizeCase{"empty text", "", " ", {}},
+                      TokenizeCase{"delimiters only", " ,, ", ", ", {}},
+                      TokenizeCase{"runs and ends", "  one   two ", " ", {"one", "two"}},
+                      TokenizeCase{"no delimiter in text", "whole-text", ",", {"whole-text"}},
+                      TokenizeCase{"empty set keeps text whole", "a b,c", "", {"a b,c"}},
+                      TokenizeCase{"empty set, empty text", "", "", {}},
+                      TokenizeCase{"no empty field between commas", "a,,b", ",", {"a", "b"}},
+                      TokenizeCase{
+                          "each byte of the set on its own", "x;y,z", ",;", {"x", "y", "z"}},
+                      TokenizeCase{"tabs stay with a space set", "1\t2 3", " ", {"1\t2", "3"}},
+                      TokenizeCase{"no case folding", "aAbB", "a", {"AbB"}},
+                      TokenizeCase{"counted bytes with NUL and high bytes",
+                                   "a\0b\xff"
+                                   "c\xff"s,
+                                   "\xff"s,
+                                   {"a\0b"s, "c"}},
+                      TokenizeCase{"NUL as delimiter", "a\0\0b"s, "\0"s, {"a", "b"}}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name) {

@@ -45,7 +45,8 @@ std::string text_of(const Numbers& numbers) {
   bool same = held.size() == expected.size();
   for (size_t i = 0; same && i < held.size(); ++i) same = same_number(held[i], expected[i]);
   if (same) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << " holds " << text_of(held) << ", not " << text_of(expected);
+  return ::testing::AssertionFailure()
+         << name << " holds " << text_of(held) << ", not " << text_of(expected);
 }
 
 std::string not_numbers_line(size_t notNumbers, size_t tokens) {
@@ -242,10 +243,18 @@ TEST_F(NumWaveFromXPathTest, TokensThatAreNoNumbersAreCountedOnce) {
     std::vector<std::string> history;
     std::string reason;  // empty: the call keeps no reason
   } cases[] = {
-      {"/r/a", {not_numbers_line(3, 6)}, "3 of 6 tokens are not numbers (NaN in W_xmlnumbers); the first, at point 1: \"two\""},
-      {"/r/a[2]", {not_numbers_line(1, 2)}, "1 of 2 tokens is not a number (NaN in W_xmlnumbers); the first, at point 0: \"" + std::string(40, 'x') + "...\""},
+      {"/r/a",
+       {not_numbers_line(3, 6)},
+       "3 of 6 tokens are not numbers (NaN in W_xmlnumbers); the first, at point 1: \"two\""},
+      {"/r/a[2]",
+       {not_numbers_line(1, 2)},
+       "1 of 2 tokens is not a number (NaN in W_xmlnumbers); the first, at point 0: \"" +
+           std::string(40, 'x') + "...\""},
       // The quote never cuts a character in two.
-      {"/r/c", {not_numbers_line(1, 1)}, "1 of 1 token is not a number (NaN in W_xmlnumbers); the first, at point 0: \"" + std::string(39, 'x') + "...\""},
+      {"/r/c",
+       {not_numbers_line(1, 1)},
+       "1 of 1 token is not a number (NaN in W_xmlnumbers); the first, at point 0: \"" +
+           std::string(39, 'x') + "...\""},
       {"/r/b", {}, ""},
   };
   std::string kept;
@@ -279,14 +288,21 @@ TEST_F(NumWaveFromXPathTest, FailuresThatLeaveTheWavesAsTheyWere) {
       {"null namespaces", -1, text, null_string, none, NULL_STRING_ARG, {}},
       {"null delimiter", 999, text, none, null_string, NULL_STRING_ARG, {}},
       {"unknown file ID", 999, text, none, none, 0, {"XMLnumWaveFmXPath: fileID isn't valid\r"}},
-      {"no compile", -1, std::string("/run/["), none, none, 0, {kFailureLine, "Invalid expression\r"}},
+      {"no compile",
+       -1,
+       std::string("/run/["),
+       none,
+       none,
+       0,
+       {kFailureLine, "Invalid expression\r"}},
       {"namespace text", -1, text, std::string("abc"), none, 0, {kFailureLine}},
   };
   ASSERT_EQ(numbers(fileID, std::string("/run/c"), none, std::string(",")).code, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     xophost::clear_history();
-    const CallOutcome outcome = numbers(c.fileID == -1 ? fileID : c.fileID, c.xPath, c.namespaces, c.delimiter);
+    const CallOutcome outcome =
+        numbers(c.fileID == -1 ? fileID : c.fileID, c.xPath, c.namespaces, c.delimiter);
     EXPECT_EQ(outcome.code, c.code);
     EXPECT_EQ(number_of(outcome), -1);
     EXPECT_EQ(history(), c.history);
@@ -315,7 +331,8 @@ TEST_F(NumWaveFromXPathTest, HostFailures) {
     SCOPED_TRACE(std::string(c.operation) + " #" + std::to_string(c.nth));
     ASSERT_EQ(numbers(fileID, std::string("/run/c"), std::string(), std::string(",")).code, 0);
     xophost::fail_call(c.operation, c.nth, c.code);
-    const CallOutcome outcome = numbers(fileID, std::string("/run/X | /run/c"), std::string(), std::string());
+    const CallOutcome outcome =
+        numbers(fileID, std::string("/run/X | /run/c"), std::string(), std::string());
     xophost::clear_faults();
     EXPECT_EQ(outcome.code, c.code);
     EXPECT_EQ(number_of(outcome), -1);

@@ -66,7 +66,8 @@ TEST_F(StrFromXPathTest, JoinsTheSelectedNodesText) {
 }
 
 TEST_F(StrFromXPathTest, OptionsTextChangesNothing) {
-  for (const std::string& options : {std::string(), std::string("anything"), std::string("a\0b", 3)}) {
+  for (const std::string& options :
+       {std::string(), std::string("anything"), std::string("a\0b", 3)}) {
     const CallOutcome outcome = str(fileID_, std::string("/r/a"), std::string(), options);
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(string_of(outcome), "one two three");

@@ -54,7 +54,8 @@ WaveState content_state(const std::vector<Column>& columns) {
   for (const Column& column : columns) rows = std::max(rows, column.size());
   WaveState state{{CountInt(rows), CountInt(columns.size()), 0, 0}, {}};
   for (const Column& column : columns) {
-    for (size_t row = 0; row < rows; ++row) state.cells.push_back(row < column.size() ? column[row] : "");
+    for (size_t row = 0; row < rows; ++row)
+      state.cells.push_back(row < column.size() ? column[row] : "");
   }
   return state;
 }
@@ -172,8 +173,20 @@ TEST_F(WaveFromXPathTest, FailuresThatLeaveTheWavesAsTheyWere) {
       {"null namespaces", -1, text, null_string, text, NULL_STRING_ARG, {}},
       {"null delimiter", 999, text, text, null_string, NULL_STRING_ARG, {}},
       {"unknown file ID", 999, text, text, text, 0, {"XMLwavefmXPath: fileID isn't valid\r"}},
-      {"no compile", -1, std::string("/r/["), none, text, 0, {kFailureLine, "Invalid expression\r"}},
-      {"no evaluation", -1, std::string("nosuchfunction()"), none, text, 0, {kFailureLine, "Unregistered function: nosuchfunction\r"}},
+      {"no compile",
+       -1,
+       std::string("/r/["),
+       none,
+       text,
+       0,
+       {kFailureLine, "Invalid expression\r"}},
+      {"no evaluation",
+       -1,
+       std::string("nosuchfunction()"),
+       none,
+       text,
+       0,
+       {kFailureLine, "Unregistered function: nosuchfunction\r"}},
       {"namespace text", -1, text, std::string("abc"), text, 0, {kFailureLine}},
   };
   ASSERT_EQ(wave_of("/r/t").code, 0);

@@ -12,8 +12,8 @@
 namespace xophost::cli {
 namespace {
 
-const char* const kReservedWords[] = {"Variable", "String", "Print", "Edit",
-                                      "KillWaves", "NewExperiment", "NaN", "Inf"};
+const char* const kReservedWords[] = {"Variable",  "String",        "Print", "Edit",
+                                      "KillWaves", "NewExperiment", "NaN",   "Inf"};
 
 bool is_string(const Value& value) { return kind_of(value) == Kind::string; }
 const char* kind_name(const Value& value) { return xophost::kind_name(kind_of(value)); }
@@ -34,7 +34,8 @@ Value apply(const Operator& op, Value left, const Value& right) {
                                  kind_name(left) + " and a " + kind_name(right));
   if (is_string(left)) {
     if (op.symbol != '+')
-      throw ScriptError(op.at, std::string("'") + op.symbol + "' needs numbers; only '+' joins strings");
+      throw ScriptError(op.at,
+                        std::string("'") + op.symbol + "' needs numbers; only '+' joins strings");
     auto& a = std::get<std::optional<std::string>>(left);
     const auto& b = std::get<std::optional<std::string>>(right);
     if (!a || !b) throw ScriptError(op.at, "'+' cannot join Igor's null string");
@@ -89,19 +90,14 @@ void Interpreter::execute(const Statement& statement) {
                                             "' (declare it first with Variable or String)");
       Value value = evaluate(*statement.items[0]);
       if (is_string(value) != variable->isString)
-        throw ScriptError(statement.items[0]->at,
-                          "'" + variable->name + "' holds a " +
-                              (variable->isString ? "string" : "number") + ", not a " +
-                              kind_name(value));
+        throw ScriptError(statement.items[0]->at, "'" + variable->name + "' holds a " +
+                                                      (variable->isString ? "string" : "number") +
+                                                      ", not a " + kind_name(value));
       variable->value = std::move(value);
       return;
     }
-    case Statement::Kind::call:
-      call(*statement.items[0]);
-      return;
-    case Statement::Kind::print:
-      print(statement);
-      return;
+    case Statement::Kind::call: call(*statement.items[0]); return;
+    case Statement::Kind::print: print(statement); return;
     case Statement::Kind::edit: {
       const auto& [name, at] = statement.waves[0];
       const Wave* wave = host_.find_wave(name);
@@ -109,12 +105,8 @@ void Interpreter::execute(const Statement& statement) {
       show_wave(*wave);
       return;
     }
-    case Statement::Kind::kill_waves:
-      kill_waves(statement);
-      return;
-    case Statement::Kind::new_experiment:
-      new_experiment(statement);
-      return;
+    case Statement::Kind::kill_waves: kill_waves(statement); return;
+    case Statement::Kind::new_experiment: new_experiment(statement); return;
   }
 }
 
@@ -145,10 +137,8 @@ void Interpreter::declare(const Declaration& declaration, bool isString) {
 
 Value Interpreter::evaluate(const Expression& e) {
   switch (e.kind) {
-    case Expression::Kind::number:
-      return e.number;
-    case Expression::Kind::string:
-      return std::optional<std::string>(e.text);
+    case Expression::Kind::number: return e.number;
+    case Expression::Kind::string: return std::optional<std::string>(e.text);
     case Expression::Kind::name: {
       if (Variable* variable = find_variable(e.text)) return variable->value;
       if (host_.find_wave(e.text))
@@ -159,8 +149,7 @@ Value Interpreter::evaluate(const Expression& e) {
                                     function->name + "(" + parameter_list(*function) + ")");
       throw ScriptError(e.at, "unknown name '" + e.text + "'");
     }
-    case Expression::Kind::call:
-      return call(e);
+    case Expression::Kind::call: return call(e);
     case Expression::Kind::negate: {
       const Value operand = evaluate(*e.parts[0]);
       if (is_string(operand)) throw ScriptError(e.at, "'-' needs a number, not a string");
@@ -232,9 +221,9 @@ Value Interpreter::call(const Expression& e) {
   callHistory_.clear();
 
   if (outcome.code != 0)
-    throw ScriptError(Position{e.at.line, 0},
-                      function->name + " failed with code " + std::to_string(outcome.code) + ": " +
-                          host_.error_text(outcome.code));
+    throw ScriptError(Position{e.at.line, 0}, function->name + " failed with code " +
+                                                  std::to_string(outcome.code) + ": " +
+                                                  host_.error_text(outcome.code));
   return outcome.result;
 }
 

@@ -11,7 +11,9 @@ namespace xophost::cli {
 namespace {
 
 bool is_name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool is_name_part(char c) { return is_name_start(c) || std::isdigit(static_cast<unsigned char>(c)); }
+bool is_name_part(char c) {
+  return is_name_start(c) || std::isdigit(static_cast<unsigned char>(c));
+}
 bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The character at `i` as a message shows it: a whole UTF-8 character, or
@@ -32,7 +34,8 @@ class Lexer {
   std::vector<Token> run() {
     std::vector<Token> tokens;
     while (true) {
-      while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r'))
+      while (pos_ < line_.size() &&
+             (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r'))
         ++pos_;
       if (pos_ >= line_.size() || line_.compare(pos_, 2, "//") == 0) break;
       tokens.push_back(next());
@@ -77,8 +80,8 @@ class Lexer {
       while (pos_ < line_.size() && is_digit(line_[pos_])) ++pos_;
     }
     if (pos_ < line_.size() && is_name_part(line_[pos_]))
-      throw ScriptError(here(), "unexpected character '" + readable_character(line_, pos_) +
-                                    "' after a number");
+      throw ScriptError(
+          here(), "unexpected character '" + readable_character(line_, pos_) + "' after a number");
     const std::string text = line_.substr(start, pos_ - start);
     return Token{Token::Kind::number, at, text, std::strtod(text.c_str(), nullptr)};
   }
@@ -121,8 +124,8 @@ class Lexer {
         default:
           if (e >= '0' && e <= '7') {
             int value = e - '0';
-            for (int digits = 1; digits < 3 && pos_ < line_.size() && line_[pos_] >= '0' &&
-                                 line_[pos_] <= '7';
+            for (int digits = 1;
+                 digits < 3 && pos_ < line_.size() && line_[pos_] >= '0' && line_[pos_] <= '7';
                  ++digits)
               value = value * 8 + (line_[pos_++] - '0');
             if (value > 255) throw ScriptError(escapeAt, "octal escape beyond \\377");

@@ -10,11 +10,7 @@
 namespace xophost::cli {
 
 struct Token {
-  enum class Kind { number,
-                    string,
-                    name,
-                    symbol,
-                    end };
+  enum class Kind { number, string, name, symbol, end };
   Kind kind;
   Position at;
   std::string text;   // name: as written; string: the decoded bytes; symbol: one character

@@ -37,17 +37,15 @@ struct Options {
   std::optional<std::string> script;  // "-" for standard input
 };
 
-constexpr const char* kVersion = "xophost " VARDEX_VERSION ", Vardex built with libxml2 " VARDEX_LIBXML2_RELEASE "\n";
+constexpr const char* kVersion =
+    "xophost " VARDEX_VERSION ", Vardex built with libxml2 " VARDEX_LIBXML2_RELEASE "\n";
 
 // Returns nullopt after printing what is wrong, or with `answer` set to the
 // help or version text asked for. An option's value may follow it or be
 // joined to it: --xop PATH or --xop=PATH.
 std::optional<Options> parse_options(int argc, char** argv, const char*& answer) {
   // Below ' ', so that an option character in optopt tells a short option apart.
-  enum { kXop = 1,
-         kTranscript,
-         kHelp,
-         kVersionOption };
+  enum { kXop = 1, kTranscript, kHelp, kVersionOption };
   const option longOptions[] = {
       {"xop", required_argument, nullptr, kXop},
       {"transcript", required_argument, nullptr, kTranscript},
@@ -59,34 +57,25 @@ std::optional<Options> parse_options(int argc, char** argv, const char*& answer)
   opterr = 0;  // the messages below say it in this program's words
   for (int chosen; (chosen = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1;) {
     switch (chosen) {
-      case kXop:
-        options.modulePath = optarg;
-        break;
-      case kTranscript:
-        options.transcriptPath = optarg;
-        break;
+      case kXop: options.modulePath = optarg; break;
+      case kTranscript: options.transcriptPath = optarg; break;
       case 'h':
-      case kHelp:
-        answer = kUsage;
-        return std::nullopt;
-      case kVersionOption:
-        answer = kVersion;
-        return std::nullopt;
+      case kHelp: answer = kUsage; return std::nullopt;
+      case kVersionOption: answer = kVersion; return std::nullopt;
       case ':':
-        std::cerr << "xophost: " << argv[optind - 1] << " needs a value\n"
-                  << kUsage;
+        std::cerr << "xophost: " << argv[optind - 1] << " needs a value\n" << kUsage;
         return std::nullopt;
       default:
         std::cerr << "xophost: unknown option "
-                  << (optopt > ' ' ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1])
+                  << (optopt > ' ' ? std::string("-") + static_cast<char>(optopt)
+                                   : argv[optind - 1])
                   << "\n"
                   << kUsage;
         return std::nullopt;
     }
   }
   if (argc - optind > 1) {
-    std::cerr << "xophost: one script at a time\n"
-              << kUsage;
+    std::cerr << "xophost: one script at a time\n" << kUsage;
     return std::nullopt;
   }
   if (optind < argc) options.script = argv[optind];
@@ -136,8 +125,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<std::ofstream> transcriptFile;
   std::unique_ptr<Transcript> transcript;
   if (options->transcriptPath) {
-    transcriptFile = std::make_unique<std::ofstream>(std::filesystem::u8path(*options->transcriptPath),
-                                                     std::ios::binary | std::ios::trunc);
+    transcriptFile = std::make_unique<std::ofstream>(
+        std::filesystem::u8path(*options->transcriptPath), std::ios::binary | std::ios::trunc);
     if (!*transcriptFile) {
       std::cerr << "xophost: cannot write the transcript " << *options->transcriptPath << ": "
                 << std::strerror(errno) << "\n";
@@ -150,8 +139,8 @@ int main(int argc, char** argv) {
   try {
     host = load_module(options->modulePath);
   } catch (const std::exception& failure) {
-    std::cerr << "xophost: cannot load the module " << options->modulePath << ": "
-              << failure.what() << "\n";
+    std::cerr << "xophost: cannot load the module " << options->modulePath << ": " << failure.what()
+              << "\n";
     return 1;
   }
 

@@ -60,20 +60,20 @@ class Parser {
     throw ScriptError(token.at, message);
   }
   void expect_symbol(char c) {
-    if (!is_symbol(c))
-      fail(peek(), std::string("expected '") + c + "', found " + describe(peek()));
+    if (!is_symbol(c)) fail(peek(), std::string("expected '") + c + "', found " + describe(peek()));
     take();
   }
   const Token& expect_name(const std::string& what) {
-    if (peek().kind != Token::Kind::name) fail(peek(), "expected " + what + ", found " + describe(peek()));
+    if (peek().kind != Token::Kind::name)
+      fail(peek(), "expected " + what + ", found " + describe(peek()));
     return take();
   }
 
   Statement statement() {
     const Token& first = peek();
     if (first.kind != Token::Kind::name)
-      fail(first, "expected a command, a declaration, an assignment or a call, found " +
-                      describe(first));
+      fail(first,
+           "expected a command, a declaration, an assignment or a call, found " + describe(first));
     Statement s{};
     s.at = first.at;
     const std::string& word = first.text;
@@ -199,8 +199,8 @@ class Parser {
       case Token::Kind::name: {
         if (same_name(token.text, "NaN") || same_name(token.text, "Inf")) {
           node->kind = Expression::Kind::number;
-          node->number = same_name(token.text, "NaN") ? std::numeric_limits<double>::quiet_NaN()
-                                                      : HUGE_VAL;
+          node->number =
+              same_name(token.text, "NaN") ? std::numeric_limits<double>::quiet_NaN() : HUGE_VAL;
           return node;
         }
         node->text = token.text;
@@ -229,8 +229,7 @@ class Parser {
           return inner;
         }
         break;
-      case Token::Kind::end:
-        break;
+      case Token::Kind::end: break;
     }
     fail(token, "expected a value, found " + describe(token));
   }

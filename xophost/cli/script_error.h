@@ -11,8 +11,7 @@ namespace xophost::cli {
 class ScriptError : public std::runtime_error {
  public:
   // A column of 0 means the error belongs to the line as a whole.
-  ScriptError(Position at, const std::string& message)
-      : std::runtime_error(message), at_(at) {}
+  ScriptError(Position at, const std::string& message) : std::runtime_error(message), at_(at) {}
   Position at() const { return at_; }
 
  private:

@@ -25,8 +25,8 @@ std::string error_line(const std::string& source, const ScriptError& error) {
   return text + " error: " + error.what();
 }
 
-SessionEnd run_script(const std::string& script, const std::string& source, Interpreter& interpreter,
-                      Console& console, std::ostream& errors) {
+SessionEnd run_script(const std::string& script, const std::string& source,
+                      Interpreter& interpreter, Console& console, std::ostream& errors) {
   // A byte-order mark is no part of the first line: columns count from after it.
   const bool marked = script.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
   const std::string text = script.substr(marked ? kByteOrderMark.size() : 0);

@@ -24,8 +24,8 @@ struct SessionEnd {
 // error runs nothing; then runs it statement by statement and stops at the
 // first error, which goes to `errors`. A UTF-8 byte-order mark at the start is
 // skipped.
-SessionEnd run_script(const std::string& script, const std::string& source, Interpreter& interpreter,
-                      Console& console, std::ostream& errors);
+SessionEnd run_script(const std::string& script, const std::string& source,
+                      Interpreter& interpreter, Console& console, std::ostream& errors);
 
 // Reads lines at a prompt with line editing and history recall until the end
 // of input; an error is shown with a marker under its column and the session

@@ -25,12 +25,7 @@ struct Operator {
 // whose operands are applied from the left: a long flat expression stays a
 // shallow tree, and only parentheses, signs and calls make it deeper.
 struct Expression {
-  enum class Kind { number,
-                    string,
-                    name,
-                    call,
-                    negate,
-                    chain };
+  enum class Kind { number, string, name, call, negate, chain };
   Kind kind;
   Position at;
   double number = 0;                 // number

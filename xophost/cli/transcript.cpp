@@ -41,8 +41,7 @@ void Transcript::call(int line, const std::string& name, const std::vector<Value
        << ", \"args\": " << json_list(args, json_value)
        << ", \"result\": " << json_value(outcome.result) << ", \"code\": " << outcome.code
        << ", \"history\": " << json_list(history, json_string)
-       << ", \"waves\": " << json_list(waves, [](const Wave* w) { return json_wave(*w); })
-       << "}\n";
+       << ", \"waves\": " << json_list(waves, [](const Wave* w) { return json_wave(*w); }) << "}\n";
   out_.flush();
 }
 

@@ -56,7 +56,8 @@ void layer_table(std::string& out, CountInt rows, CountInt columns, Cell cell) {
       widths[c] = std::max(widths[c], width(text[c].back()));
     }
   }
-  const size_t rowWidth = std::max<size_t>(3, std::to_string(std::max<CountInt>(rows - 1, 0)).size());
+  const size_t rowWidth =
+      std::max<size_t>(3, std::to_string(std::max<CountInt>(rows - 1, 0)).size());
   auto line = [&](const std::string& head, auto column_text) {
     std::string row;
     row.append(rowWidth - std::min(rowWidth, head.size()), ' ');
@@ -92,7 +93,8 @@ std::string wave_table(const Wave& wave) {
   const CountInt chunks = used >= 4 ? dims[3] : 1;
 
   const bool numeric = wave.type() != TEXT_WAVE_TYPE;
-  std::string out = wave.name() + (numeric ? ": numeric wave, " : ": text wave, ") + count_of(rows, "row");
+  std::string out =
+      wave.name() + (numeric ? ": numeric wave, " : ": text wave, ") + count_of(rows, "row");
   if (used >= 2) out += " x " + count_of(columns, "column");
   if (used >= 3) out += " x " + count_of(layers, "layer");
   if (used >= 4) out += " x " + count_of(chunks, "chunk");
@@ -106,7 +108,8 @@ std::string wave_table(const Wave& wave) {
         out += "layer " + std::to_string(layer) + ":\n";
       layer_table(out, rows, columns, [&](CountInt r, CountInt c) -> std::string {
         if (!numeric) return wave.cell(r, c, layer, chunk);
-        return igor_number(wave.numbers()[static_cast<size_t>(r + rows * (c + columns * (layer + layers * chunk)))]);
+        return igor_number(wave.numbers()[static_cast<size_t>(
+            r + rows * (c + columns * (layer + layers * chunk)))]);
       });
     }
   }

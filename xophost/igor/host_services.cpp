@@ -73,8 +73,8 @@ void notice(const char* text) { XOPNotice(text); }
 int make_wave(IgorWave* waveOut, const char* name, void* dataFolder, int64_t* sizes, int type,
               int overwrite) {
   waveHndl wave = nullptr;
-  const int code = MDMakeWave(&wave, name, static_cast<DataFolderHandle>(dataFolder), sizes, type,
-                              overwrite);
+  const int code =
+      MDMakeWave(&wave, name, static_cast<DataFolderHandle>(dataFolder), sizes, type, overwrite);
   if (waveOut != nullptr) *waveOut = code == 0 ? igor_wave_of(wave) : nullptr;
   return code;
 }

@@ -41,7 +41,8 @@ IGOR_ROUTINE int PtrAndHand(const void* bytes, Handle handle, BCInt count) {
 
 // Called by every routine the stand-in does not provide.
 extern "C" void vardex_refused_igor_routine(const char* name) {
-  std::fprintf(stderr, "xophost: the module called Igor64.exe's %s, which this host does not provide\n",
+  std::fprintf(stderr,
+               "xophost: the module called Igor64.exe's %s, which this host does not provide\n",
                name);
   std::abort();
 }

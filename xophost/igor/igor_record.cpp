@@ -48,7 +48,8 @@ XOPIORecResult answer(const Callback& call) {
     case GET_IGOR_INTERNAL_INFO:
       // Igor for Windows leaves the table of its memory routines empty, so
       // XOPSupport uses the Handle routines Igor64.exe exports.
-      if (!needs(1) || std::strcmp(parameter<const char*>(call, 0), "WMMemoryFunctions") != 0) break;
+      if (!needs(1) || std::strcmp(parameter<const char*>(call, 0), "WMMemoryFunctions") != 0)
+        break;
       return 0;
     case NOTICE:
       if (!needs(1)) break;
@@ -92,8 +93,7 @@ XOPIORecResult answer(const Callback& call) {
     case MAC_TO_WIN_PATH:  // GetNativePath on Windows
       if (!needs(1)) break;
       return windows_path_in_place(parameter<char*>(call, 0));
-    default:
-      break;
+    default: break;
   }
   return refused_callback(call.message, call.count);
 }

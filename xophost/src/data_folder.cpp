@@ -23,8 +23,9 @@ DataFolder& folder() {
 
 std::vector<std::unique_ptr<HostWave>>::iterator position_of(const std::string& name) {
   auto& waves = folder().waves;
-  return std::find_if(waves.begin(), waves.end(),
-                      [&](const std::unique_ptr<HostWave>& wave) { return same_name(wave->name(), name); });
+  return std::find_if(waves.begin(), waves.end(), [&](const std::unique_ptr<HostWave>& wave) {
+    return same_name(wave->name(), name);
+  });
 }
 
 }  // namespace
@@ -58,7 +59,8 @@ void mark_touched(const HostWave& wave) {
   DataFolder& current = folder();
   if (current.lastTouched == &wave) return;
   current.lastTouched = &wave;
-  if (current.touchedKeys.insert(name_key(wave.name())).second) current.touched.push_back(wave.name());
+  if (current.touchedKeys.insert(name_key(wave.name())).second)
+    current.touched.push_back(wave.name());
 }
 
 }  // namespace detail

@@ -11,8 +11,7 @@ using namespace xophost::detail;
 
 namespace {
 
-enum OpenMode { READ = 0,
-                WRITE = 1 };
+enum OpenMode { READ = 0, WRITE = 1 };
 
 }  // namespace
 

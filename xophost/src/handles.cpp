@@ -115,14 +115,12 @@ int WMPtrAndHand(const void* bytes, Handle handle, BCInt count) {
   return guarded([&]() -> int {
     const int injected = count_call("WMPtrAndHand");
     if (injected != 0) return injected;
-    if (handle == nullptr || count < 0 || (bytes == nullptr && count > 0))
-      return NOMEM;
+    if (handle == nullptr || count < 0 || (bytes == nullptr && count > 0)) return NOMEM;
     require_live(handle, "WMPtrAndHand");
     HandleBlock* block = block_of(handle);
     const size_t before = block->size;
     const size_t length = static_cast<size_t>(count);
-    if (length > static_cast<size_t>(std::numeric_limits<BCInt>::max()) - before)
-      return NOMEM;
+    if (length > static_cast<size_t>(std::numeric_limits<BCInt>::max()) - before) return NOMEM;
     // The bytes may lie inside the Handle itself, which the resize may move.
     const char* source = static_cast<const char*>(bytes);
     const bool own = length > 0 && source >= block->data && source < block->data + before;

@@ -15,7 +15,8 @@ const char* host_error_text(int code) {
     case NO_SUCH_WAVE: return "The wave does not exist in the current data folder.";
     case WAVE_NAME_IN_USE: return "A wave of that name already exists.";
     case BAD_WAVE_NAME: return "The wave name is not valid.";
-    case UNSUPPORTED_WAVE_TYPE: return "This host keeps text waves and double-precision waves only.";
+    case UNSUPPORTED_WAVE_TYPE:
+      return "This host keeps text waves and double-precision waves only.";
     case BAD_DIMENSION_SIZES: return "The wave dimension sizes are not valid.";
     case INDEX_OUT_OF_RANGE: return "The wave index is out of range.";
     case BAD_TEXT_DATA: return "The text data do not match the wave.";

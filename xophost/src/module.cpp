@@ -89,8 +89,8 @@ std::string default_module_path() {
 std::unique_ptr<Module> Module::load(const std::string& path, Interface how) {
   std::unique_ptr<Module> module(new Module());
   State& state = *module->state_;
-  state.record = how == Interface::igor ? detail::igor_interface_record()
-                                        : std::make_unique<OwnRecord>();
+  state.record =
+      how == Interface::igor ? detail::igor_interface_record() : std::make_unique<OwnRecord>();
   state.resources = read_resources(resource_path_for(path));
   state.library = std::make_unique<detail::LoadedLibrary>(path);
   auto* xopMain = reinterpret_cast<MainFunction>(state.library->symbol("XOPMain"));
@@ -183,7 +183,8 @@ CallOutcome Module::call(const std::string& name, const std::vector<Value>& args
     field = field_of(handle);
   }
   // A number result the function never writes shows as NaN.
-  block[count] = function->result == Kind::number ? field_of(std::nan("")) : field_of(Handle{nullptr});
+  block[count] =
+      function->result == Kind::number ? field_of(std::nan("")) : field_of(Handle{nullptr});
 
   const int index = function->index;
   if (function_address(index) == nullptr)

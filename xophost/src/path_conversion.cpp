@@ -57,7 +57,8 @@ int colon_path_from_windows(const std::string& path, std::string* out) {
     colon = ":";  // relative to the current folder
   }
   while (rest < path.size() && (path[rest] == '\\' || path[rest] == '/')) ++rest;
-  for (size_t i = rest; i < path.size(); ++i) colon += path[i] == '\\' || path[i] == '/' ? ':' : path[i];
+  for (size_t i = rest; i < path.size(); ++i)
+    colon += path[i] == '\\' || path[i] == '/' ? ':' : path[i];
   if (colon.size() > MAX_PATH_LEN) return PATH_TOO_LONG;
   *out = colon;
   return 0;
@@ -97,7 +98,8 @@ int posix_from_colon_path(const std::string& path, bool isDirectory, std::string
     }
   }
   if (relative && parentSteps == 0 && folders.empty()) posix = ".";
-  for (size_t i = 0; i < parentSteps; ++i) posix += i + 1 < parentSteps || !folders.empty() ? "../" : "..";
+  for (size_t i = 0; i < parentSteps; ++i)
+    posix += i + 1 < parentSteps || !folders.empty() ? "../" : "..";
   for (size_t i = 0; i < folders.size(); ++i) posix += (i ? "/" : "") + folders[i];
   if (isDirectory && posix.back() != '/') posix += '/';
   if (posix.size() > kLongestPosixPath) return PATH_TOO_LONG;

@@ -34,5 +34,6 @@ int convert_path(const char* operation, const char* in, char out[MAX_PATH_LEN + 
 }  // namespace xophost::detail
 
 extern "C" int GetNativePath(const char* pathIn, char pathOut[MAX_PATH_LEN + 1]) {
-  return xophost::detail::convert_path("GetNativePath", pathIn, pathOut, xophost::detail::native_path);
+  return xophost::detail::convert_path("GetNativePath", pathIn, pathOut,
+                                       xophost::detail::native_path);
 }

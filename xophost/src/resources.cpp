@@ -70,9 +70,11 @@ Resources read_resources(const std::string& path) {
       if (fields.size() != 5) reader.fail("a function record has 5 fields");
       FunctionInfo function{reader.number(fields[1]), fields[2], {}, reader.kind(fields[3])};
       if (!fields[4].empty())
-        for (const std::string& kind : split(fields[4], ',')) function.parameters.push_back(reader.kind(kind));
+        for (const std::string& kind : split(fields[4], ','))
+          function.parameters.push_back(reader.kind(kind));
       if (function.name.empty()) reader.fail("a function needs a name");
-      if (resources.find(function.name) != nullptr) reader.fail("function " + function.name + " twice");
+      if (resources.find(function.name) != nullptr)
+        reader.fail("function " + function.name + " twice");
       resources.functions.push_back(std::move(function));
     } else if (fields[0] == "error") {
       if (fields.size() < 4) reader.fail("an error record has 4 fields");

@@ -37,7 +37,9 @@ FILE* open_stream(const std::string& path, bool forWriting) {
   return std::fopen(path.c_str(), forWriting ? "wb" : "rb");
 }
 
-int native_path(const std::string& path, std::string* out) { return colon_path_from_windows(path, out); }
+int native_path(const std::string& path, std::string* out) {
+  return colon_path_from_windows(path, out);
+}
 
 // A path that does not begin with "/" and holds a colon is a colon path; a
 // plain relative path is taken as it is, from the working directory.

@@ -16,7 +16,8 @@ bool wide_from_utf8(const std::string& text, std::wstring* wide) {
   wide->clear();
   if (text.empty()) return true;
   const int size = static_cast<int>(text.size());
-  const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  const int count =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
   if (count <= 0) return false;
   wide->resize(static_cast<size_t>(count));
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide->data(), count);
@@ -37,7 +38,8 @@ std::string system_message(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string message = count > 0 ? utf8_from_wide(text, static_cast<int>(count)) : "";
   LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
     message.pop_back();
   return message.empty() ? "error " + std::to_string(error) : message;
 }
@@ -81,7 +83,9 @@ FILE* open_stream(const std::string& path, bool forWriting) {
   return _wfopen(wide.c_str(), forWriting ? L"wb" : L"rb");
 }
 
-int native_path(const std::string& path, std::string* out) { return windows_path_from_colon(path, out); }
+int native_path(const std::string& path, std::string* out) {
+  return windows_path_from_colon(path, out);
+}
 
 // Igor for Windows opens the path as it is given: a native path.
 int path_to_open(const std::string& path, std::string* out) {

@@ -68,8 +68,7 @@ int MDGetWaveDimensions(waveHndl wave, int* numDimensions,
                         CountInt dimensionSizes[MAX_DIMENSIONS + 1]) {
   return guarded([&]() -> int {
     if (const int injected = count_call("MDGetWaveDimensions")) return injected;
-    if (numDimensions == nullptr || dimensionSizes == nullptr)
-      return BAD_HOST_ARGUMENT;
+    if (numDimensions == nullptr || dimensionSizes == nullptr) return BAD_HOST_ARGUMENT;
     const HostWave* held = live(wave);
     if (held == nullptr) return NO_SUCH_WAVE;
     const Sizes sizes = held->dimensions();

@@ -108,8 +108,7 @@ void clear_data_folder();
 std::vector<std::string> take_touched_waves();
 
 // ---- Module loading ------------------------------------------------------
-enum class Kind { number,
-                  string };
+enum class Kind { number, string };
 // "number" or "string", as the resource description writes a kind.
 const char* kind_name(Kind kind);
 
@@ -153,8 +152,7 @@ std::string resource_path_for(const std::string& modulePath);
 // for a module built on that header, or as Igor does, through the IORec
 // record and its callbacks, for a module linked with the XOP Toolkit's
 // XOPSupport (a host built with the toolkit only).
-enum class Interface { stand_in,
-                       igor };
+enum class Interface { stand_in, igor };
 // Igor's where the host was built with the XOP Toolkit, its own otherwise.
 Interface default_interface();
 
@@ -165,8 +163,7 @@ class Module {
   // returns 1), asks for each function's address with message 15. Throws
   // std::runtime_error when the library or its resources cannot be loaded, or
   // `how` is an interface this host was built without.
-  static std::unique_ptr<Module> load(const std::string& path,
-                                      Interface how = default_interface());
+  static std::unique_ptr<Module> load(const std::string& path, Interface how = default_interface());
   // The same for a module linked into the calling program, through the host's
   // own record, with the resources of the library at `path`: a test reaches
   // the module's copy of its libraries this way (libxml2's allocator, say),

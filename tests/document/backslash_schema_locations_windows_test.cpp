@@ -20,6 +20,21 @@ class BackslashSchemaLocationsTest : public ModuleTest {
                                 R"(<xs:element name=")" +
                                     element + R"("/></xs:schema>)");
   }
+  // A schema at `path` that includes `location`.
+  void write_including_schema(const std::string& path, const std::string& location) {
+    write_file(path, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:include schemaLocation=")" +
+                         location + R"("/></xs:schema>)");
+  }
+  // Validates a document whose root is `root` against `schema`: only the
+  // file meant declares it.
+  void expect_valid(const std::string& schema, const std::string& root) {
+    const double fileID = open_xml("<" + root + "/>");
+    xophost::clear_history();
+    const CallOutcome outcome = call("XMLschemaValidate", {fileID, schema});
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(number_of(outcome), 1);
+    EXPECT_EQ(history(), std::vector<std::string>{});
+  }
 };
 
 TEST_F(BackslashSchemaLocationsTest, EachFormLoadsTheFileItNames) {
@@ -43,14 +58,8 @@ TEST_F(BackslashSchemaLocationsTest, EachFormLoadsTheFileItNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
     const std::string schema = temp_path("main\\including.xsd");
-    write_file(schema, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:include schemaLocation=")" +
-                           c.location + R"("/></xs:schema>)");
-    const double fileID = open_xml("<" + std::string(c.root) + "/>");
-    xophost::clear_history();
-    const CallOutcome outcome = call("XMLschemaValidate", {fileID, schema});
-    EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(number_of(outcome), 1);
-    EXPECT_EQ(history(), std::vector<std::string>{});
+    write_including_schema(schema, c.location);
+    expect_valid(schema, c.root);
   }
 }
 
@@ -73,18 +82,10 @@ TEST_F(BackslashSchemaLocationsTest, ANestedSchemaLoadsEachFormFromItsOwnFolder)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.location);
-    write_file(temp_path("lib\\nested\\nested.xsd"),
-               R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:include schemaLocation=")" +
-                   c.location + R"("/></xs:schema>)");
+    write_including_schema(temp_path("lib\\nested\\nested.xsd"), c.location);
     const std::string schema = temp_path("main\\including.xsd");
-    write_file(schema, R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">)"
-                       R"(<xs:include schemaLocation="../lib/nested/nested.xsd"/></xs:schema>)");
-    const double fileID = open_xml("<" + std::string(c.root) + "/>");
-    xophost::clear_history();
-    const CallOutcome outcome = call("XMLschemaValidate", {fileID, schema});
-    EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(number_of(outcome), 1);
-    EXPECT_EQ(history(), std::vector<std::string>{});
+    write_including_schema(schema, "../lib/nested/nested.xsd");
+    expect_valid(schema, c.root);
   }
 }
 

@@ -41,9 +41,10 @@ std::optional<std::string> uri_of_path(std::string path) {
 
 }  // namespace
 
-bool write_backslash_locations_as_uris(xmlDoc* schema) {
+LocationRewrite write_backslash_locations_as_uris(xmlDoc* schema) {
   const xmlNode* root = xmlDocGetRootElement(schema);
-  if (!platform::backslash_separates_names() || root == nullptr) return true;
+  LocationRewrite result = LocationRewrite::kUnchanged;
+  if (!platform::backslash_separates_names() || root == nullptr) return result;
   // Only children of xs:schema name other schemas.
   for (xmlNode* child = root->children; child != nullptr; child = child->next) {
     if (!names_another_schema(child)) continue;
@@ -52,9 +53,10 @@ bool write_backslash_locations_as_uris(xmlDoc* schema) {
       continue;
     const auto uri = uri_of_path(reinterpret_cast<const char*>(location.get()));
     if (!uri || xmlSetProp(child, BAD_CAST "schemaLocation", BAD_CAST uri->c_str()) == nullptr)
-      return false;
+      return LocationRewrite::kOutOfMemory;
+    result = LocationRewrite::kRewritten;
   }
-  return true;
+  return result;
 }
 
 }  // namespace vardex

@@ -16,7 +16,7 @@ namespace vardex {
 // a drive a file: URL; every byte that a URI reference reads otherwise ("#",
 // "%", a blank, non-ASCII) is escaped, as libxml2 unescapes it before it opens
 // the file.
-// False when memory ran out.
-bool write_backslash_locations_as_uris(xmlDoc* schema);
+enum class LocationRewrite { kUnchanged, kRewritten, kOutOfMemory };
+LocationRewrite write_backslash_locations_as_uris(xmlDoc* schema);
 
 }  // namespace vardex

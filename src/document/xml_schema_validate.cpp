@@ -5,6 +5,7 @@
 
 #include "document/backslash_schema_locations.h"
 #include "document/local_schema_resources.h"
+#include "document/nested_schema_loader.h"
 #include "document/validation_undo.h"
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
@@ -42,9 +43,11 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   };
   const xml::Doc schemaDoc(read_file(file, path, XML_PARSE_NONET));
   if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
-  if (!write_backslash_locations_as_uris(schemaDoc.get())) return NOMEM;
+  if (write_backslash_locations_as_uris(schemaDoc.get()) == LocationRewrite::kOutOfMemory)
+    return NOMEM;
   const xml::SchemaParserCtxt parser(xmlSchemaNewDocParserCtxt(schemaDoc.get()));
   if (!parser) return failed(SCHEMA_PARSER_CONTEXT_FAILED);
+  rewrite_backslash_locations_of_nested_schemas(parser.get());
   const xml::Schema schema(xmlSchemaParse(parser.get()));
   if (!schema || localOnly.refused_any()) return failed(SCHEMA_PARSE_FAILED);
   const xml::SchemaValidCtxt validator(xmlSchemaNewValidCtxt(schema.get()));

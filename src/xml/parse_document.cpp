@@ -68,9 +68,6 @@ class ReadingRule {
 struct FreeTextReader {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
-struct FreeParserCtxt {
-  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
 
 int read_from_source(void* source, char* bytes, int room) {
   const long got = (*static_cast<const ByteSource*>(source))(bytes, static_cast<size_t>(room));
@@ -124,7 +121,7 @@ class DecodedSource {
 }  // namespace
 
 xml::Doc read_file(platform::File& file, const std::string& path, int options) {
-  const std::unique_ptr<xmlParserCtxt, FreeParserCtxt> context(xmlNewParserCtxt());
+  const xml::ParserCtxt context(xmlNewParserCtxt());
   if (!context) return nullptr;
   xmlCtxtSetCharEncConvImpl(context.get(), &xml::find_encoding, nullptr);
   return xml::Doc(xmlCtxtReadIO(context.get(), &read_from_file, nullptr, &file, path.c_str(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <libxml/encoding.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 #include <libxml/xpath.h>
@@ -32,6 +33,9 @@ struct FreeXPathCompExpr {
 struct FreeXPathObject {
   void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
 };
+struct FreeParserCtxt {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
 struct FreeSchemaParserCtxt {
   void operator()(xmlSchemaParserCtxt* context) const { xmlSchemaFreeParserCtxt(context); }
 };
@@ -54,6 +58,7 @@ using Node = std::unique_ptr<xmlNode, FreeNode>;
 using XPathContext = std::unique_ptr<xmlXPathContext, FreeXPathContext>;
 using XPathCompExpr = std::unique_ptr<xmlXPathCompExpr, FreeXPathCompExpr>;
 using XPathObject = std::unique_ptr<xmlXPathObject, FreeXPathObject>;
+using ParserCtxt = std::unique_ptr<xmlParserCtxt, FreeParserCtxt>;
 using SchemaParserCtxt = std::unique_ptr<xmlSchemaParserCtxt, FreeSchemaParserCtxt>;
 using Schema = std::unique_ptr<xmlSchema, FreeSchema>;
 using SchemaValidCtxt = std::unique_ptr<xmlSchemaValidCtxt, FreeSchemaValidCtxt>;

@@ -53,7 +53,8 @@ int measure(long elements, const std::string& folder) {
   const std::string source = folder + "/source.xml";
   std::ofstream(source, std::ios::binary) << flat_document(elements);
   platform::File sourceFile = platform::open_for_reading(source);
-  const xml::Doc doc = parse_document(sourceFile, source);
+  ReadRefusal refusal;
+  const xml::Doc doc = parse_document(sourceFile, source, refusal);
   if (!doc) return 1;
 
   const std::string target = folder + "/saved.xml";
@@ -78,7 +79,7 @@ int measure(long elements, const std::string& folder) {
 
   start = std::chrono::steady_clock::now();
   platform::File savedFile = platform::open_for_reading(file.path);
-  const xml::Doc again = parse_document(savedFile, file.path);
+  const xml::Doc again = parse_document(savedFile, file.path, refusal);
   const double parse = seconds_since(start);
   const long parseGrowth = peak_kib() - before;
   platform::remove_file(file.path);

@@ -19,6 +19,11 @@
 
 using namespace vardex;
 
+namespace {
+constexpr const char* kCannotBeOpened =
+    "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r";
+}  // namespace
+
 extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   const StringArg schemaFileName(p->schemaFileName);
   const OpenDocument* document = document_of(p->fileID);
@@ -28,7 +33,7 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   if (const int code = resolve_path(schemaFileName.handle(), path)) return code;
   platform::File file = platform::open_for_reading(path);
   if (!file.is_open()) {
-    XOPNotice("XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r");
+    XOPNotice(kCannotBeOpened);
     return FILE_NOT_FOUND;
   }
 
@@ -36,12 +41,18 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // context, compiled schema, parser context, schema document; the loader is
   // restored after them and the Handle disposed of last.
   const LocalSchemaResources localOnly(path);
-  const ErrorCollector schemaReasons(path);
+  ErrorCollector schemaReasons(path);
   const auto failed = [&schemaReasons](int code) {
     print_reasons(schemaReasons.errors());
     return code;
   };
-  const xml::Doc schemaDoc(read_file(file, path, XML_PARSE_NONET));
+  ReadRefusal refusal;
+  const xml::Doc schemaDoc(read_file(file, path, XML_PARSE_NONET, refusal));
+  if (refusal) {
+    XOPNotice(kCannotBeOpened);
+    report_read_refusal(schemaReasons, refusal);
+    return FILE_NOT_FOUND;
+  }
   if (!schemaDoc) return failed(SCHEMA_NOT_PARSEABLE);
   if (write_backslash_locations_as_uris(schemaDoc.get()) == LocationRewrite::kOutOfMemory)
     return NOMEM;

@@ -12,6 +12,11 @@
 
 using namespace vardex;
 
+namespace {
+constexpr const char* kCannotBeOpened =
+    "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r";
+}  // namespace
+
 extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   const StringArg fileName(p->fileName);
 
@@ -21,15 +26,21 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   // Without a code the result stays the failure result, -2.
   platform::File file = platform::open_for_reading(path);
   if (!file.is_open()) {
-    XOPNotice("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r");
+    XOPNotice(kCannotBeOpened);
     return 0;
   }
 
-  const ErrorCollector reasons(path);
-  xml::Doc doc = parse_document(file, path);
+  ErrorCollector reasons(path);
+  ReadRefusal refusal;
+  xml::Doc doc = parse_document(file, path, refusal);
   // Closed before the holding stream opens, whose descriptor number becomes
   // the file ID.
   file = platform::File();
+  if (refusal) {
+    XOPNotice(kCannotBeOpened);
+    report_read_refusal(reasons, refusal);
+    return 0;
+  }
   if (!doc) {
     p->result = -1;
     XOPNotice("XMLopenfile: XML file was not parseable\r");

@@ -13,6 +13,7 @@
 #include "xml/encodings.h"
 #include "xml/entity_loader_guard.h"
 #include "xml/error_collector.h"
+#include "xml/error_lines.h"
 
 namespace vardex {
 
@@ -74,9 +75,23 @@ int read_from_source(void* source, char* bytes, int room) {
   return got < 0 ? -1 : static_cast<int>(got);
 }
 
-int read_from_file(void* file, char* bytes, int room) {
-  return static_cast<int>(
-      static_cast<platform::File*>(file)->read_some(bytes, static_cast<size_t>(room)));
+struct FileRead {
+  platform::File& file;
+  ReadRefusal& refusal;
+};
+
+int read_from_file(void* context, char* bytes, int room) {
+  FileRead& read = *static_cast<FileRead*>(context);
+  const long got = read.file.read_some(bytes, static_cast<size_t>(room));
+  if (got >= 0) return static_cast<int>(got);
+  // Called from inside libxml2, so nothing may escape: without memory for
+  // the system's message the refusal is still noted.
+  try {
+    read.refusal = platform::failure_text();
+  } catch (...) {
+    read.refusal.emplace();
+  }
+  return -1;
 }
 
 // The bytes of `raw` decoded to UTF-8 by `decoder`, as a source: -1 when
@@ -120,19 +135,32 @@ class DecodedSource {
 
 }  // namespace
 
-xml::Doc read_file(platform::File& file, const std::string& path, int options) {
+xml::Doc read_file(platform::File& file, const std::string& path, int options,
+                   ReadRefusal& refusal) {
   const xml::ParserCtxt context(xmlNewParserCtxt());
   if (!context) return nullptr;
   xmlCtxtSetCharEncConvImpl(context.get(), &xml::find_encoding, nullptr);
-  return xml::Doc(xmlCtxtReadIO(context.get(), &read_from_file, nullptr, &file, path.c_str(),
-                                nullptr, options));
+  FileRead read{file, refusal};
+  xml::Doc doc(xmlCtxtReadIO(context.get(), &read_from_file, nullptr, &read, path.c_str(), nullptr,
+                             options));
+  if (refusal) doc.reset();
+  return doc;
 }
 
-xml::Doc parse_document(platform::File& file, const std::string& path) {
+xml::Doc parse_document(platform::File& file, const std::string& path, ReadRefusal& refusal) {
   const ReadingRule rule;
-  xml::Doc doc(read_file(file, path, kOptions));
+  xml::Doc doc(read_file(file, path, kOptions, refusal));
   if (rule.failed()) doc.reset();
   return doc;
+}
+
+void report_read_refusal(ErrorCollector& reasons, const ReadRefusal& refusal) {
+  reasons.take();
+  ReportedError reason;
+  reason.message =
+      refusal->empty() ? "could not read the file" : "could not read the file: " + *refusal;
+  reasons.add(std::move(reason));
+  print_reasons(reasons.errors());
 }
 
 bool reads_back(const ByteSource& read, const char* encoding) {

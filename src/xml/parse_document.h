@@ -10,15 +10,22 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
+#include "xml/error_collector.h"
 #include "xml/xml_ptr.h"
 
 namespace vardex {
 
+// Why the system stopped a read of the file before its end (its message),
+// when it did. libxml2 then reports the text as cut short ("Document is
+// empty"), which says nothing true of the file: it is one that cannot be read.
+using ReadRefusal = std::optional<std::string>;
+
 // `file` is `path` opened for reading.
-xml::Doc parse_document(platform::File& file, const std::string& path);
+xml::Doc parse_document(platform::File& file, const std::string& path, ReadRefusal& refusal);
 
 // Reads the document in `file`, which is `path` opened for reading, with the
 // module's encodings (xml/encodings.h): one that only the system's code pages
@@ -29,7 +36,12 @@ xml::Doc parse_document(platform::File& file, const std::string& path);
 // descriptors in msvcrt.dll, shared by everything in the process that uses
 // it) would make a good file read as a broken one. The document's URL is
 // `path`, from which libxml2 resolves relative locations (an included schema).
-xml::Doc read_file(platform::File& file, const std::string& path, int options);
+xml::Doc read_file(platform::File& file, const std::string& path, int options,
+                   ReadRefusal& refusal);
+
+// Puts the one true reason for a refused read in place of what `reasons`
+// collected of the read, and prints it.
+void report_read_refusal(ErrorCollector& reasons, const ReadRefusal& refusal);
 
 // The deepest level of elements the rule reads (the root is level 1):
 // libxml2 2.15.4 with its huge-document option opens documents nested 2048

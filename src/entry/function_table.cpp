@@ -72,6 +72,8 @@ const std::vector<FunctionEntry>& function_table() {
       {{18, "XMLnumWaveFmXPath", {N, S, S, S}, N, external<XMLnumWaveFmXPath>},
        {"XMLnumWaveFmXPath: fileID isn't valid\r", own, -1, FailsWhen::code_or_reasons,
         xpath_failures}},
+      {{19, "XMLopenStr", {S}, N, external<XMLopenStr>},
+       {nullptr, own, -1, FailsWhen::negative_result, nothing}},
   };
   return table;
 }

@@ -44,6 +44,8 @@ enum ErrorCode : int {
   // A value with outer spaces or a run of them, for an attribute the DTD
   // declares of a type that a parser reads without them.
   SPACED_VALUE = 10025,
+  // A save of a document read from a string, which has no file.
+  DOCUMENT_HAS_NO_FILE = 10026,
 };
 
 struct ErrorInfo {

@@ -60,6 +60,11 @@ struct XMLopenFileStruct {
   double result;
 };
 
+struct XMLopenStrStruct {
+  Handle xmlText;
+  double result;
+};
+
 struct XMLcloseFileStruct {
   double toSave;
   double fileID;
@@ -154,6 +159,7 @@ int XMLnumFmXPath(XMLnumFmXPathStruct* p);
 int XMLstrValFmXPath(XMLstrValFmXPathStruct* p);
 // The same parameters as XMLWaveFmXPath's, so the same block.
 int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
+int XMLopenStr(XMLopenStrStruct* p);
 
 }  // extern "C"
 

@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -82,14 +81,7 @@ Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::Fi
         return true;
       });
   if (!failure.check(serialised, SaveStep::serialise)) return Outcome::failed;
-  size_t offset = 0;
-  const ByteSource savedText = [&](char* bytes, size_t room) {
-    const size_t count = std::min(room, text.size() - offset);
-    text.copy(bytes, count, offset);
-    offset += count;
-    return static_cast<long>(count);
-  };
-  const bool readable = reads_back(savedText, xml::chars(doc->encoding));
+  const bool readable = reads_back(source_of(text), xml::chars(doc->encoding));
   if (!readable) return Outcome::unreadable;
 
   platform::File file = platform::open_for_writing(target);
@@ -127,6 +119,15 @@ void print_refusal(const char* function, const char* why) {
 }
 
 }  // namespace
+
+int refuse_without_file(const OpenDocument& document, const char* function) {
+  if (document.has_file()) return 0;
+  XOPNotice((std::string(function) +
+             ": The document was read from a string and has no file, so it was not saved; "
+             "XMLsaveCopy writes it to one\r")
+                .c_str());
+  return DOCUMENT_HAS_NO_FILE;
+}
 
 int save_document(OpenDocument& document, const char* function) {
   const platform::WritesPastTheSizeLimitFail sizeLimit;

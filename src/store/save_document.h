@@ -29,4 +29,9 @@ namespace vardex {
 // keeps its file ID for a retry.
 int save_document(OpenDocument& document, const char* function);
 
+// 0 for a document that has a file. One read from a string has none to be
+// saved to: a history line beginning with `function` says so, and the answer
+// is DOCUMENT_HAS_NO_FILE.
+int refuse_without_file(const OpenDocument& document, const char* function);
+
 }  // namespace vardex

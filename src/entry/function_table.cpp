@@ -74,6 +74,8 @@ const std::vector<FunctionEntry>& function_table() {
         xpath_failures}},
       {{19, "XMLopenStr", {S}, N, external<XMLopenStr>},
        {nullptr, own, -1, FailsWhen::negative_result, nothing}},
+      {{20, "XMLdocStr", {N}, S, external<XMLdocStr>},
+       {"XMLdocStr: fileID isn't valid\r", own, 0, code_alone, fileid_only}},
   };
   return table;
 }

@@ -65,6 +65,11 @@ struct XMLopenStrStruct {
   double result;
 };
 
+struct XMLdocStrStruct {
+  double fileID;
+  Handle result;
+};
+
 struct XMLcloseFileStruct {
   double toSave;
   double fileID;
@@ -160,6 +165,7 @@ int XMLstrValFmXPath(XMLstrValFmXPathStruct* p);
 // The same parameters as XMLWaveFmXPath's, so the same block.
 int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
 int XMLopenStr(XMLopenStrStruct* p);
+int XMLdocStr(XMLdocStrStruct* p);
 
 }  // extern "C"
 

@@ -75,14 +75,12 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
 Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::FileFacts& former,
                       SaveFailure& failure) {
   std::string text;
-  const bool serialised =
-      serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
-        text.append(bytes, count);
-        return true;
-      });
-  if (!failure.check(serialised, SaveStep::serialise)) return Outcome::failed;
-  const bool readable = reads_back(source_of(text), xml::chars(doc->encoding));
-  if (!readable) return Outcome::unreadable;
+  switch (text_as_saved(doc, text)) {
+    case SavedText::readable: break;
+    case SavedText::not_written: failure.check(false, SaveStep::serialise); return Outcome::failed;
+    case SavedText::no_root: return Outcome::no_root;
+    case SavedText::unreadable: return Outcome::unreadable;
+  }
 
   platform::File file = platform::open_for_writing(target);
   if (!failure.check(file.is_open(), SaveStep::open_file)) return Outcome::failed;
@@ -119,6 +117,15 @@ void print_refusal(const char* function, const char* why) {
 }
 
 }  // namespace
+
+SavedText text_as_saved(xmlDoc* doc, std::string& text) {
+  if (xmlDocGetRootElement(doc) == nullptr) return SavedText::no_root;
+  std::optional<std::string> written = serialised_text(doc, TextEncoding::document);
+  if (!written) return SavedText::not_written;
+  text = std::move(*written);
+  return reads_back(source_of(text), xml::chars(doc->encoding)) ? SavedText::readable
+                                                                : SavedText::unreadable;
+}
 
 int refuse_without_file(const OpenDocument& document, const char* function) {
   if (document.has_file()) return 0;

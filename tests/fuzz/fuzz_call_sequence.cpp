@@ -86,6 +86,7 @@ const std::vector<Function> kFunctions = {
     {"XMLstrValFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLnumWaveFmXPath", {Role::file_id, Role::xpath, Role::namespaces, Role::delimiter}},
     {"XMLopenStr", {Role::xml_text}},
+    {"XMLdocStr", {Role::file_id}},
 };
 constexpr size_t kNumWave = 18;  // XMLnumWaveFmXPath's place above
 constexpr size_t kOpenStr = 19;  // XMLopenStr's

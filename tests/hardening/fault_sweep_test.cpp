@@ -166,6 +166,8 @@ const std::vector<Row>& rows() {
        Effect::opens, -2, false, false, nullptr},
       {"OpenStr", "XMLopenStr", [](const Opened&) { return std::vector<Value>{kCatalog}; },
        Effect::opens, -1, false, false, nullptr},
+      {"DocStr", "XMLdocStr", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
+       Effect::reads, 0, false, false, nullptr},
       {"CloseWithoutSaving", "XMLcloseFile",
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, 0.0};

@@ -76,6 +76,8 @@ const std::vector<FunctionEntry>& function_table() {
        {nullptr, own, -1, FailsWhen::negative_result, nothing}},
       {{20, "XMLdocStr", {N}, S, external<XMLdocStr>},
        {"XMLdocStr: fileID isn't valid\r", own, 0, code_alone, fileid_only}},
+      {{21, "XMLsaveCopy", {N, S}, N, external<XMLsaveCopy>},
+       {"XMLsaveCopy: fileID doesn't exist\r", zero, -1, code_alone, nothing}},
   };
   return table;
 }

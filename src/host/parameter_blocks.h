@@ -70,6 +70,12 @@ struct XMLdocStrStruct {
   Handle result;
 };
 
+struct XMLsaveCopyStruct {
+  Handle fileName;
+  double fileID;
+  double result;
+};
+
 struct XMLcloseFileStruct {
   double toSave;
   double fileID;
@@ -166,6 +172,7 @@ int XMLstrValFmXPath(XMLstrValFmXPathStruct* p);
 int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
 int XMLopenStr(XMLopenStrStruct* p);
 int XMLdocStr(XMLdocStrStruct* p);
+int XMLsaveCopy(XMLsaveCopyStruct* p);
 
 }  // extern "C"
 

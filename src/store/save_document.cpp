@@ -137,11 +137,15 @@ int refuse_without_file(const OpenDocument& document, const char* function) {
 }
 
 int save_document(OpenDocument& document, const char* function) {
+  return save_document_to(document, document.path(), function);
+}
+
+int save_document_to(OpenDocument& document, const std::string& path, const char* function) {
   const platform::WritesPastTheSizeLimitFail sizeLimit;
   std::string target;
   SaveFailure failure;
   const Outcome outcome = document.with_descriptor_free(
-      [&] { return save(document.doc(), document.path().c_str(), target, failure); });
+      [&] { return save(document.doc(), path.c_str(), target, failure); });
 
   switch (outcome) {
     case Outcome::saved: return 0;
@@ -152,7 +156,7 @@ int save_document(OpenDocument& document, const char* function) {
       print_refusal(function,
                     "The text written for the document would not read back, so it was not saved");
       break;
-    case Outcome::failed: failure.report(function, document.path(), target); break;
+    case Outcome::failed: failure.report(function, path, target); break;
     case Outcome::new_file_loses: break;
   }
   return SAVE_FAILED;

@@ -31,6 +31,10 @@ namespace vardex {
 // keeps its file ID for a retry.
 int save_document(OpenDocument& document, const char* function);
 
+// The same save to another file, `path`: the document stays tied to its own
+// file (or to none). The caller sees to it that `path` is no open document's.
+int save_document_to(OpenDocument& document, const std::string& path, const char* function);
+
 enum class SavedText { readable, not_written, no_root, unreadable };
 
 // Puts the text a save of `doc` writes into `text` and says whether a save

@@ -87,9 +87,11 @@ const std::vector<Function> kFunctions = {
     {"XMLnumWaveFmXPath", {Role::file_id, Role::xpath, Role::namespaces, Role::delimiter}},
     {"XMLopenStr", {Role::xml_text}},
     {"XMLdocStr", {Role::file_id}},
+    {"XMLsaveCopy", {Role::file_id, Role::file_name}},
 };
-constexpr size_t kNumWave = 18;  // XMLnumWaveFmXPath's place above
-constexpr size_t kOpenStr = 19;  // XMLopenStr's
+constexpr size_t kNumWave = 18;   // XMLnumWaveFmXPath's place above
+constexpr size_t kOpenStr = 19;   // XMLopenStr's
+constexpr size_t kSaveCopy = 21;  // XMLsaveCopy's
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
@@ -232,7 +234,7 @@ class Sequencer {
     check_handles(before, function.name);
 
     const int code = outcome.code;
-    const bool takesPath = index == 6 || index == 9 || index == 14;
+    const bool takesPath = index == 6 || index == 9 || index == 14 || index == kSaveCopy;
     const bool allowed = code == 0 || armed.count(code) || moduleCodes_.count(code) ||
                          kHostCodes.count(code) || (takesPath && code == NOMEM);
     if (!allowed) fuzz::broken(std::string(function.name) + " gave code " + std::to_string(code));

@@ -168,6 +168,16 @@ const std::vector<Row>& rows() {
        Effect::opens, -1, false, false, nullptr},
       {"DocStr", "XMLdocStr", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
        Effect::reads, 0, false, false, nullptr},
+      {"SaveCopy", "XMLsaveCopy",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, s.path("new.xml")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"SaveCopyByColonPath", "XMLsaveCopy",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, s.colon_path("new.xml")};
+       },
+       Effect::reads, -1, false, false, nullptr},
       {"CloseWithoutSaving", "XMLcloseFile",
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, 0.0};

@@ -6,8 +6,9 @@
 namespace vardex {
 
 // Closes the holding stream and saves; the document is removed only once both
-// worked. A document without a file is refused (refuse_without_file) and stays. After a failure the
-// document stays for a retry (see keep_for_retry) and the code is returned.
+// worked. A document without a file is refused (refuse_without_file) and
+// stays. After a failure the document stays for a retry (see keep_for_retry)
+// and the code is returned.
 int save_and_close(OpenDocument& document);
 
 // Frees the document, closes its stream and removes it; returns the code of

@@ -66,6 +66,22 @@ TEST_F(SaveCopyTest, OverAnExistingFileKeepsItsPermissions) {
                                std::filesystem::perm_options::add);
 }
 
+// A file with another name is written in place, as a save writes it, so the
+// other name sees the copy too.
+TEST_F(SaveCopyTest, OverAFileWithAnotherNameWritesInPlace) {
+  const std::string target = temp_path("existing.xml");
+  write_file(target, "<old/>");
+  std::filesystem::create_hard_link(target, temp_path("second-name.xml"));
+  const FileIdentity before = identity_of(target);
+  const double fileID = open_xml(kDocument);
+  add_item(fileID);
+  ASSERT_EQ(call("XMLsaveCopy", {fileID, target}).code, 0);
+  EXPECT_EQ(read_file(temp_path("second-name.xml")), kSaved);
+  const FileIdentity after = identity_of(target);
+  EXPECT_EQ(after.file, before.file);
+  EXPECT_EQ(after.links, 2u);
+}
+
 TEST_F(SaveCopyTest, OpenDocumentsFilesAreRefused) {
   const double fileID = open_xml(kDocument, "own.xml");
   const double other = open_xml("<other/>", "other.xml");

@@ -67,8 +67,8 @@ extern "C" int XMLschemaValidate(XMLschemaValidateStruct* p) {
   // document XMLcreateFile made, which has no URL of its own. (libxml2 2.9
   // also looked for the file by walking back over every node before the one
   // that failed, for every report, unless it was named; 2.13 and later take
-  // it from the node's document.)
-  xmlSchemaValidateSetFilename(validator.get(), document->path().c_str());
+  // it from the node's document.) A document read from a string has none.
+  if (document->has_file()) xmlSchemaValidateSetFilename(validator.get(), document->path().c_str());
   const ErrorCollector documentReasons;
 
   // Any non-zero answer, an invalid document or a validation that could not

@@ -72,6 +72,12 @@ const std::vector<FunctionEntry>& function_table() {
       {{18, "XMLnumWaveFmXPath", {N, S, S, S}, N, external<XMLnumWaveFmXPath>},
        {"XMLnumWaveFmXPath: fileID isn't valid\r", own, -1, FailsWhen::code_or_reasons,
         xpath_failures}},
+      {{19, "XMLopenStr", {S}, N, external<XMLopenStr>},
+       {nullptr, own, -1, FailsWhen::negative_result, nothing}},
+      {{20, "XMLdocStr", {N}, S, external<XMLdocStr>},
+       {"XMLdocStr: fileID isn't valid\r", own, 0, code_alone, fileid_only}},
+      {{21, "XMLsaveCopy", {N, S}, N, external<XMLsaveCopy>},
+       {"XMLsaveCopy: fileID doesn't exist\r", zero, -1, code_alone, nothing}},
   };
   return table;
 }

@@ -46,6 +46,10 @@ const std::vector<ErrorInfo>& error_table() {
       {SPACED_VALUE, "SPACED_VALUE",
        "The document's DTD gives the attribute a type that drops outer spaces and joins runs of "
        "them: the saved file would read back otherwise."},
+      {DOCUMENT_HAS_NO_FILE, "DOCUMENT_HAS_NO_FILE",
+       "The XML document was read from a string and has no file: XMLsaveCopy writes it to one."},
+      {DOCUMENT_TEXT_REFUSED, "DOCUMENT_TEXT_REFUSED",
+       "The XML document's text would not read back, so it was not made."},
   };
   return table;
 }

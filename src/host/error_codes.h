@@ -44,6 +44,10 @@ enum ErrorCode : int {
   // A value with outer spaces or a run of them, for an attribute the DTD
   // declares of a type that a parser reads without them.
   SPACED_VALUE = 10025,
+  // A save of a document read from a string, which has no file.
+  DOCUMENT_HAS_NO_FILE = 10026,
+  // Text of a document that a save would refuse to write, asked for as a string.
+  DOCUMENT_TEXT_REFUSED = 10027,
 };
 
 struct ErrorInfo {

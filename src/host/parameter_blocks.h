@@ -60,6 +60,22 @@ struct XMLopenFileStruct {
   double result;
 };
 
+struct XMLopenStrStruct {
+  Handle xmlText;
+  double result;
+};
+
+struct XMLdocStrStruct {
+  double fileID;
+  Handle result;
+};
+
+struct XMLsaveCopyStruct {
+  Handle fileName;
+  double fileID;
+  double result;
+};
+
 struct XMLcloseFileStruct {
   double toSave;
   double fileID;
@@ -154,6 +170,9 @@ int XMLnumFmXPath(XMLnumFmXPathStruct* p);
 int XMLstrValFmXPath(XMLstrValFmXPathStruct* p);
 // The same parameters as XMLWaveFmXPath's, so the same block.
 int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
+int XMLopenStr(XMLopenStrStruct* p);
+int XMLdocStr(XMLdocStrStruct* p);
+int XMLsaveCopy(XMLsaveCopyStruct* p);
 
 }  // extern "C"
 

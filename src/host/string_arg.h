@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/XOP.h"
 
@@ -21,6 +22,10 @@ class StringArg {
   // The text as libxml2 is given it: the Handle's bytes, ended at the first
   // NUL byte if one is embedded. Empty for a null Handle.
   std::string text() const;
+
+  // Every byte of the Handle, NUL bytes too, valid while the guard lives and
+  // nothing resizes the Handle. Empty for a null Handle.
+  std::string_view bytes() const;
 
  private:
   Handle handle_;

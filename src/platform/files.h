@@ -180,7 +180,9 @@ uint32_t mode_for_new_files();
 
 // Keeps descriptor number `number` taken (by a placeholder that is no file of
 // the module's) so the system hands it to no other file. Returns `number`, or
-// -1 when it could not be held; let it go with release_number.
+// -1 when it could not be held; let it go with release_number. For `number`
+// -1 the placeholder keeps the number the system gives it, the one a stream
+// opened now would get, and that number is returned.
 int hold_number(int number);
 void release_number(int number);
 

@@ -394,7 +394,7 @@ uint32_t mode_for_new_files() {
 int hold_number(int number) {
   const int placeholder = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (placeholder < 0) return -1;
-  if (placeholder == number) return number;
+  if (number < 0 || placeholder == number) return placeholder;
   const int held = dup2(placeholder, number);
   close(placeholder);
   return held == number ? number : -1;

@@ -432,7 +432,7 @@ uint32_t mode_for_new_files() { return FILE_ATTRIBUTE_ARCHIVE; }
 int hold_number(int number) {
   const int placeholder = _wopen(L"NUL", _O_RDONLY | _O_NOINHERIT);
   if (placeholder < 0) return -1;
-  if (placeholder == number) return number;
+  if (number < 0 || placeholder == number) return placeholder;
   const int held = _dup2(placeholder, number);
   _close(placeholder);
   return held == 0 ? number : -1;

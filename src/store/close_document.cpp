@@ -6,6 +6,7 @@
 namespace vardex {
 
 int save_and_close(OpenDocument& document) {
+  if (const int code = refuse_without_file(document, "XMLclosefile")) return code;
   // The descriptor the stream frees is there for the save to use.
   document.rewind_stream();
   int code = document.close_stream();
@@ -26,7 +27,11 @@ int close_without_saving(OpenDocument& document) {
 
 int save_and_close_all() {
   while (OpenDocument* document = first_document()) {
-    if (const int code = save_and_close(*document)) return code;
+    if (!document->has_file()) {
+      close_without_saving(*document);  // nothing to save it to
+    } else if (const int code = save_and_close(*document)) {
+      return code;
+    }
   }
   return 0;
 }

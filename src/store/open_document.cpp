@@ -9,6 +9,12 @@ namespace vardex {
 OpenDocument::OpenDocument(XOP_FILE_REF stream, std::string path, xml::Doc doc)
     : doc_(std::move(doc)), path_(std::move(path)), stream_(stream), fileID_(fileno(stream)) {}
 
+OpenDocument::OpenDocument(xml::Doc doc, int heldNumber)
+    : doc_(std::move(doc)),
+      stream_(nullptr),
+      fileID_(heldNumber),
+      reservedDescriptor_(heldNumber) {}
+
 OpenDocument::~OpenDocument() {
   doc_.reset();
   close_stream();

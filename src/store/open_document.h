@@ -1,7 +1,9 @@
 // One open document: the document itself, the path it is saved to, the stream
 // held open on that file from opening to closing (closed only while a save
 // replaces the file), and the file ID the host knows it by (the descriptor
-// number of the stream it was opened with).
+// number of the stream it was opened with). A document read from a string has
+// no file: no path, no stream, and a placeholder holds its file ID's number
+// from the start, as for the retry rule.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,9 @@ class OpenDocument {
  public:
   // Takes `stream`, open on `path`, and the document read from it or made for it.
   OpenDocument(XOP_FILE_REF stream, std::string path, xml::Doc doc);
+  // Takes a document without a file and `heldNumber`, a descriptor number a
+  // placeholder holds (platform::hold_number), which becomes its file ID.
+  OpenDocument(xml::Doc doc, int heldNumber);
   // Frees the document and closes the stream (or lets the held file ID go).
   ~OpenDocument();
   OpenDocument(const OpenDocument&) = delete;
@@ -24,6 +29,7 @@ class OpenDocument {
   int64_t file_id() const { return fileID_; }
   xmlDoc* doc() const { return doc_.get(); }
   const std::string& path() const { return path_; }
+  bool has_file() const { return !path_.empty(); }
 
   // Puts the holding stream back at its start, as the host expects of a file
   // about to be written or closed; nothing happens once the stream is closed.

@@ -35,11 +35,31 @@ OpenDocument* first_document() {
   return documents().empty() ? nullptr : documents().begin()->second.get();
 }
 
-int64_t add_document(XOP_FILE_REF stream, const char* path, xml::Doc doc) {
-  auto document = std::make_unique<OpenDocument>(stream, path, std::move(doc));
+namespace {
+
+int64_t add(std::unique_ptr<OpenDocument> document) {
   const int64_t fileID = document->file_id();
   documents()[fileID] = std::move(document);
   return fileID;
+}
+
+}  // namespace
+
+int64_t add_document(XOP_FILE_REF stream, const char* path, xml::Doc doc) {
+  return add(std::make_unique<OpenDocument>(stream, path, std::move(doc)));
+}
+
+int64_t add_document_without_file(xml::Doc doc) {
+  const int number = platform::hold_number(-1);
+  if (number < 0) return -1;
+  std::unique_ptr<OpenDocument> document;
+  try {
+    document = std::make_unique<OpenDocument>(std::move(doc), number);
+  } catch (...) {
+    platform::release_number(number);  // once the document exists, it lets the number go
+    throw;
+  }
+  return add(std::move(document));
 }
 
 void remove_document(int64_t fileID) { documents().erase(fileID); }

@@ -27,6 +27,11 @@ OpenDocument* first_document();
 // its file ID.
 int64_t add_document(XOP_FILE_REF stream, const char* path, xml::Doc doc);
 
+// Registers a document that has no file under a file ID that a placeholder
+// holds, so that no stream, and so no other document, gets it while the
+// document is open. Returns the file ID, or -1 when no number could be held.
+int64_t add_document_without_file(xml::Doc doc);
+
 // Frees the document of `fileID` and closes its stream, ignoring the code.
 void remove_document(int64_t fileID);
 

@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -76,21 +75,12 @@ Outcome save_through_new_file(xmlDoc* doc, const std::string& target,
 Outcome save_in_place(xmlDoc* doc, const std::string& target, const platform::FileFacts& former,
                       SaveFailure& failure) {
   std::string text;
-  const bool serialised =
-      serialise_document(doc, TextEncoding::document, [&](const char* bytes, size_t count) {
-        text.append(bytes, count);
-        return true;
-      });
-  if (!failure.check(serialised, SaveStep::serialise)) return Outcome::failed;
-  size_t offset = 0;
-  const ByteSource savedText = [&](char* bytes, size_t room) {
-    const size_t count = std::min(room, text.size() - offset);
-    text.copy(bytes, count, offset);
-    offset += count;
-    return static_cast<long>(count);
-  };
-  const bool readable = reads_back(savedText, xml::chars(doc->encoding));
-  if (!readable) return Outcome::unreadable;
+  switch (text_as_saved(doc, text)) {
+    case SavedText::readable: break;
+    case SavedText::not_written: failure.check(false, SaveStep::serialise); return Outcome::failed;
+    case SavedText::no_root: return Outcome::no_root;
+    case SavedText::unreadable: return Outcome::unreadable;
+  }
 
   platform::File file = platform::open_for_writing(target);
   if (!failure.check(file.is_open(), SaveStep::open_file)) return Outcome::failed;
@@ -128,12 +118,34 @@ void print_refusal(const char* function, const char* why) {
 
 }  // namespace
 
+SavedText text_as_saved(xmlDoc* doc, std::string& text) {
+  if (xmlDocGetRootElement(doc) == nullptr) return SavedText::no_root;
+  std::optional<std::string> written = serialised_text(doc, TextEncoding::document);
+  if (!written) return SavedText::not_written;
+  text = std::move(*written);
+  return reads_back(source_of(text), xml::chars(doc->encoding)) ? SavedText::readable
+                                                                : SavedText::unreadable;
+}
+
+int refuse_without_file(const OpenDocument& document, const char* function) {
+  if (document.has_file()) return 0;
+  XOPNotice((std::string(function) +
+             ": The document was read from a string and has no file, so it was not saved; "
+             "XMLsaveCopy writes it to one\r")
+                .c_str());
+  return DOCUMENT_HAS_NO_FILE;
+}
+
 int save_document(OpenDocument& document, const char* function) {
+  return save_document_to(document, document.path(), function);
+}
+
+int save_document_to(OpenDocument& document, const std::string& path, const char* function) {
   const platform::WritesPastTheSizeLimitFail sizeLimit;
   std::string target;
   SaveFailure failure;
   const Outcome outcome = document.with_descriptor_free(
-      [&] { return save(document.doc(), document.path().c_str(), target, failure); });
+      [&] { return save(document.doc(), path.c_str(), target, failure); });
 
   switch (outcome) {
     case Outcome::saved: return 0;
@@ -144,7 +156,7 @@ int save_document(OpenDocument& document, const char* function) {
       print_refusal(function,
                     "The text written for the document would not read back, so it was not saved");
       break;
-    case Outcome::failed: failure.report(function, document.path(), target); break;
+    case Outcome::failed: failure.report(function, path, target); break;
     case Outcome::new_file_loses: break;
   }
   return SAVE_FAILED;

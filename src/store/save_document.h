@@ -1,6 +1,8 @@
 // Writes a registered document, whole and indented, to its file.
 #pragma once
 
+#include <string>
+
 #include "store/open_document.h"
 
 namespace vardex {
@@ -28,5 +30,22 @@ namespace vardex {
 // A save needs one descriptor: it borrows the placeholder's when the document
 // keeps its file ID for a retry.
 int save_document(OpenDocument& document, const char* function);
+
+// The same save to another file, `path`: the document stays tied to its own
+// file (or to none). The caller sees to it that `path` is no open document's.
+int save_document_to(OpenDocument& document, const std::string& path, const char* function);
+
+enum class SavedText { readable, not_written, no_root, unreadable };
+
+// Puts the text a save of `doc` writes into `text` and says whether a save
+// would write it: a document without a root element, or text that would not
+// read back by the rule of opening, is refused. not_written: libxml2 could
+// not write the text.
+SavedText text_as_saved(xmlDoc* doc, std::string& text);
+
+// 0 for a document that has a file. One read from a string has none to be
+// saved to: a history line beginning with `function` says so, and the answer
+// is DOCUMENT_HAS_NO_FILE.
+int refuse_without_file(const OpenDocument& document, const char* function);
 
 }  // namespace vardex

@@ -1,5 +1,5 @@
-// XMLcreateFile: makes a new document holding one root element, optionally in
-// a namespace, creates its file when there is none and registers it.
+// XMLcreateFile: makes a new document, declared UTF-8, holding one root element,
+// optionally in a namespace, creates its file when there is none and registers it.
 #include <libxml/tree.h>
 
 #include <optional>
@@ -78,6 +78,11 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
 
   xml::Doc doc(xmlNewDoc(BAD_CAST "1.0"));
   if (!doc) return DOC_CREATE_FAILED;
+  // A new document declares UTF-8, so that its file holds every character as
+  // itself: without a declared encoding libxml2 writes ASCII, with a
+  // character reference for each of the rest.
+  doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+  if (doc->encoding == nullptr) return DOC_CREATE_FAILED;
   // Names without a colon: the prefix comes as its own argument, so a root
   // name a:b would be written p:a:b, or with a prefix nothing declares. The
   // xmlns prefix is only ever declared, never declared for.

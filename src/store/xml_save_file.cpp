@@ -9,6 +9,7 @@ using namespace vardex;
 extern "C" int XMLSAVEFILE(XMLfileSaveStruct* p) {
   OpenDocument* document = document_of(p->fileID);
   if (document == nullptr) return FILEID_NOT_VALID;
+  if (const int code = refuse_without_file(*document, "XMLsavefile")) return code;
   // Windows cannot replace a file that a stream holds open without delete
   // sharing, and XOPOpenFile opens the holding stream so, in Igor as in the
   // stand-in host. On every system alike, the save runs with the holding

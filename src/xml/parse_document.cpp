@@ -133,25 +133,50 @@ class DecodedSource {
   bool ended_ = false;
 };
 
+// Reads a document from what `read` gives, with the module's encodings.
+xml::Doc read_io(xmlInputReadCallback read, void* source, const char* url, int options) {
+  const xml::ParserCtxt context(xmlNewParserCtxt());
+  if (!context) return nullptr;
+  xmlCtxtSetCharEncConvImpl(context.get(), &xml::find_encoding, nullptr);
+  return xml::Doc(xmlCtxtReadIO(context.get(), read, nullptr, source, url, nullptr, options));
+}
+
+// Reads by the rule: a read the rule fails gives no document.
+template <typename Read>
+xml::Doc read_by_the_rule(Read read) {
+  const ReadingRule rule;
+  xml::Doc doc(read());
+  if (rule.failed()) doc.reset();
+  return doc;
+}
+
 }  // namespace
 
 xml::Doc read_file(platform::File& file, const std::string& path, int options,
                    ReadRefusal& refusal) {
-  const xml::ParserCtxt context(xmlNewParserCtxt());
-  if (!context) return nullptr;
-  xmlCtxtSetCharEncConvImpl(context.get(), &xml::find_encoding, nullptr);
   FileRead read{file, refusal};
-  xml::Doc doc(xmlCtxtReadIO(context.get(), &read_from_file, nullptr, &read, path.c_str(), nullptr,
-                             options));
+  xml::Doc doc(read_io(&read_from_file, &read, path.c_str(), options));
   if (refusal) doc.reset();
   return doc;
 }
 
 xml::Doc parse_document(platform::File& file, const std::string& path, ReadRefusal& refusal) {
-  const ReadingRule rule;
-  xml::Doc doc(read_file(file, path, kOptions, refusal));
-  if (rule.failed()) doc.reset();
-  return doc;
+  return read_by_the_rule([&] { return read_file(file, path, kOptions, refusal); });
+}
+
+ByteSource source_of(std::string_view text) {
+  return [text, offset = size_t{0}](char* bytes, size_t room) mutable {
+    const size_t count = text.copy(bytes, room, offset);
+    offset += count;
+    return static_cast<long>(count);
+  };
+}
+
+xml::Doc parse_text(std::string_view text) {
+  const ByteSource bytes = source_of(text);
+  return read_by_the_rule([&] {
+    return read_io(&read_from_source, const_cast<ByteSource*>(&bytes), nullptr, kOptions);
+  });
 }
 
 void report_read_refusal(ErrorCollector& reasons, const ReadRefusal& refusal) {

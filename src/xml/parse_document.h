@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "xml/error_collector.h"
@@ -26,6 +27,11 @@ using ReadRefusal = std::optional<std::string>;
 
 // `file` is `path` opened for reading.
 xml::Doc parse_document(platform::File& file, const std::string& path, ReadRefusal& refusal);
+
+// Reads the document whose bytes are `text` by the same rule, as a file
+// holding them would be read. It has no URL: a relative location in it is
+// resolved from the current folder.
+xml::Doc parse_text(std::string_view text);
 
 // Reads the document in `file`, which is `path` opened for reading, with the
 // module's encodings (xml/encodings.h): one that only the system's code pages
@@ -51,6 +57,9 @@ constexpr int kDeepestLevel = 2048;
 
 // Fills up to `room` bytes and answers how many: 0 at the end, -1 on failure.
 using ByteSource = std::function<long(char* bytes, size_t room)>;
+
+// The bytes of `text`, from its start, as a source; `text` outlives it.
+ByteSource source_of(std::string_view text);
 
 // Whether the bytes `read` gives make a document that parse_document would
 // accept, given that they are in the encoding `encoding` names (null for

@@ -103,4 +103,14 @@ bool serialise_document(xmlDoc* doc, TextEncoding encoding, const ByteSink& sink
          xmlOutputBufferFlush(converted.get()) >= 0 && !output.refused;
 }
 
+std::optional<std::string> serialised_text(xmlDoc* doc, TextEncoding encoding) {
+  std::string text;
+  const bool whole = serialise_document(doc, encoding, [&](const char* bytes, size_t count) {
+    text.append(bytes, count);
+    return true;
+  });
+  if (!whole) return std::nullopt;
+  return text;
+}
+
 }  // namespace vardex

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vardex {
 
@@ -27,5 +29,8 @@ enum class TextEncoding {
 // declares none still declares none. False when the sink refused bytes or
 // libxml2 could not write (memory ran out, an encoding it does not know).
 bool serialise_document(xmlDoc* doc, TextEncoding encoding, const ByteSink& sink);
+
+// The whole text in memory, or nullopt where serialise_document fails.
+std::optional<std::string> serialised_text(xmlDoc* doc, TextEncoding encoding);
 
 }  // namespace vardex

@@ -87,6 +87,12 @@ void Workspace::lay_out() const {
   }
 }
 
+const std::vector<std::string> kXmlTexts = [] {
+  std::vector<std::string> texts;
+  for (const Fixture& fixture : kFixtures) texts.emplace_back(fixture.content);
+  return texts;
+}();
+
 std::vector<std::string> Workspace::documents() const {
   return {folder_ + "/catalog.xml", folder_ + "/default.xml", folder_ + "/mixed.xml",
           folder_ + "/ids.xml"};

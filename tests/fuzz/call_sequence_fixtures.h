@@ -36,6 +36,8 @@ extern const std::vector<std::string> kNamespaceTexts;
 extern const std::vector<std::string> kNames;
 extern const std::vector<std::string> kContents;
 extern const std::vector<std::string> kDelimiters;
+// Every fixture file's text, for XML text given as a string.
+extern const std::vector<std::string> kXmlTexts;
 extern const std::vector<double> kNodeTypes;
 extern const std::vector<double> kSaveFlags;
 

@@ -55,6 +55,7 @@ enum class Role {
   root_name,
   namespace_uri,
   prefix,
+  xml_text,
 };
 
 struct Function {
@@ -84,8 +85,13 @@ const std::vector<Function> kFunctions = {
     {"XMLnumFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLstrValFmXPath", {Role::file_id, Role::xpath, Role::namespaces}},
     {"XMLnumWaveFmXPath", {Role::file_id, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLopenStr", {Role::xml_text}},
+    {"XMLdocStr", {Role::file_id}},
+    {"XMLsaveCopy", {Role::file_id, Role::file_name}},
 };
-constexpr size_t kNumWave = 18;  // XMLnumWaveFmXPath's place above
+constexpr size_t kNumWave = 18;   // XMLnumWaveFmXPath's place above
+constexpr size_t kOpenStr = 19;   // XMLopenStr's
+constexpr size_t kSaveCopy = 21;  // XMLsaveCopy's
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
@@ -178,6 +184,7 @@ class Sequencer {
         case Role::node_name:
         case Role::root_name:
         case Role::prefix: args.emplace_back(text(fuzz::kNames, input)); break;
+        case Role::xml_text: args.emplace_back(text(fuzz::kXmlTexts, input)); break;
         case Role::file_name:
           // Never a random path: every file a call may write lies in the workspace.
           if (input.below(16) == 0) {
@@ -227,13 +234,13 @@ class Sequencer {
     check_handles(before, function.name);
 
     const int code = outcome.code;
-    const bool takesPath = index == 6 || index == 9 || index == 14;
+    const bool takesPath = index == 6 || index == 9 || index == 14 || index == kSaveCopy;
     const bool allowed = code == 0 || armed.count(code) || moduleCodes_.count(code) ||
                          kHostCodes.count(code) || (takesPath && code == NOMEM);
     if (!allowed) fuzz::broken(std::string(function.name) + " gave code " + std::to_string(code));
 
     // A new document's file ID joins the candidates.
-    if ((index == 6 || index == 9) && code == 0) {
+    if ((index == 6 || index == 9 || index == kOpenStr) && code == 0) {
       const double id = std::get<double>(outcome.result);
       if (id >= 0) fileIDs_.insert(id);
     }

@@ -164,6 +164,20 @@ const std::vector<Row>& rows() {
       {"OpenFileByColonPath", "XMLopenFile",
        [](const Opened& s) { return std::vector<Value>{s.colon_path("catalog.xml")}; },
        Effect::opens, -2, false, false, nullptr},
+      {"OpenStr", "XMLopenStr", [](const Opened&) { return std::vector<Value>{kCatalog}; },
+       Effect::opens, -1, false, false, nullptr},
+      {"DocStr", "XMLdocStr", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
+       Effect::reads, 0, false, false, nullptr},
+      {"SaveCopy", "XMLsaveCopy",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, s.path("new.xml")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"SaveCopyByColonPath", "XMLsaveCopy",
+       [](const Opened& s) {
+         return std::vector<Value>{s.catalog, s.colon_path("new.xml")};
+       },
+       Effect::reads, -1, false, false, nullptr},
       {"CloseWithoutSaving", "XMLcloseFile",
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, 0.0};
@@ -231,6 +245,9 @@ const std::vector<Row>& rows() {
       {"OpenFileNotParseable", "XMLopenFile",
        [](const Opened& s) { return std::vector<Value>{s.path("broken.xml")}; }, Effect::reads, -2,
        false, false, nullptr},
+      {"OpenStrNotParseable", "XMLopenStr",
+       [](const Opened&) { return std::vector<Value>{kBroken}; }, Effect::reads, -1, false, false,
+       nullptr},
       {"SchemaValidateInvalid", "XMLschemaValidate",
        [](const Opened& s) {
          return std::vector<Value>{s.other, s.path("catalog.xsd")};
@@ -453,8 +470,9 @@ TEST_P(FaultSweepTest, EveryFailingHostCallIsReportedAndHarmsNothing) {
 // system call is the module's to handle: a save fails with its own code, a
 // file that cannot be opened counts as missing (a schema with the host's
 // code for that), one that cannot be read to its end does not parse (a
-// schema with the module's code for that), and anything else goes on (a new
-// file that cannot keep what the former one had is written in place).
+// schema with the module's code for that), a document read from a string
+// that no file ID can be held for is not made, and anything else goes on (a
+// new file that cannot keep what the former one had is written in place).
 TEST_P(FaultSweepTest, EverySystemRefusalIsReportedAndHarmsNothing) {
   link_module();
   FailingFiles files;
@@ -466,7 +484,8 @@ TEST_P(FaultSweepTest, EverySystemRefusalIsReportedAndHarmsNothing) {
                      [&] { files.clear_faults(); },
                      [](const Row&, const std::string&, bool, int code) {
                        return code == 0 || code == vardex::SAVE_FAILED || code == FILE_NOT_FOUND ||
-                              code == vardex::SCHEMA_NOT_PARSEABLE;
+                              code == vardex::SCHEMA_NOT_PARSEABLE ||
+                              code == vardex::DOC_CREATE_FAILED;
                      }});
 }
 

@@ -18,7 +18,8 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
       "XMLlistAttr",   "XMLsetAttr",       "XMLopenFile",       "XMLcloseFile",
       "XMLSAVEFILE",   "XMLcreateFile",    "XMLaddNode",        "XMLdelNode",
       "XMLlistXPath",  "XMLdocDump",       "XMLschemaValidate", "XMLlastErrors",
-      "XMLnumFmXPath", "XMLstrValFmXPath", "XMLnumWaveFmXPath",
+      "XMLnumFmXPath", "XMLstrValFmXPath", "XMLnumWaveFmXPath", "XMLopenStr",
+      "XMLdocStr",     "XMLsaveCopy",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
@@ -40,8 +41,9 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
 TEST_F(LoaderTest, NewExperimentAndCleanupCloseEveryDocument) {
   const double first = open_xml("<a/>", "a.xml");
   const double second = open_xml("<b/>", "b.xml");
+  const double fromText = number_of(call("XMLopenStr", {"<t/>"}));
   EXPECT_EQ(module().new_experiment(), 0);
-  for (const double fileID : {first, second}) {
+  for (const double fileID : {first, second, fromText}) {
     EXPECT_FALSE(descriptor_is_open(static_cast<int>(fileID))) << "holding stream still open";
     EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 10010);
   }

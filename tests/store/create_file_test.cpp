@@ -12,6 +12,8 @@ namespace vardex_test {
 namespace {
 
 const char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
+// A new document declares UTF-8.
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 class CreateFileTest : public ModuleTest {
  protected:
@@ -45,7 +47,7 @@ TEST_F(CreateFileTest, RootNamespaceAsWrittenBySave) {
     EXPECT_GE(fileID, 0);
     EXPECT_EQ(read_file(path), "") << "nothing is written before the first save";
     EXPECT_EQ(call("XMLSAVEFILE", {fileID}).code, 0);
-    EXPECT_EQ(read_file(path), std::string("<?xml version=\"1.0\"?>\n") + c.savedRoot + "\n");
+    EXPECT_EQ(read_file(path), std::string(kDeclaration) + c.savedRoot + "\n");
   }
 }
 
@@ -72,6 +74,22 @@ TEST_F(CreateFileTest, RootIsInItsNamespaceInMemoryAsInTheSavedFile) {
   }
 }
 
+// Declared UTF-8, a new document's file holds non-ASCII characters as
+// themselves, not as references, and reads back as the same document.
+TEST_F(CreateFileTest, ANewDocumentIsWrittenAsUtf8) {
+  const std::string path = temp_path("utf8.xml");
+  const std::string name = "\xC3\x85sa \xE6\xBC\xA2";  // Åsa 漢
+  double fileID = number_of(create(path, std::string("data"), std::string(""), std::string("")));
+  ASSERT_EQ(call("XMLaddNode", {fileID, "/data", "", "operator", name, 1.0}).code, 0);
+  ASSERT_EQ(call("XMLsetAttr", {fileID, "/data/operator", "", "who", name}).code, 0);
+  ASSERT_EQ(call("XMLcloseFile", {fileID, 1.0}).code, 0);
+  EXPECT_EQ(read_file(path), std::string(kDeclaration) + "<data>\n  <operator who=\"" + name +
+                                 "\">" + name + "</operator>\n</data>\n");
+  fileID = open_document(path);
+  EXPECT_EQ(string_of(call("XMLstrFmXPath", {fileID, "/data/operator", "", ""})), name);
+  EXPECT_EQ(string_of(call("XMLstrFmXPath", {fileID, "/data/operator/@who", "", ""})), name);
+}
+
 // A procedure may stop between the create and the save: a file that exists
 // is left as it was until the first save replaces it. A new path is created
 // empty at once.
@@ -90,13 +108,13 @@ TEST_F(CreateFileTest, AnExistingFileIsLeftAsItWasUntilTheFirstSave) {
       number_of(create(path, std::string("data"), std::string(""), std::string("")));
   ASSERT_GE(saved, 0);
   EXPECT_EQ(call("XMLSAVEFILE", {saved}).code, 0);
-  EXPECT_EQ(read_file(path), "<?xml version=\"1.0\"?>\n<data/>\n");
+  EXPECT_EQ(read_file(path), std::string(kDeclaration) + "<data/>\n");
   EXPECT_EQ(call("XMLaddNode", {saved, std::string("/data"), std::string(""), std::string("n"),
                                 std::string(""), 1.0})
                 .code,
             0);
   EXPECT_EQ(call("XMLcloseFile", {saved, 1.0}).code, 0);
-  EXPECT_EQ(read_file(path), "<?xml version=\"1.0\"?>\n<data>\n  <n/>\n</data>\n");
+  EXPECT_EQ(read_file(path), std::string(kDeclaration) + "<data>\n  <n/>\n</data>\n");
 
   const std::string fresh = temp_path("fresh.xml");
   ASSERT_GE(number_of(create(fresh, std::string("data"), std::string(""), std::string(""))), 0);

@@ -292,6 +292,22 @@ TEST_F(SaveKeepsTheFileOnPosixTest, ExtendedAttributesStayWithTheFile) {
   }
 }
 
+// A copy over an existing file replaces it as a save replaces a document's
+// own file: with its mode and its extended attributes.
+TEST_F(SaveKeepsTheFileOnPosixTest, ACopyOverAFileKeepsItsModeAndAttributes) {
+  const std::string target = temp_path("existing.xml");
+  write_file(target, "<old/>");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  const std::string tag = "Red";
+  ASSERT_EQ(setxattr(target.c_str(), "user.vardex.tags", tag.data(), tag.size(), 0), 0)
+      << "the temporary folder keeps no extended attributes";
+  const double fileID = open_xml(kDocument);
+  ASSERT_EQ(call("XMLsaveCopy", {fileID, target}).code, 0);
+  EXPECT_EQ(read_file(target), kSaved);
+  EXPECT_EQ(facts(target).st_mode & 07777, 0640u);
+  EXPECT_EQ(attribute(target, "user.vardex.tags"), tag);
+}
+
 // A file made in a folder with a default access list is given that list; the
 // saved file has the former one's own list, or none, and keeps out whom the
 // former kept out.

@@ -75,25 +75,6 @@ int read_from_source(void* source, char* bytes, int room) {
   return got < 0 ? -1 : static_cast<int>(got);
 }
 
-struct FileRead {
-  platform::File& file;
-  ReadRefusal& refusal;
-};
-
-int read_from_file(void* context, char* bytes, int room) {
-  FileRead& read = *static_cast<FileRead*>(context);
-  const long got = read.file.read_some(bytes, static_cast<size_t>(room));
-  if (got >= 0) return static_cast<int>(got);
-  // Called from inside libxml2, so nothing may escape: without memory for
-  // the system's message the refusal is still noted.
-  try {
-    read.refusal = platform::failure_text();
-  } catch (...) {
-    read.refusal.emplace();
-  }
-  return -1;
-}
-
 // The bytes of `raw` decoded to UTF-8 by `decoder`, as a source: -1 when
 // they hold a sequence it cannot decode or end inside a character.
 class DecodedSource {
@@ -154,8 +135,19 @@ xml::Doc read_by_the_rule(Read read) {
 
 xml::Doc read_file(platform::File& file, const std::string& path, int options,
                    ReadRefusal& refusal) {
-  FileRead read{file, refusal};
-  xml::Doc doc(read_io(&read_from_file, &read, path.c_str(), options));
+  const ByteSource bytes = [&file, &refusal](char* into, size_t room) {
+    const long got = file.read_some(into, room);
+    if (got >= 0) return got;
+    // Called from inside libxml2, so nothing may escape: without memory for
+    // the system's message the refusal is still noted.
+    try {
+      refusal = platform::failure_text();
+    } catch (...) {
+      refusal.emplace();
+    }
+    return -1L;
+  };
+  xml::Doc doc(read_io(&read_from_source, const_cast<ByteSource*>(&bytes), path.c_str(), options));
   if (refusal) doc.reset();
   return doc;
 }

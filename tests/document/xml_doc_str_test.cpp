@@ -60,7 +60,9 @@ TEST_F(DocStrTest, TextASaveWouldRefuseIsRefused) {
                      "text was made\r"});
   for (const Case& c : cases) {
     const double fileID = open_xml(c.document);
-    if (c.edit != nullptr) ASSERT_EQ(call("XMLdelNode", {fileID, c.edit, ""}).code, 0);
+    if (c.edit != nullptr) {
+      ASSERT_EQ(call("XMLdelNode", {fileID, c.edit, ""}).code, 0);
+    }
     xophost::clear_history();
     const CallOutcome outcome = call("XMLdocStr", {fileID});
     EXPECT_EQ(outcome.code, DOCUMENT_TEXT_REFUSED) << c.what;

@@ -139,7 +139,9 @@ TEST_F(OpenStrTest, TextThatWouldNotOpenFromAFileIsRefused) {
     EXPECT_EQ(number_of(outcome), -1) << c.what;
     ASSERT_GE(history().size(), 2u) << c.what;
     EXPECT_EQ(history()[0], kNotParseable) << c.what;
-    if (!c.reason.empty()) EXPECT_EQ(history()[1], c.reason + "\r") << c.what;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(history()[1], c.reason + "\r") << c.what;
+    }
   }
   EXPECT_EQ(call("XMLcloseFile", {-1.0, 0.0}).code, 0);
 }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/temporary_folder.h"
 
@@ -53,6 +55,18 @@ class Terminal {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (count(text) < times) {
       if (std::chrono::steady_clock::now() > deadline || !read_some()) return false;
+    }
+    return true;
+  }
+  // Waits until the line editor has the terminal in its own mode. A key typed
+  // before that meets the terminal's line discipline instead: Ctrl-D there is
+  // an end of file the editor never sees.
+  bool wait_for_line_editor() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    termios mode{};
+    while (tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON)) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
   }
@@ -100,10 +114,11 @@ TEST(TerminalSessionTest, EditsRecallsAndSurvivesErrors) {
   Terminal terminal(dir);
   ASSERT_TRUE(terminal.started());
   int prompts = 0;
-  // Types at the next prompt, as a person does: keys typed earlier may be
-  // dropped when the line editor takes the terminal over.
+  // Types at the next prompt, as a person does, once the line editor reads
+  // the keys.
   const auto at_prompt = [&](const std::string& keys) {
     ASSERT_TRUE(terminal.wait_for("xophost> ", ++prompts)) << terminal.output();
+    ASSERT_TRUE(terminal.wait_for_line_editor()) << terminal.output();
     terminal.type(keys);
   };
   at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");

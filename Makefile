@@ -146,15 +146,30 @@ test-windows: windows-deps
 	ctest --test-dir $(WINDOWS_DIR)/build -j $(JOBS) $(WINE_CTEST)
 
 XOP_TOOLKIT ?=
+XOP_CONFIGURE = cmake -S . -B $(WINDOWS_DIR)/xop -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine \
+	  -DVARDEX_XOP_TOOLKIT_DIR=$(abspath $(XOP_TOOLKIT)) >/dev/null
+
+# The toolkit folder is checked first, so a wrong one is named before the
+# Windows dependencies are built; the package is what a user installs.
+xop-toolkit-check:
+	@bash scripts/check-xop-toolkit.sh "$(XOP_TOOLKIT)"
+
+xop: xop-toolkit-check windows-deps
+	@bash scripts/check-no-toolkit-files.sh "$(XOP_TOOLKIT)"
+	$(XOP_CONFIGURE)
+	cmake --build $(WINDOWS_DIR)/xop -j $(JOBS) --target vardex_xop_package
+	@echo "The folder to install: $(WINDOWS_DIR)/xop/Vardex64 (see INSTALL.txt in it)"
+	$(TOOK)
+
 test-xop:
 	@if [ -z "$(XOP_TOOLKIT)" ]; then \
 	  echo "test-xop: no XOP Toolkit given (make test-xop XOP_TOOLKIT=/path/to/XOPSupport): nothing to build"; \
 	  exit 0; fi; \
-	set -e; $(MAKE) windows-deps; \
+	set -e; bash scripts/check-xop-toolkit.sh "$(XOP_TOOLKIT)"; \
+	$(MAKE) windows-deps; \
 	bash scripts/check-no-toolkit-files.sh "$(XOP_TOOLKIT)"; \
-	cmake -S . -B $(WINDOWS_DIR)/xop -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DVARDEX_WINDOWS_PREFIX=$(WINDOWS_DIR)/deps/prefix -DVARDEX_WINEPREFIX=$(WINDOWS_DIR)/wine \
-	  -DVARDEX_XOP_TOOLKIT_DIR=$(abspath $(XOP_TOOLKIT)) >/dev/null; \
+	$(XOP_CONFIGURE); \
 	cmake --build $(WINDOWS_DIR)/xop -j $(JOBS); \
 	ctest --test-dir $(WINDOWS_DIR)/xop -j $(JOBS) $(WINE_CTEST)

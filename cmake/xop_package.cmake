@@ -37,7 +37,13 @@ if(APPLE)
   set(copy_module COMMAND ${CMAKE_COMMAND} -E copy_directory $<TARGET_BUNDLE_DIR:vardex_xop>
                    ${VARDEX_PACKAGE_DIR}/${VARDEX_XOP_NAME}.xop)
 else()
+  # The build keeps its debugging information; the copy a user installs does
+  # without it.
   set(copy_module COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vardex_xop> ${VARDEX_PACKAGE_DIR}/)
+  if(CMAKE_STRIP)
+    list(APPEND copy_module
+      COMMAND ${CMAKE_STRIP} --strip-debug ${VARDEX_PACKAGE_DIR}/${VARDEX_XOP_NAME}.xop)
+  endif()
 endif()
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/INSTALL.txt.in ${CMAKE_BINARY_DIR}/INSTALL.txt @ONLY)

@@ -25,7 +25,8 @@ while kill -0 "$ctest_pid" 2>/dev/null; do
     # CTest numbers each ended test "n/N Test #k: ...".
     ended=$(grep -oE '^ *[0-9]+/[0-9]+ Test' "$log" | tail -n 1 | grep -oE '[0-9]+/[0-9]+')
     elapsed=$((SECONDS - started))
-    echo "$label: ${ended:-0/?} tests ended after $((elapsed / 60)) min $((elapsed % 60)) s; still running"
+    done_text=${ended:+$ended tests ended}
+    echo "$label: ${done_text:-no test ended yet} after $((elapsed / 60)) min $((elapsed % 60)) s; still running"
   fi
 done
 wait "$ctest_pid"

@@ -47,7 +47,7 @@ class FakeHost : public xophost::cli::HostLink {
   void define(const std::string& name, std::vector<xophost::Kind> parameters, xophost::Kind result,
               Body body) {
     const int index = static_cast<int>(resources_.functions.size());
-    resources_.functions.push_back({index, name, std::move(parameters), result});
+    resources_.functions.push_back({index, name, std::move(parameters), result, {}, {}});
     bodies_.push_back(std::move(body));
   }
   void add_error(int code, const std::string& text) { resources_.errors[code] = {"CODE", text}; }

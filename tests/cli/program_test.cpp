@@ -185,7 +185,8 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
   };
   std::vector<Case> cases = {
       {"Print 1\nPrint (1", "", "s.txt:2:9: error: expected ')', found the end of the line"},
-      {"XMLnothing(1)", "", "s.txt:1:1: error: unknown function 'XMLnothing'"},
+      {"XMLnothing(1)", "",
+       "s.txt:1:1: error: unknown function 'XMLnothing'; help lists the functions"},
       {"Variable id = XMLopenFile(3)", "",
        "s.txt:1:27: error: XMLopenFile: parameter 1 must be a string, not a number"},
       {"XMLcloseFile(1)", "",
@@ -225,8 +226,8 @@ TEST_F(ProgramTest, ScriptsWithAByteOrderMarkAndLongFlatExpressionsRun) {
   ProgramRun r = run({"marked.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n2\n");
-  r = run({"-"}, mark + "Print 1 # 2");
-  EXPECT_EQ(r.err, "<stdin>:1:9: error: unexpected character '#'\n");
+  r = run({"-"}, mark + "Print 1 @ 2");
+  EXPECT_EQ(r.err, "<stdin>:1:9: error: unexpected character '@'\n");
 
   r = run({"-"}, "Print 1" + repeated("+1", 30000));
   EXPECT_EQ(r.status, 0) << r.err;

@@ -140,11 +140,65 @@ TEST(TerminalSessionTest, EditsRecallsAndSurvivesErrors) {
   at_prompt("Print " + std::string(300, '(') + "1\r");
   ASSERT_TRUE(terminal.wait_for(":263: error: expression nested more than 256 levels deep"))
       << terminal.output();
-  at_prompt("Print \"\xC3\xA9\" # 1\r");
-  ASSERT_TRUE(terminal.wait_for("  Print \"\xC3\xA9\" # 1\r\n" + std::string(2 + 10, ' ') + "^"))
+  at_prompt("Print \"\xC3\xA9\" @ 1\r");
+  ASSERT_TRUE(terminal.wait_for("  Print \"\xC3\xA9\" @ 1\r\n" + std::string(2 + 10, ' ') + "^"))
       << terminal.output();
   at_prompt("\x04");
   EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+// What a new user meets: the banner, help, a mistake and what was meant, a
+// block typed line by line, Ctrl-C that abandons a line or stops a loop and
+// keeps the session with its open document, recall, and exit.
+TEST(TerminalSessionTest, GreetsHelpsSuggestsAndKeepsTheSessionThroughCtrlC) {
+  const std::filesystem::path dir = make_temporary_folder("vardex-terminal");
+  std::ofstream(dir / "doc.xml", std::ios::binary) << "<a><b>kept</b></a>";
+  Terminal terminal(dir);
+  ASSERT_TRUE(terminal.started());
+  int prompts = 0;
+  const auto at_prompt = [&](const std::string& keys, const char* prompt = "xophost> ") {
+    ASSERT_TRUE(terminal.wait_for(prompt, prompt[0] == 'x' ? ++prompts : 1)) << terminal.output();
+    ASSERT_TRUE(terminal.wait_for_line_editor()) << terminal.output();
+    terminal.type(keys);
+  };
+  ASSERT_TRUE(terminal.wait_for("Vardex " VARDEX_VERSION " with libxml2 " VARDEX_LIBXML2_RELEASE
+                                ": help lists the functions, Ctrl-D ends\r\n"))
+      << terminal.output();
+  at_prompt("help\r");
+  ASSERT_TRUE(terminal.wait_for("  Variable XMLopenFile(String fileName)\r\n      opens"))
+      << terminal.output();
+  ASSERT_TRUE(terminal.wait_for("ListFiles(String folder, String extension)")) << terminal.output();
+  at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");
+  at_prompt("Print XMLstrFromXPath(id, \"/a/b\", \"\", \"\")\r");
+  ASSERT_TRUE(terminal.wait_for("unknown function 'XMLstrFromXPath': did you mean XMLstrFmXPath?"))
+      << terminal.output();
+  // A block waits for its end line at a prompt of its own.
+  at_prompt("Variable i\r");
+  at_prompt("for (i = 0; i < 3; i += 1)\r");
+  at_prompt("Print \"round\", i\r", "   ...> ");
+  ASSERT_TRUE(terminal.wait_for("   ...> ", 2)) << terminal.output();
+  terminal.type("endfor\r");
+  ASSERT_TRUE(terminal.wait_for("round 2")) << terminal.output();
+  // Ctrl-C abandons the line being typed: nothing of it runs.
+  at_prompt("Print \"abandoned\"\x03");
+  // ... and stops a loop that would never end, between its rounds.
+  at_prompt("do\r");
+  ASSERT_TRUE(terminal.wait_for("   ...> ", 3)) << terminal.output();
+  terminal.type("while (1)\r");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  terminal.type("\x03");
+  ASSERT_TRUE(terminal.wait_for("error: interrupted (Ctrl-C)")) << terminal.output();
+  // The session and its document are still there.
+  at_prompt("Print XMLstrFmXPath(id, \"/a/b\", \"\", \"\")\r");
+  ASSERT_TRUE(terminal.wait_for("\nkept")) << terminal.output();
+  // Recall reaches back past the interrupted lines.
+  at_prompt("\x1b[A\r");
+  ASSERT_TRUE(terminal.wait_for("\nkept", 2)) << terminal.output();
+  at_prompt("exit\r");
+  EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
+  EXPECT_EQ(terminal.output().find("abandoned\r\n"), std::string::npos) << terminal.output();
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }

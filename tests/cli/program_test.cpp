@@ -174,6 +174,51 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   }
 }
 
+// The tasks a user tried, as scripts in examples/: each runs to its end,
+// and what it prints shows it did its job. Under Wine the same scripts run
+// from the examples folder (tests/CMakeLists.txt).
+TEST_F(ProgramTest, TaskScriptsRun) {
+  fs::copy(VARDEX_SOURCE_DIR "/examples", dir_, fs::copy_options::recursive);
+  const struct {
+    const char* script;
+    const char* shows;
+  } tasks[] = {
+      {"task_read_export.txt",
+       "Peak absorbance 0.801 at 530 nm\nMean absorbance 0.41175 over 8 points\n"
+       "3 points reach an absorbance of 0.5\n"},
+      {"task_metadata_from_files.txt",
+       "3 exports in runs: run_0318.xml;run_0319.xml;run_0320.xml;\n"
+       "run_0318.xml: R-2024-0318 by Jonas Berg on 2024-03-18T10:05:00 with 1 spectra\n"
+       "run_0319.xml: R-2024-0319 by \xC3\x85sa Lindqvist on 2024-03-19T14:30:00 with 2 spectra\n"
+       "XMLopenfile: XML file was not parseable\n"},
+      {"task_metadata_from_files.txt",
+       "run_0320.xml is skipped: it does not parse\n2 of 3 exports read\n"},
+      {"task_write_settings.txt",
+       "<settings written=\"by xophost\">\n  <setting name=\"laser\">532</setting>\n"
+       "  <setting name=\"power\">12.5</setting>\n"},
+      {"task_write_settings.txt", "The power reads back as 12.5 mW\n"},
+      {"task_edit_in_place.txt",
+       "The slit was 1.0 nm\nSaving gives 0\nThe slit is now 2.0 nm; corrected: slit width\n"
+       "Its spectra are still there: 2\n"},
+      {"task_validate_schema.txt", "uvvis_run.xml is valid\n"},
+      {"task_validate_schema.txt",
+       "uvvis_run_saturated.xml is not valid, for 2 reasons:\n"
+       "  line 19: Element '{urn:vardex:example:spectroscopy}absorbance': 'OVER' is not a valid "
+       "value of the atomic type 'xs:double'.\n"},
+      {"task_validate_schema.txt", "runs/run_0318.xml is valid\n"},
+  };
+  for (const auto& task : tasks) {
+    SCOPED_TRACE(task.script);
+    const ProgramRun r = run({task.script});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(task.shows), std::string::npos) << r.out;
+  }
+  // The edit was made on a copy.
+  EXPECT_EQ(read_text(dir_ / "uvvis_run.xml"),
+            read_text(fs::path(VARDEX_SOURCE_DIR) / "examples" / "uvvis_run.xml"));
+}
+
 TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
   const std::string tooDeep =
       ": error: expression nested more than 256 levels deep (parentheses, "

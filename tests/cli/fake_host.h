@@ -23,7 +23,9 @@ class FakeWave : public xophost::Wave {
   const std::string& name() const override { return name_; }
   int type() const override { return type_; }
   std::array<CountInt, MAX_DIMENSIONS> dimensions() const override { return dims_; }
-  CountInt points() const override { return static_cast<CountInt>(cells_.size()); }
+  CountInt points() const override {
+    return static_cast<CountInt>(type_ == TEXT_WAVE_TYPE ? cells_.size() : numbers_.size());
+  }
   const std::string& cell(IndexInt row, IndexInt column, IndexInt layer,
                           IndexInt chunk) const override {
     const auto size = [&](int d) { return std::max<CountInt>(dims_[d], 1); };

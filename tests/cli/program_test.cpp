@@ -174,6 +174,36 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   }
 }
 
+// help lists what the module's resources say of each function, which the
+// build writes from the function table, beside the language's own.
+TEST_F(ProgramTest, HelpListsEveryFunctionFromTheModulesResources) {
+  const ProgramRun all = run({"-"}, "help");
+  ASSERT_EQ(all.status, 0) << all.err;
+  const xophost::Resources resources = module_resources();
+  for (const xophost::FunctionInfo& function : resources.functions) {
+    SCOPED_TRACE(function.name);
+    EXPECT_EQ(function.parameterNames.size(), function.parameters.size());
+    EXPECT_FALSE(function.summary.empty());
+    EXPECT_NE(all.out.find(" " + function.name + "("), std::string::npos);
+    EXPECT_NE(all.out.find("\n      " + function.summary + "\n"), std::string::npos);
+  }
+  EXPECT_NE(all.out.find("xophost's own functions, which Igor does not have:\n"
+                         "  String ListFiles(String folder, String extension)\n"),
+            std::string::npos)
+      << all.out;
+  const ProgramRun one = run({"-"}, "help xmlstrfmxpath\nhelp StringFromList");
+  EXPECT_EQ(one.out,
+            "  String XMLstrFmXPath(Variable fileID, String xPath, String namespaces, "
+            "String options)\n"
+            "      " +
+                resources.find("XMLstrFmXPath")->summary +
+                "\n"
+                "  String StringFromList(Variable index, String listStr [, String listSepStr])\n"
+                "      item index (from 0) of a list, or \"\" beyond its end\n");
+  EXPECT_EQ(run({"-"}, "help XMLopenFlie").err,
+            "<stdin>:1:1: error: help knows no 'XMLopenFlie': did you mean XMLopenFile?\n");
+}
+
 // The tasks a user tried, as scripts in examples/: each runs to its end,
 // and what it prints shows it did its job. Under Wine the same scripts run
 // from the examples folder (tests/CMakeLists.txt).

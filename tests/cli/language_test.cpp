@@ -7,8 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/blocks.h"
 #include "cli/console.h"
 #include "cli/interpreter.h"
+#include "cli/parser.h"
+#include "cli/script_error.h"
 #include "cli/session.h"
 #include "fake_host.h"
 #include "support/temporary_folder.h"
@@ -272,6 +275,21 @@ TEST_F(LanguageTest, AnInterruptStopsALoopBetweenStatements) {
   EXPECT_EQ(r.err, "s:3: error: interrupted (Ctrl-C)\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(host.calls.size(), 1u);
+}
+
+// At the prompt a block is built line by line: a line with an error is
+// taken not at all, and the block it came in stays open as it was.
+TEST(BlockBuilderTest, ALineWithAnErrorIsTakenNotAtAll) {
+  BlockBuilder blocks;
+  blocks.add(parse_line("for (;;)", 1));
+  EXPECT_THROW(blocks.add(parse_line("Print 1; if (1); endfor; endif; endif", 2)), ScriptError);
+  EXPECT_EQ(blocks.depth(), 1);
+  blocks.add(parse_line("break; endfor", 3));
+  const std::vector<Statement> complete = blocks.take_complete();
+  ASSERT_EQ(complete.size(), 1u);
+  ASSERT_EQ(complete[0].body.size(), 1u);
+  EXPECT_EQ(complete[0].body[0].kind, Statement::Kind::break_loop);
+  EXPECT_EQ(blocks.depth(), 0);
 }
 
 }  // namespace

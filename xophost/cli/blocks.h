@@ -17,7 +17,7 @@ class BlockBuilder {
  public:
   // Takes the statements of one line. Throws ScriptError for a word that
   // divides or closes no block open here, a break outside a loop, and nesting
-  // beyond kDeepestBlocks; what was open before the statement stays open.
+  // beyond kDeepestBlocks; then nothing of the line is taken.
   void add(std::vector<Statement> line);
   // The blocks open, innermost last: 0 when every block has been closed.
   int depth() const { return static_cast<int>(open_.size()); }
@@ -30,9 +30,16 @@ class BlockBuilder {
   void abandon() { open_.clear(); }
 
  private:
-  void add(Statement statement);
-  std::vector<Statement>& body_of(Statement& block);
-  void close();
+  // What the rules of nesting need to know of an open block.
+  struct Frame {
+    Statement::Kind kind;
+    int line;
+    bool afterElse;  // an if whose else has come
+  };
+  static Frame frame_of(const Statement& block);
+  static void check(std::vector<Frame>& frames, const Statement& statement);
+  void place(Statement statement);
+  std::vector<Statement>& innermost_body();
 
   std::vector<Statement> open_;
   std::vector<Statement> complete_;

@@ -46,7 +46,6 @@ struct Statement;
 
 // One arm of an if block: its condition (null for else) and what it runs.
 struct Branch {
-  Position at;
   ExpressionPtr condition;
   std::vector<Statement> body;
 };

@@ -16,11 +16,6 @@
 namespace xophost::cli {
 namespace {
 
-const char* const kReservedWords[] = {
-    "Variable", "String", "Print",  "Edit",     "KillWaves", "NewExperiment", "NaN",
-    "Inf",      "if",     "elseif", "else",     "endif",     "for",           "endfor",
-    "do",       "while",  "break",  "continue", "help",      "quit",          "exit"};
-
 const char* const kDimensionNames[] = {"row", "column", "layer", "chunk"};
 
 bool is_string(const Value& value) { return kind_of(value) == Kind::string; }
@@ -213,9 +208,10 @@ void Interpreter::assign(const Statement& statement) {
 }
 
 void Interpreter::declare(const Declaration& declaration, bool isString) {
-  for (const char* reserved : kReservedWords)
-    if (same_name(declaration.name, reserved))
-      throw ScriptError(declaration.at, "'" + declaration.name + "' is a reserved word");
+  const auto names_it = [&](const std::string& word) { return same_name(declaration.name, word); };
+  const std::vector<std::string>& commands = command_words();
+  if (names_it("NaN") || names_it("Inf") || std::any_of(commands.begin(), commands.end(), names_it))
+    throw ScriptError(declaration.at, "'" + declaration.name + "' is a reserved word");
   if (find_function(declaration.name) || find_builtin(declaration.name))
     throw ScriptError(declaration.at, "'" + declaration.name + "' is the name of a function");
   Value value = isString ? Value(std::optional<std::string>()) : Value(0.0);

@@ -27,12 +27,6 @@ std::string describe(const Token& token) {
   return "?";
 }
 
-// The words that begin a statement of their own, for suggestions.
-const char* const kCommandWords[] = {
-    "Variable", "String", "Print", "Edit",   "KillWaves", "NewExperiment", "help",
-    "quit",     "exit",   "if",    "elseif", "else",      "endif",         "for",
-    "endfor",   "do",     "while", "break",  "continue"};
-
 // Each level of precedence, from the loosest: a run of its operators is one chain.
 const std::vector<std::vector<const char*>> kPrecedence = {
     {"||"}, {"&&"}, {"==", "!=", "<", ">", "<=", ">="}, {"+", "-"}, {"*", "/"}};
@@ -219,8 +213,7 @@ class Parser {
     } else if (const std::optional<std::string> what = missing_word(word)) {
       fail(first, *what);
     } else {
-      std::vector<std::string> words(std::begin(kCommandWords), std::end(kCommandWords));
-      fail(first, with_suggestion("'" + word + "' is not a command", word, words,
+      fail(first, with_suggestion("'" + word + "' is not a command", word, command_words(),
                                   "; expected a declaration, an assignment (name = value) or a "
                                   "call (name(...))"));
     }
@@ -352,6 +345,14 @@ class Parser {
 };
 
 }  // namespace
+
+const std::vector<std::string>& command_words() {
+  static const std::vector<std::string> words = {
+      "Variable", "String", "Print", "Edit",   "KillWaves", "NewExperiment", "help",
+      "quit",     "exit",   "if",    "elseif", "else",      "endif",         "for",
+      "endfor",   "do",     "while", "break",  "continue"};
+  return words;
+}
 
 std::vector<Statement> parse_line(const std::string& line, int lineNumber) {
   return Parser(tokenize_line(line, lineNumber)).statements();

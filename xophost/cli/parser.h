@@ -15,6 +15,9 @@ namespace xophost::cli {
 // this; chains of operators such as 1+1+...+1 are flat and have no limit.
 constexpr int kDeepestNesting = 256;
 
+// The words that begin a statement of their own, which no variable may take.
+const std::vector<std::string>& command_words();
+
 // Throws ScriptError with the line and column of the first syntax error. The
 // words that open, divide and close blocks come as statements of their own,
 // for a BlockBuilder.

@@ -92,7 +92,6 @@ SessionEnd run_interactive(const std::string& banner, Interpreter& interpreter, 
         }
       }
     } catch (const ScriptError& error) {
-      blocks.take_complete();  // what the error stopped does not run later
       show_warnings(interpreter, console, errors);
       console.end_line();
       errors << error_line("<stdin>", error) << "\n";

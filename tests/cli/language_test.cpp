@@ -14,6 +14,7 @@
 #include "cli/script_error.h"
 #include "cli/session.h"
 #include "fake_host.h"
+#include "script_text.h"
 #include "support/temporary_folder.h"
 
 namespace vardex_test {
@@ -263,7 +264,14 @@ TEST_F(LanguageTest, ErrorsSayWhatIsMissingOrMeant) {
     expect_error(c);
     EXPECT_TRUE(host.calls.empty()) << c.script << ": ran before its error";
     host.calls.clear();
-  }
+  }  // Blocks nest as deep as the limit, and one more is refused where it opens.
+  std::string deep;
+  for (int depth = 0; depth < kDeepestBlocks; ++depth) deep += "if (1)\n";
+  expect_output({(deep + "Print 1\n" + repeated("endif\n", kDeepestBlocks)).c_str(), "1\n"});
+  expect_error({(deep + "if (1)").c_str(),
+                ("s:" + std::to_string(kDeepestBlocks + 1) + ":1: error: blocks nested more than " +
+                 std::to_string(kDeepestBlocks) + " levels deep")
+                    .c_str()});
 }
 
 // A Ctrl-C stops a loop between statements; the call it came during has ended.

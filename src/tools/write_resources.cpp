@@ -3,6 +3,7 @@
 //   NAME.rsrc   the stand-in host's resource description: one record a line,
 //               fields separated by tabs,
 //                 function <index> <name> <result kind> <parameter kinds, comma-separated>
+//                 help <name> <parameter names, comma-separated> <what it does>
 //                 error <code> <name> <text>
 //   NAME.rc     Igor's resources for Windows (XOPI, XOPF and STR# 1100) and the
 //               module's version resource, for windres
@@ -143,6 +144,10 @@ void write_description(std::ostream& out, const Options&) {
     for (size_t i = 0; i < entry.parameters.size(); ++i)
       out << (i ? "," : "") << kind_name(entry.parameters[i]);
     out << '\n';
+    if (entry.help.summary == nullptr) fail(std::string(entry.name) + " has no help");
+    std::string names = entry.help.parameters;
+    for (size_t space; (space = names.find(", ")) != std::string::npos;) names.erase(space + 1, 1);
+    out << "help\t" << entry.name << '\t' << names << '\t' << entry.help.summary << '\n';
   }
   for (const ErrorInfo& error : error_table())
     out << "error\t" << error.code << '\t' << error.name << '\t' << error.text << '\n';

@@ -69,7 +69,8 @@ Resources read_resources(const std::string& path) {
     const std::vector<std::string> fields = split(line, '\t');
     if (fields[0] == "function") {
       if (fields.size() != 5) reader.fail("a function record has 5 fields");
-      FunctionInfo function{reader.number(fields[1]), fields[2], {}, reader.kind(fields[3])};
+      FunctionInfo function{reader.number(fields[1]), fields[2], {},
+                            reader.kind(fields[3]),   {},        {}};
       if (!fields[4].empty())
         for (const std::string& kind : split(fields[4], ','))
           function.parameters.push_back(reader.kind(kind));

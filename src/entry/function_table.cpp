@@ -78,6 +78,11 @@ const std::vector<FunctionEntry>& function_table() {
        {"XMLdocStr: fileID isn't valid\r", own, 0, code_alone, fileid_only}},
       {{21, "XMLsaveCopy", {N, S}, N, external<XMLsaveCopy>},
        {"XMLsaveCopy: fileID doesn't exist\r", zero, -1, code_alone, nothing}},
+      {{22, "XMLnamespaces", {N}, S, external<XMLnamespaces>},
+       {"XMLnamespaces: fileID isn't valid\r", own, 0, code_alone, fileid_only}},
+      {{23, "XMLschemaValidateWith", {N, S, S}, N, external<XMLschemaValidateWith>},
+       {"XMLschemaValidateWith: fileID isn't valid\r", own, 0, FailsWhen::result_not_one,
+        nothing}},
   };
   return table;
 }

@@ -118,7 +118,7 @@ bool is_relative(const std::string& path);
 // `path` as a user is told it: as it is when it is absolute, else with the
 // full path the system takes it as, "run1.xml (relative to the current
 // folder, so /home/u/data/run1.xml)", or without the full path when the
-// system does not give it.
+// system does not give it; an empty path is "(no file name)".
 std::string described_path(const std::string& path);
 
 // Writes the system's form of `nativePath` (as the host's GetNativePath gives

@@ -415,6 +415,7 @@ bool backslash_separates_names() { return false; }
 bool is_relative(const std::string& path) { return path.empty() || path[0] != '/'; }
 
 std::string described_path(const std::string& path) {
+  if (path.empty()) return "(no file name)";
   if (!is_relative(path)) return path;
   const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
   if (folder == nullptr) return path + " (relative to the current folder)";

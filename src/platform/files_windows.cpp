@@ -62,7 +62,10 @@ intptr_t native_of(HANDLE handle) { return reinterpret_cast<intptr_t>(handle); }
 // its UTF-8 path; INVALID_HANDLE_VALUE when it cannot.
 HANDLE open_existing(const std::string& path, DWORD access, DWORD flags = 0) {
   const std::wstring name = wide(path);
-  if (name.empty()) return INVALID_HANDLE_VALUE;
+  if (name.empty()) {
+    SetLastError(ERROR_INVALID_NAME);  // for failure_text: no name the system could take
+    return INVALID_HANDLE_VALUE;
+  }
   return CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
@@ -460,6 +463,7 @@ bool is_relative(const std::string& path) {
 }
 
 std::string described_path(const std::string& path) {
+  if (path.empty()) return "(no file name)";
   if (!is_relative(path)) return path;
   const std::wstring name = wide(path);
   const DWORD length = name.empty() ? 0 : GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);

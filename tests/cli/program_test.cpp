@@ -279,8 +279,12 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
   const std::string module = fs::absolute(VARDEX_MODULE_PATH).u8string();
   r = run({"--xop=" + module, "--transcript=t.jsonl", "--", "-dash.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
+  // The system's reason, after the line, is in the system's words.
+  EXPECT_EQ(r.out.rfind("dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be "
+                        "opened\n(no file name): ",
+                        0),
+            0u)
+      << r.out;
   EXPECT_NE(read_text(dir_ / "t.jsonl").find("\"call\": \"XMLopenFile\""), std::string::npos);
   r = run({"-dash.txt"});
   EXPECT_EQ(r.status, 2);

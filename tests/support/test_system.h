@@ -130,6 +130,14 @@ class FullDescriptorTable {
 // has none (Windows: its null device NUL takes every write).
 extern const char* const kDeviceThatRefusesWrites;
 
+// The system's words, which the module passes on, for a file that is not
+// there, for a folder that is not there, for a folder opened as a file, and
+// for a name of 510 bytes.
+extern const char* const kNoSuchFile;
+extern const char* const kNoSuchFolder;
+extern const char* const kIsAFolder;
+extern const char* const kNameTooLong;
+
 // Why symbolic links cannot be made here, or null where they can.
 const char* symbolic_links_unavailable();
 

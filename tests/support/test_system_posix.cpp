@@ -159,6 +159,11 @@ bool FullDescriptorTable::full() const { return !taken_.empty() && dup(0) < 0; }
 
 const char* const kDeviceThatRefusesWrites = "/dev/full";
 
+const char* const kNoSuchFile = "No such file or directory";
+const char* const kNoSuchFolder = "No such file or directory";
+const char* const kIsAFolder = "Is a directory";
+const char* const kNameTooLong = "File name too long";
+
 const char* symbolic_links_unavailable() { return nullptr; }
 
 std::string libxml2_location_of(const std::string& path) { return path; }

@@ -114,7 +114,11 @@ std::optional<std::string> LocalSchemaResources::location_to_load(const char* ur
     // libxml2 says only that it failed to load the location.
     if (platform::can_read_file(copy->second)) return copy->second;
     tell([&] {
-      return ReportedError{platform::described_path(copy->second), 0, 0, XML_ERR_ERROR, 0,
+      return ReportedError{platform::described_path(copy->second),
+                           0,
+                           0,
+                           XML_ERR_ERROR,
+                           0,
                            platform::failure_text() + " (the local copy of " + url + ")"};
     });
     return std::nullopt;
@@ -126,7 +130,11 @@ std::optional<std::string> LocalSchemaResources::location_to_load(const char* ur
     return location.uncPath.empty() ? url : location.uncPath;
   // libxml2 would call the schema invalid, or only warn, and never say why.
   tell([&] {
-    return ReportedError{{}, 0, 0, XML_ERR_ERROR, 0,
+    return ReportedError{{},
+                         0,
+                         0,
+                         XML_ERR_ERROR,
+                         0,
                          std::string(url) +
                              " was not fetched: schemas are read from local files only; save a "
                              "copy and name it in XMLschemaValidateWith's locations"};

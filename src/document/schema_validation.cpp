@@ -38,9 +38,9 @@ int read_copies(const StringArg& locations, const char* function, const std::str
     const size_t end = std::min(text.find(' ', start), text.size());
     const size_t equals = text.find('=', start);
     if (equals == std::string::npos || equals == start || equals + 1 >= end) {
-      XOPNotice((std::string(function) +
-                 ": The locations are not URL=path pairs separated by spaces\r")
-                    .c_str());
+      XOPNotice(
+          (std::string(function) + ": The locations are not URL=path pairs separated by spaces\r")
+              .c_str());
       return LOCATIONS_INVALID;
     }
     char path[kLongestPath + 1];

@@ -81,8 +81,7 @@ const std::vector<FunctionEntry>& function_table() {
       {{22, "XMLnamespaces", {N}, S, external<XMLnamespaces>},
        {"XMLnamespaces: fileID isn't valid\r", own, 0, code_alone, fileid_only}},
       {{23, "XMLschemaValidateWith", {N, S, S}, N, external<XMLschemaValidateWith>},
-       {"XMLschemaValidateWith: fileID isn't valid\r", own, 0, FailsWhen::result_not_one,
-        nothing}},
+       {"XMLschemaValidateWith: fileID isn't valid\r", own, 0, FailsWhen::result_not_one, nothing}},
   };
   return table;
 }

@@ -11,8 +11,8 @@
 #include "platform/files.h"
 #include "store/path_resolution.h"
 #include "store/registry.h"
-#include "xml/xml_chars.h"
 #include "xml/file_reason.h"
+#include "xml/xml_chars.h"
 #include "xml/xml_names.h"
 
 namespace vardex {

@@ -135,7 +135,11 @@ TEST_F(SchemaValidateWithTest, ArgumentsAreCheckedAsXMLschemaValidateChecksThem)
     std::vector<std::string> history;
   } cases[] = {
       // Neither path nor locations are read for a file ID no document has.
-      {"unknown file ID", 4242, null_string, null_string, FILEID_NOT_VALID,
+      {"unknown file ID",
+       4242,
+       null_string,
+       null_string,
+       FILEID_NOT_VALID,
        {"XMLschemaValidateWith: fileID isn't valid\r"}},
       {"null locations", fileID, schema, null_string, USING_NULL_STRVAR, {}},
       {"a pair without '='", fileID, schema, "a.xsd", LOCATIONS_INVALID, {badLine}},
@@ -143,7 +147,11 @@ TEST_F(SchemaValidateWithTest, ArgumentsAreCheckedAsXMLschemaValidateChecksThem)
       {"no URL", fileID, schema, "=a.xsd", LOCATIONS_INVALID, {badLine}},
       {"no path", fileID, schema, "http://x/a.xsd=", LOCATIONS_INVALID, {badLine}},
       {"a path over 511 bytes", fileID, schema, "u=" + std::string(512, 'p'), STR_TOO_LONG, {}},
-      {"missing schema", fileID, temp_path("absent.xsd"), "", FILE_NOT_FOUND,
+      {"missing schema",
+       fileID,
+       temp_path("absent.xsd"),
+       "",
+       FILE_NOT_FOUND,
        {"XMLschemaValidateWith: File(path) to schema doesn't exist, or file can't be opened\r",
         temp_path("absent.xsd") + ": " + kNoSuchFile + "\r"}},
   };

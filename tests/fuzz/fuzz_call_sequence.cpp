@@ -56,6 +56,7 @@ enum class Role {
   namespace_uri,
   prefix,
   xml_text,
+  locations,
 };
 
 struct Function {
@@ -88,10 +89,13 @@ const std::vector<Function> kFunctions = {
     {"XMLopenStr", {Role::xml_text}},
     {"XMLdocStr", {Role::file_id}},
     {"XMLsaveCopy", {Role::file_id, Role::file_name}},
+    {"XMLnamespaces", {Role::file_id}},
+    {"XMLschemaValidateWith", {Role::file_id, Role::schema_name, Role::locations}},
 };
-constexpr size_t kNumWave = 18;   // XMLnumWaveFmXPath's place above
-constexpr size_t kOpenStr = 19;   // XMLopenStr's
-constexpr size_t kSaveCopy = 21;  // XMLsaveCopy's
+constexpr size_t kNumWave = 18;       // XMLnumWaveFmXPath's place above
+constexpr size_t kOpenStr = 19;       // XMLopenStr's
+constexpr size_t kSaveCopy = 21;      // XMLsaveCopy's
+constexpr size_t kValidateWith = 23;  // XMLschemaValidateWith's
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
@@ -185,6 +189,7 @@ class Sequencer {
         case Role::root_name:
         case Role::prefix: args.emplace_back(text(fuzz::kNames, input)); break;
         case Role::xml_text: args.emplace_back(text(fuzz::kXmlTexts, input)); break;
+        case Role::locations: args.emplace_back(text(fuzz::kSchemaLocations, input)); break;
         case Role::file_name:
           // Never a random path: every file a call may write lies in the workspace.
           if (input.below(16) == 0) {
@@ -234,7 +239,8 @@ class Sequencer {
     check_handles(before, function.name);
 
     const int code = outcome.code;
-    const bool takesPath = index == 6 || index == 9 || index == 14 || index == kSaveCopy;
+    const bool takesPath =
+        index == 6 || index == 9 || index == 14 || index == kSaveCopy || index == kValidateWith;
     const bool allowed = code == 0 || armed.count(code) || moduleCodes_.count(code) ||
                          kHostCodes.count(code) || (takesPath && code == NOMEM);
     if (!allowed) fuzz::broken(std::string(function.name) + " gave code " + std::to_string(code));

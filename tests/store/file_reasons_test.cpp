@@ -13,7 +13,8 @@ using namespace vardex;
 namespace vardex_test {
 namespace {
 
-const char kNotOpened[] = "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r";
+const char kNotOpened[] =
+    "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r";
 
 class FileReasonsTest : public ModuleTest {
  protected:
@@ -27,9 +28,9 @@ TEST_F(FileReasonsTest, ARelativePathSaysWhichFolderItWasTakenFrom) {
   const std::string full = (std::filesystem::current_path() / name).u8string();
   const CallOutcome outcome = call("XMLopenFile", {name});
   EXPECT_EQ(number_of(outcome), -2);
-  EXPECT_EQ(history(), (std::vector<std::string>{
-                           kNotOpened, name + " (relative to the current folder, so " + full +
-                                           "): " + kNoSuchFile + "\r"}));
+  EXPECT_EQ(history(),
+            (std::vector<std::string>{kNotOpened, name + " (relative to the current folder, so " +
+                                                      full + "): " + kNoSuchFile + "\r"}));
 }
 
 TEST_F(FileReasonsTest, AFileXMLcreateFileCannotOpenIsNamedWithTheSystemsReason) {

@@ -208,7 +208,8 @@ const char* const kDeviceThatRefusesWrites = nullptr;
 const char* const kNoSuchFile = "The system cannot find the file specified.";
 const char* const kNoSuchFolder = "The system cannot find the path specified.";
 const char* const kIsAFolder = "An operation is not supported on a directory.";
-const char* const kNameTooLong = "The filename, directory name, or volume label syntax is incorrect.";
+const char* const kNameTooLong =
+    "The filename, directory name, or volume label syntax is incorrect.";
 
 const char* symbolic_links_unavailable() {
   return "Wine does not implement symbolic links (CreateSymbolicLinkW); the file attributes a "

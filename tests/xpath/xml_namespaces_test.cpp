@@ -17,8 +17,8 @@ TEST_F(NamespacesTest, BindsEveryDeclaredNamespaceOnceUnderAFreeName) {
     const char* text;
   } cases[] = {
       {"none", "<r><a/></r>", ""},
-      {"a prefix and a default on the root",
-       R"(<r xmlns="urn:d" xmlns:p="urn:p"><p:a/></r>)", "d1=urn:d p=urn:p"},
+      {"a prefix and a default on the root", R"(<r xmlns="urn:d" xmlns:p="urn:p"><p:a/></r>)",
+       "d1=urn:d p=urn:p"},
       {"declared deeper, in document order",
        R"(<r><a xmlns:q="urn:q"><b xmlns="urn:e"/></a><c xmlns="urn:f"/></r>)",
        "q=urn:q d1=urn:e d2=urn:f"},
@@ -36,11 +36,10 @@ TEST_F(NamespacesTest, BindsEveryDeclaredNamespaceOnceUnderAFreeName) {
        R"(<r xmlns:p="urn:1"><a xmlns:p="urn:2"/><b xmlns:p2="urn:x" xmlns:d1="urn:y" )"
        R"(xmlns="urn:d"/></r>)",
        "p=urn:1 p3=urn:2 p2=urn:x d1=urn:y d2=urn:d"},
-      {"one URI under a prefix and as a default",
-       R"(<r xmlns="urn:d" xmlns:p="urn:d"/>)", "d1=urn:d p=urn:d"},
+      {"one URI under a prefix and as a default", R"(<r xmlns="urn:d" xmlns:p="urn:d"/>)",
+       "d1=urn:d p=urn:d"},
       // A space would end the binding in a namespace text.
-      {"a URI with a space is left out", R"(<r xmlns:s="urn:a b" xmlns:t="urn:t"/>)",
-       "t=urn:t"},
+      {"a URI with a space is left out", R"(<r xmlns:s="urn:a b" xmlns:t="urn:t"/>)", "t=urn:t"},
       {"a URI with '=' in it", R"(<r xmlns="http://x/?a=b"/>)", "d1=http://x/?a=b"},
   };
   for (const auto& c : cases) {
@@ -58,15 +57,14 @@ TEST_F(NamespacesTest, BindsEveryDeclaredNamespaceOnceUnderAFreeName) {
 // What a user meets first: a document in a default namespace, and a query
 // that names its elements with the text as it comes.
 TEST_F(NamespacesTest, ItsTextServesEveryQueryAsItIs) {
-  const double fileID = open_xml(
-      R"(<run xmlns="urn:vardex:example:spectroscopy" operator="Ada" xmlns:cal="urn:cal">)"
-      R"(<cal:peak>486.1</cal:peak><sample xmlns="urn:other">s1</sample></run>)");
+  const double fileID =
+      open_xml(R"(<run xmlns="urn:vardex:example:spectroscopy" operator="Ada" xmlns:cal="urn:cal">)"
+               R"(<cal:peak>486.1</cal:peak><sample xmlns="urn:other">s1</sample></run>)");
   const Value ns = string_of(call("XMLnamespaces", {fileID}));
-  EXPECT_EQ(string_of(call("XMLstrFmXPath", {fileID, std::string("/d1:run/@operator"), ns,
-                                             std::string("")})),
+  EXPECT_EQ(string_of(call("XMLstrFmXPath",
+                           {fileID, std::string("/d1:run/@operator"), ns, std::string("")})),
             "Ada");
-  EXPECT_EQ(number_of(call("XMLnumFmXPath", {fileID, std::string("/d1:run/cal:peak"), ns})),
-            486.1);
+  EXPECT_EQ(number_of(call("XMLnumFmXPath", {fileID, std::string("/d1:run/cal:peak"), ns})), 486.1);
   EXPECT_EQ(string_of(call("XMLstrFmXPath",
                            {fileID, std::string("/d1:run/d2:sample"), ns, std::string("")})),
             "s1");

@@ -3,12 +3,14 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "document/backslash_schema_locations.h"
 #include "document/local_schema_resources.h"
 #include "document/nested_schema_loader.h"
+#include "document/schema_locations.h"
 #include "document/validation_undo.h"
 #include "host/error_codes.h"
 #include "platform/files.h"
@@ -33,22 +35,18 @@ int read_copies(const StringArg& locations, const char* function, const std::str
                 SchemaCopies& copies) {
   if (!locations.present()) return USING_NULL_STRVAR;
   const std::string text = locations.text();
-  size_t start = 0;
-  while ((start = text.find_first_not_of(' ', start)) != std::string::npos) {
-    const size_t end = std::min(text.find(' ', start), text.size());
-    const size_t equals = text.find('=', start);
-    if (equals == std::string::npos || equals == start || equals + 1 >= end) {
-      XOPNotice(
-          (std::string(function) + ": The locations are not URL=path pairs separated by spaces\r")
-              .c_str());
-      return LOCATIONS_INVALID;
-    }
+  const std::optional<std::vector<SchemaLocationCopy>> pairs = read_schema_locations(text);
+  if (!pairs) {
+    XOPNotice(
+        (std::string(function) + ": The locations are not URL=path pairs separated by spaces\r")
+            .c_str());
+    return LOCATIONS_INVALID;
+  }
+  for (const SchemaLocationCopy& pair : *pairs) {
     char path[kLongestPath + 1];
-    if (const int code = resolve_path_text(text.substr(equals + 1, end - equals - 1), path))
-      return code;
-    copies[text.substr(start, equals - start)] =
+    if (const int code = resolve_path_text(std::string(pair.path), path)) return code;
+    copies[std::string(pair.url)] =
         platform::is_relative(path) ? folder_of(schemaPath) + path : path;
-    start = end;
   }
   return 0;
 }

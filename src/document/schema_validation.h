@@ -9,10 +9,9 @@ namespace vardex {
 
 // Sets `result` to 1 for a valid document and returns 0, or returns the code
 // of a failure; history lines begin with `function`. `locations`, when given,
-// names the copies: "URL=path URL=path ...", pairs separated by spaces, each
-// split at its first "=" (so a URL with "=" cannot be named, nor a path with a
-// space); a path is resolved as the schema's is and, when relative, taken
-// from the schema's folder. The URL is matched as libxml2 asks for it: an
+// names the copies: "URL=path URL=path ..." (document/schema_locations.h); a
+// path is resolved as the schema's is and, when relative, taken from the
+// schema's folder. The URL is matched as libxml2 asks for it: an
 // absolute location as the schema writes it.
 int validate_against_schema(double fileID, const StringArg& schemaFileName,
                             const StringArg* locations, const char* function, double& result);

@@ -118,8 +118,12 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   // libxml2's reasons reach the history, never standard error.
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("uvvis_run.xml is open as file ID "), std::string::npos) << r.out;
+  // The reason names the file in the program's folder, in the system's words.
   EXPECT_NE(r.out.find("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\n"
-                       "Opening a missing file gives -2\n"),
+                       "no-such-run.xml (relative to the current folder, so "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("): " + std::string(kNoSuchFile) + "\nOpening a missing file gives -2\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find('\r'), std::string::npos);

@@ -48,7 +48,7 @@ class SchemaValidateWithTest : public ModuleTest {
 };
 
 TEST_F(SchemaValidateWithTest, IncludesImportsAndRedefinesReadTheirLocalCopies) {
-  const std::string copies = "copies/";
+  const std::string copies = "local copies/";  // a space in a path, as on every Mac
   write(copies + "xml.xsd", kXmlCopy);
   write(copies + "common.xsd", kHead + R"(<xs:element name="item"/></xs:schema>)");
   const std::string base = write(
@@ -69,7 +69,7 @@ TEST_F(SchemaValidateWithTest, IncludesImportsAndRedefinesReadTheirLocalCopies) 
        R"(<note xml:lang="en">hi</note>)", 1},
       {"include",
        kHead + R"(<xs:include schemaLocation="http://example.invalid/common.xsd"/></xs:schema>)",
-       "http://example.invalid/common.xsd=copies/common.xsd", "<item/>", 1},
+       "http://example.invalid/common.xsd=" + copies + "common.xsd", "<item/>", 1},
       {"redefine, and the document checked against the redefinition",
        kHead + R"(<xs:redefine schemaLocation="https://example.invalid/base.xsd">)"
                R"(<xs:simpleType name="code"><xs:restriction base="code">)"
@@ -143,10 +143,8 @@ TEST_F(SchemaValidateWithTest, ArgumentsAreCheckedAsXMLschemaValidateChecksThem)
        {"XMLschemaValidateWith: fileID isn't valid\r"}},
       {"null locations", fileID, schema, null_string, USING_NULL_STRVAR, {}},
       {"a pair without '='", fileID, schema, "a.xsd", LOCATIONS_INVALID, {badLine}},
-      {"'=' only in the next pair", fileID, schema, "a b=c", LOCATIONS_INVALID, {badLine}},
-      {"no URL", fileID, schema, "=a.xsd", LOCATIONS_INVALID, {badLine}},
       {"no path", fileID, schema, "http://x/a.xsd=", LOCATIONS_INVALID, {badLine}},
-      {"a path over 511 bytes", fileID, schema, "u=" + std::string(512, 'p'), STR_TOO_LONG, {}},
+      {"a path over 511 bytes", fileID, schema, "urn:u=" + std::string(512, 'p'), STR_TOO_LONG, {}},
       {"missing schema",
        fileID,
        temp_path("absent.xsd"),

@@ -246,7 +246,7 @@ const std::vector<Row>& rows() {
        [](const Opened& s) {
          return std::vector<Value>{
              s.catalog, s.path("catalog.xsd"),
-             "http://example.invalid/a.xsd=catalog.xsd u=" + s.colon_path("catalog.xsd")};
+             "http://example.invalid/a.xsd=catalog.xsd urn:u=" + s.colon_path("catalog.xsd")};
        },
        Effect::reads, 0, false, false, nullptr},
       {"Namespaces", "XMLnamespaces", [](const Opened& s) { return std::vector<Value>{s.catalog}; },

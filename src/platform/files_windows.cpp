@@ -335,6 +335,9 @@ bool new_file_beside(const std::string& target, NewFileBeside& made) {
 
 namespace {
 
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW's headers lack.
+constexpr DWORD kDirectoryNotSupported = 336;
+
 // An existing file or device opened with `access`; INVALID_HANDLE_VALUE for
 // anything else.
 HANDLE open_file_or_device(const std::string& path, DWORD access) {
@@ -344,7 +347,7 @@ HANDLE open_file_or_device(const std::string& path, DWORD access) {
   if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-      SetLastError(ERROR_DIRECTORY_NOT_SUPPORTED);
+      SetLastError(kDirectoryNotSupported);
   }
   if (opened != INVALID_HANDLE_VALUE && !file_or_device(opened)) {
     CloseHandle(opened);
@@ -432,6 +435,9 @@ std::string failure_text() {
   while (!message.empty() &&
          (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
+  // Wine has no text for the code a folder is refused with here.
+  if (message.empty() && error == kDirectoryNotSupported)
+    return "An operation is not supported on a directory.";
   return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }
 
@@ -465,13 +471,13 @@ bool is_relative(const std::string& path) {
 std::string described_path(const std::string& path) {
   if (path.empty()) return "(no file name)";
   if (!is_relative(path)) return path;
-  const std::wstring name = wide(path);
+  const std::wstring name = system_calls::wide(path);
   const DWORD length = name.empty() ? 0 : GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   std::wstring full(length, L'\0');
   if (length == 0 || GetFullPathNameW(name.c_str(), length, full.data(), nullptr) + 1 != length)
     return path + " (relative to the current folder)";
   full.pop_back();  // the terminator
-  return path + " (relative to the current folder, so " + utf8(full) + ")";
+  return path + " (relative to the current folder, so " + system_calls::utf8(full) + ")";
 }
 
 // GetNativePath has made any colon path a Windows one; a colon left is a

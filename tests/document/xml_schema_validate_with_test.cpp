@@ -102,7 +102,7 @@ TEST_F(SchemaValidateWithTest, WhatIsStillNotReadSaysWhy) {
       {"no copy named", "", notFetched},
       {"a copy of another location", "http://www.w3.org/2001/other.xsd=xml.xsd", notFetched},
       {"a copy that is not there", kXmlXsd + "=copies/absent.xsd",
-       missing + ": " + kNoSuchFile + " (the local copy of " + kXmlXsd + ")\r"},
+       missing + ": " + kNoSuchFolder + " (the local copy of " + kXmlXsd + ")\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -38,7 +38,7 @@ TEST_F(FileReasonsTest, AFileXMLcreateFileCannotOpenIsNamedWithTheSystemsReason)
   const struct {
     const char* what;
     std::string path;
-    const char* why;
+    std::string why;
   } cases[] = {
       {"a folder that is not there", temp_path("gone/new.xml"), kNoSuchFolder},
       {"a folder", temp_path("folder"), kIsAFolder},

@@ -154,7 +154,11 @@ TEST_F(SystemRefusalsTest, EachRefusalIsToldAndLeavesTheFileAsTheRuleSays) {
       told.push_back(r.call == Call::save
                          ? "XMLsavefile: The document could not be saved to " + path + r.line
                          : r.line);
-    const std::string readFile = (r.call == Call::validate ? folder + "/a.xsd" : path) + ": ";
+    // A save names the file it writes as the system gives it, in its own separators.
+    const std::string readFile =
+        r.call == Call::validate ? folder + "/a.xsd: "
+        : r.call == Call::save   ? std::filesystem::u8path(path).make_preferred().u8string() + ": "
+                                 : path + ": ";
     if (!r.reason.empty()) told.push_back(readFile + r.reason + "\r");
     EXPECT_EQ(history(), told);
     if (r.held != Held::partly) {

@@ -159,10 +159,9 @@ bool FullDescriptorTable::full() const { return !taken_.empty() && dup(0) < 0; }
 
 const char* const kDeviceThatRefusesWrites = "/dev/full";
 
-const char* const kNoSuchFile = "No such file or directory";
-const char* const kNoSuchFolder = "No such file or directory";
-const char* const kIsAFolder = "Is a directory";
-const char* const kNameTooLong = "File name too long";
+const std::string kNoSuchFile = "No such file or directory";
+const std::string kNoSuchFolder = "No such file or directory";
+const std::string kIsAFolder = "Is a directory";
 
 const char* symbolic_links_unavailable() { return nullptr; }
 

@@ -24,13 +24,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
 #include "support/failing_host_operations.h"
+#include "xml/xml_names.h"
 #include "xml/xml_ptr.h"
 #include "xophost/host.h"
+#include "xpath/namespace_text.h"
 
 using namespace vardex;
 
@@ -95,6 +98,7 @@ const std::vector<Function> kFunctions = {
 constexpr size_t kNumWave = 18;       // XMLnumWaveFmXPath's place above
 constexpr size_t kOpenStr = 19;       // XMLopenStr's
 constexpr size_t kSaveCopy = 21;      // XMLsaveCopy's
+constexpr size_t kNamespaces = 22;    // XMLnamespaces'
 constexpr size_t kValidateWith = 23;  // XMLschemaValidateWith's
 
 // Host codes a call may give without any fault: null strings, over-long
@@ -252,7 +256,20 @@ class Sequencer {
     }
     if (index == 15 && code == 0) check_errors_wave(std::get<double>(outcome.result));
     if (index == kNumWave && code == 0) check_number_waves(std::get<double>(outcome.result));
+    if (index == kNamespaces && code == 0)
+      check_namespace_text(std::get<std::optional<std::string>>(outcome.result).value_or(""));
     check_documents();
+  }
+
+  // What XMLnamespaces gives is a namespace text that binds each name once,
+  // every name one an XPath expression can write.
+  static void check_namespace_text(const std::string& text) {
+    const vardex::NamespaceText read = vardex::read_namespace_text(text);
+    std::set<std::string_view> names;
+    for (const vardex::NamespaceBinding& binding : read.bindings)
+      if (!vardex::is_ncname(std::string(binding.prefix)) || !names.insert(binding.prefix).second)
+        fuzz::broken("XMLnamespaces bound a name twice, or one no expression can write");
+    if (!read.valid) fuzz::broken("XMLnamespaces gave no namespace text");
   }
 
   void check_errors_wave(double rows) {

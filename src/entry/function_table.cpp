@@ -112,6 +112,13 @@ const std::vector<FunctionEntry>& function_table() {
       {{21, "XMLsaveCopy", {N, S}, N, external<XMLsaveCopy>},
        {"XMLsaveCopy: fileID doesn't exist\r", zero, -1, code_alone, nothing},
        {"fileID, fileName", "writes the document to another file; it stays tied to its own"}},
+      {{22, "XMLnamespaces", {N}, S, external<XMLnamespaces>},
+       {"XMLnamespaces: fileID isn't valid\r", own, 0, code_alone, fileid_only},
+       {"fileID", "a namespace text binding every namespace the document declares"}},
+      {{23, "XMLschemaValidateWith", {N, S, S}, N, external<XMLschemaValidateWith>},
+       {"XMLschemaValidateWith: fileID isn't valid\r", own, 0, FailsWhen::result_not_one, nothing},
+       {"fileID, schemaFileName, locations",
+        "validates against an XML Schema, reading the named locations from local copies"}},
   };
   return table;
 }

@@ -70,6 +70,13 @@ struct XMLdocStrStruct {
   Handle result;
 };
 
+struct XMLschemaValidateWithStruct {
+  Handle locations;
+  Handle schemaFileName;
+  double fileID;
+  double result;
+};
+
 struct XMLsaveCopyStruct {
   Handle fileName;
   double fileID;
@@ -173,6 +180,9 @@ int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
 int XMLopenStr(XMLopenStrStruct* p);
 int XMLdocStr(XMLdocStrStruct* p);
 int XMLsaveCopy(XMLsaveCopyStruct* p);
+// A file ID in and a string out, as XMLdocStr.
+int XMLnamespaces(XMLdocStrStruct* p);
+int XMLschemaValidateWith(XMLschemaValidateWithStruct* p);
 
 }  // extern "C"
 

@@ -8,6 +8,7 @@
 #include "store/registry.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
+#include "xml/file_reason.h"
 #include "xml/parse_document.h"
 
 using namespace vardex;
@@ -26,7 +27,9 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   // Without a code the result stays the failure result, -2.
   platform::File file = platform::open_for_reading(path);
   if (!file.is_open()) {
+    const std::string why = platform::failure_text();
     XOPNotice(kCannotBeOpened);
+    report_file_reason(path, why);
     return 0;
   }
 
@@ -38,7 +41,7 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   file = platform::File();
   if (refusal) {
     XOPNotice(kCannotBeOpened);
-    report_read_refusal(reasons, refusal);
+    report_read_refusal(reasons, path, refusal);
     return 0;
   }
   if (!doc) {

@@ -14,6 +14,7 @@
 #include "xml/entity_loader_guard.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
+#include "xml/file_reason.h"
 
 namespace vardex {
 
@@ -171,13 +172,11 @@ xml::Doc parse_text(std::string_view text) {
   });
 }
 
-void report_read_refusal(ErrorCollector& reasons, const ReadRefusal& refusal) {
+void report_read_refusal(ErrorCollector& reasons, const std::string& path,
+                         const ReadRefusal& refusal) {
   reasons.take();
-  ReportedError reason;
-  reason.message =
-      refusal->empty() ? "could not read the file" : "could not read the file: " + *refusal;
-  reasons.add(std::move(reason));
-  print_reasons(reasons.errors());
+  report_file_reason(
+      path, refusal->empty() ? "could not read the file" : "could not read the file: " + *refusal);
 }
 
 bool reads_back(const ByteSource& read, const char* encoding) {

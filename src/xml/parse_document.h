@@ -45,9 +45,10 @@ xml::Doc parse_text(std::string_view text);
 xml::Doc read_file(platform::File& file, const std::string& path, int options,
                    ReadRefusal& refusal);
 
-// Puts the one true reason for a refused read in place of what `reasons`
-// collected of the read, and prints it.
-void report_read_refusal(ErrorCollector& reasons, const ReadRefusal& refusal);
+// Puts the one true reason for a refused read of `path` in place of what
+// `reasons` collected of the read, and prints it (xml/file_reason.h).
+void report_read_refusal(ErrorCollector& reasons, const std::string& path,
+                         const ReadRefusal& refusal);
 
 // The deepest level of elements the rule reads (the root is level 1):
 // libxml2 2.15.4 with its huge-document option opens documents nested 2048

@@ -118,8 +118,12 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   // libxml2's reasons reach the history, never standard error.
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("uvvis_run.xml is open as file ID "), std::string::npos) << r.out;
+  // The reason names the file in the program's folder, in the system's words.
   EXPECT_NE(r.out.find("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\n"
-                       "Opening a missing file gives -2\n"),
+                       "no-such-run.xml (relative to the current folder, so "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("): " + std::string(kNoSuchFile) + "\nOpening a missing file gives -2\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find('\r'), std::string::npos);
@@ -355,8 +359,12 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
   const std::string module = fs::absolute(VARDEX_MODULE_PATH).u8string();
   r = run({"--xop=" + module, "--transcript=t.jsonl", "--", "-dash.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
+  // The system's reason, after the line, is in the system's words.
+  EXPECT_EQ(r.out.rfind("dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be "
+                        "opened\n(no file name): ",
+                        0),
+            0u)
+      << r.out;
   EXPECT_NE(read_text(dir_ / "t.jsonl").find("\"call\": \"XMLopenFile\""), std::string::npos);
   r = run({"-dash.txt"});
   EXPECT_EQ(r.status, 2);

@@ -241,6 +241,16 @@ const std::vector<Row>& rows() {
          return std::vector<Value>{s.catalog, s.colon_path("catalog.xsd")};
        },
        Effect::reads, 0, false, false, nullptr},
+      // Each copy's path is resolved as the schema's is, by the host.
+      {"SchemaValidateWith", "XMLschemaValidateWith",
+       [](const Opened& s) {
+         return std::vector<Value>{
+             s.catalog, s.path("catalog.xsd"),
+             "http://example.invalid/a.xsd=catalog.xsd urn:u=" + s.colon_path("catalog.xsd")};
+       },
+       Effect::reads, 0, false, false, nullptr},
+      {"Namespaces", "XMLnamespaces", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
+       Effect::reads, 0, false, false, nullptr},
       // Failures that print libxml2's reasons, and the function that lists them.
       {"OpenFileNotParseable", "XMLopenFile",
        [](const Opened& s) { return std::vector<Value>{s.path("broken.xml")}; }, Effect::reads, -2,

@@ -19,7 +19,7 @@ TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
       "XMLSAVEFILE",   "XMLcreateFile",    "XMLaddNode",        "XMLdelNode",
       "XMLlistXPath",  "XMLdocDump",       "XMLschemaValidate", "XMLlastErrors",
       "XMLnumFmXPath", "XMLstrValFmXPath", "XMLnumWaveFmXPath", "XMLopenStr",
-      "XMLdocStr",     "XMLsaveCopy",
+      "XMLdocStr",     "XMLsaveCopy",      "XMLnamespaces",     "XMLschemaValidateWith",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);

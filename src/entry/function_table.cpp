@@ -78,6 +78,14 @@ const std::vector<FunctionEntry>& function_table() {
        {"XMLdocStr: fileID isn't valid\r", own, 0, code_alone, fileid_only}},
       {{21, "XMLsaveCopy", {N, S}, N, external<XMLsaveCopy>},
        {"XMLsaveCopy: fileID doesn't exist\r", zero, -1, code_alone, nothing}},
+      // A file that cannot be read answers -1 with code 0, as XMLopenFile does.
+      {{24, "XMLstreamWaveFmXPath", {S, S, S, S}, N, external<XMLstreamWaveFmXPath>},
+       {nullptr, own, -1, FailsWhen::negative_result, xpath_failures}},
+      // As XMLnumWaveFmXPath: tokens that are no numbers give reasons.
+      {{25, "XMLstreamNumWave", {S, S, S, S}, N, external<XMLstreamNumWave>},
+       {nullptr, own, -1, FailsWhen::code_or_reasons, xpath_failures}},
+      {{26, "XMLstreamElemlist", {S}, N, external<XMLstreamElemlist>},
+       {nullptr, own, -1, FailsWhen::negative_result, nothing}},
   };
   return table;
 }

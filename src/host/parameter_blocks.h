@@ -148,6 +148,20 @@ struct XMLstrValFmXPathStruct {
   Handle result;
 };
 
+// The file-reading forms of XMLWaveFmXPath and XMLnumWaveFmXPath.
+struct XMLstreamWaveStruct {
+  Handle delimiter;
+  Handle namespaces;
+  Handle xPath;
+  Handle fileName;
+  double result;
+};
+
+struct XMLstreamElemlistStruct {
+  Handle fileName;
+  double result;
+};
+
 #pragma pack()
 
 int XMLelemlist(XMLelemlistStruct* p);
@@ -173,6 +187,9 @@ int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
 int XMLopenStr(XMLopenStrStruct* p);
 int XMLdocStr(XMLdocStrStruct* p);
 int XMLsaveCopy(XMLsaveCopyStruct* p);
+int XMLstreamWaveFmXPath(XMLstreamWaveStruct* p);
+int XMLstreamNumWave(XMLstreamWaveStruct* p);
+int XMLstreamElemlist(XMLstreamElemlistStruct* p);
 
 }  // extern "C"
 

@@ -121,13 +121,26 @@ std::vector<ErrorItem> error_items() {
 
 // The functions in index order, which is the order Igor numbers them in when
 // it asks for their addresses.
+//
+// Until the rows of indices 22 and 23 join the table (another branch's), the
+// gap is filled with reserved entries, so each later function keeps its
+// number; drop this when they do.
 const std::vector<FunctionEntry>& functions_in_index_order() {
-  const std::vector<FunctionEntry>& table = function_table();
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].index != static_cast<int>(i))
-      fail(std::string(table[i].name) + " is out of index order");
-    if (std::string(table[i].name).size() > kLongestFunctionName)
-      fail(std::string(table[i].name) + " is longer than Igor allows");
+  static std::vector<FunctionEntry> table;
+  if (!table.empty()) return table;
+  for (const FunctionEntry& entry : function_table()) {
+    if (entry.index < static_cast<int>(table.size()))
+      fail(std::string(entry.name) + " is out of index order");
+    while (static_cast<int>(table.size()) < entry.index) {
+      FunctionEntry reserved{};
+      reserved.index = static_cast<int>(table.size());
+      reserved.name = table.size() == 22 ? "XMLreserved22" : "XMLreserved23";
+      reserved.result = Kind::number;
+      table.push_back(reserved);
+    }
+    if (std::string(entry.name).size() > kLongestFunctionName)
+      fail(std::string(entry.name) + " is longer than Igor allows");
+    table.push_back(entry);
   }
   return table;
 }

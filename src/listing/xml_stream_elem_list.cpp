@@ -47,9 +47,9 @@ class ElementRows {
     switch (xmlTextReaderNodeType(reader)) {
       case XML_READER_TYPE_ELEMENT: {
         const xmlNode* element = xmlTextReaderCurrentNode(reader);
-        if (const auto correction = paths_.open(element, rows_.rows())) {
+        for (const PathCorrection& correction : paths_.open(element, rows_.rows())) {
           if (const int code =
-                  rows_.correct(correction->firstRow, correction->endRow, correction->offset))
+                  rows_.correct(correction.firstRow, correction.endRow, correction.offset))
             return code;
         }
         std::string* cells = rows_.add_row();

@@ -41,13 +41,14 @@ void append_step(std::string& text, const xmlNode* node, NodePathMode mode) {
 
 StreamPaths::StreamPaths(NodePathMode mode) : mode_(mode), levels_(1), depth_(1) {}
 
-std::optional<PathCorrection> StreamPaths::open(const xmlNode* element, size_t rows) {
+const std::vector<PathCorrection>& StreamPaths::open(const xmlNode* element, size_t rows) {
+  if (depth_ == levels_.size()) levels_.emplace_back();
   Level& parent = levels_[depth_ - 1];
-  std::optional<PathCorrection> correction;
-  const auto second_of = [&correction](ClassState& state) {
+  corrections_.clear();
+  const auto second_of = [this](ClassState& state) {
     if (state.count == 1 && state.pending) {
       state.pending = false;
-      correction = PathCorrection{state.firstRow, state.endRow, state.offset};
+      corrections_.push_back({state.firstRow, state.endRow, state.offset});
     }
   };
 
@@ -72,7 +73,6 @@ std::optional<PathCorrection> StreamPaths::open(const xmlNode* element, size_t r
     chain_ += ']';
   }
 
-  if (depth_ == levels_.size()) levels_.emplace_back();
   Level& level = levels_[depth_++];
   level.end = chain_.size();
   level.elements = ClassState();
@@ -84,7 +84,7 @@ std::optional<PathCorrection> StreamPaths::open(const xmlNode* element, size_t r
     own->offset = chain_.size();
     level.firstOf = own;
   }
-  return correction;
+  return corrections_;
 }
 
 void StreamPaths::close(size_t rows) {

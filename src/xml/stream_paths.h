@@ -14,7 +14,7 @@
 #include <libxml/tree.h>
 
 #include <cstddef>
-#include <optional>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,9 +40,10 @@ class StreamPaths {
   // `element`, the reader's node for an element start (name and namespace
   // set), is the next child of the element opened last and not yet closed
   // (the document before the root). `rows` is the count of rows written
-  // before its own. Gives the correction of an earlier sibling's rows, when
-  // this element is the second of a class.
-  std::optional<PathCorrection> open(const xmlNode* element, size_t rows);
+  // before its own. Gives the corrections of earlier siblings' rows (two at
+  // most: this element may be the second of its own class and the second
+  // element after a first in a default namespace), valid until the next call.
+  const std::vector<PathCorrection>& open(const xmlNode* element, size_t rows);
   // The element opened last ends; `rows` rows are written by now.
   void close(size_t rows);
 
@@ -66,11 +67,14 @@ class StreamPaths {
   };
 
   NodePathMode mode_;
-  std::vector<Level> levels_;  // levels_[0]: the document
-  size_t depth_ = 0;           // open levels, the document included
+  // levels_[0]: the document. A deque, so that the classes a level points
+  // into stay in place as deeper levels are added.
+  std::deque<Level> levels_;
+  size_t depth_ = 0;  // open levels, the document included
   std::string chain_;
   std::string key_;
   std::string attribute_;
+  std::vector<PathCorrection> corrections_;
 };
 
 // How much of the whole path `path` of an element the listings show: they cut

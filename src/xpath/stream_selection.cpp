@@ -38,9 +38,9 @@ int StreamSelection::add_path(const std::string& path) {
 int StreamSelection::open(const xmlNode* element) {
   ++depth_;
   if (paths_ != nullptr) {
-    if (const auto correction = pathSteps_.open(element, paths_->rows())) {
+    for (const PathCorrection& correction : pathSteps_.open(element, paths_->rows())) {
       if (const int code =
-              paths_->correct(correction->firstRow, correction->endRow, correction->offset))
+              paths_->correct(correction.firstRow, correction.endRow, correction.offset))
         return code;
     }
   }

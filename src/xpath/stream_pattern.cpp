@@ -124,7 +124,12 @@ StreamPattern::StreamPattern(const std::string& expression, const std::string& n
   for (const std::string& string : strings) pairs.push_back(bytes(string.c_str()));
   pairs.push_back(nullptr);
   pairs.push_back(nullptr);
-  pattern_ = xmlPatterncompile(bytes(expression.c_str()), nullptr, XML_PATTERN_XPATH, pairs.data());
+  // libxml2's pattern parser stops at blanks that XPath allows between the
+  // parts; in an expression that streams they separate parts and nothing else.
+  std::string compact;
+  for (const char c : expression)
+    if (!is_space(c)) compact += c;
+  pattern_ = xmlPatterncompile(bytes(compact.c_str()), nullptr, XML_PATTERN_XPATH, pairs.data());
   if (pattern_ == nullptr || xmlPatternStreamable(pattern_) != 1) return;
   stream_ = xmlPatternGetStreamCtxt(pattern_);
   // The document node: the level the paths start from.

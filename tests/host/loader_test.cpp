@@ -1,4 +1,6 @@
 // The loader against the module the build made.
+#include <algorithm>
+
 #include <iterator>
 #include <stdexcept>
 
@@ -11,20 +13,45 @@ using LoaderTest = ModuleTest;
 
 // The functions by the index Igor procedures know them by, written
 // out here rather than read from the module, so a function missing from the
-// module's table fails this test.
+// module's table fails this test. Null: an index whose row is not in this
+// table yet.
 TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
   const char* const functions[] = {
-      "XMLelemlist",   "XMLstrFmXPath",    "XMLWaveFmXPath",    "XMLsetNodeStr",
-      "XMLlistAttr",   "XMLsetAttr",       "XMLopenFile",       "XMLcloseFile",
-      "XMLSAVEFILE",   "XMLcreateFile",    "XMLaddNode",        "XMLdelNode",
-      "XMLlistXPath",  "XMLdocDump",       "XMLschemaValidate", "XMLlastErrors",
-      "XMLnumFmXPath", "XMLstrValFmXPath", "XMLnumWaveFmXPath", "XMLopenStr",
-      "XMLdocStr",     "XMLsaveCopy",
+      "XMLelemlist",
+      "XMLstrFmXPath",
+      "XMLWaveFmXPath",
+      "XMLsetNodeStr",
+      "XMLlistAttr",
+      "XMLsetAttr",
+      "XMLopenFile",
+      "XMLcloseFile",
+      "XMLSAVEFILE",
+      "XMLcreateFile",
+      "XMLaddNode",
+      "XMLdelNode",
+      "XMLlistXPath",
+      "XMLdocDump",
+      "XMLschemaValidate",
+      "XMLlastErrors",
+      "XMLnumFmXPath",
+      "XMLstrValFmXPath",
+      "XMLnumWaveFmXPath",
+      "XMLopenStr",
+      "XMLdocStr",
+      "XMLsaveCopy",
+      nullptr,
+      nullptr,
+      "XMLstreamWaveFmXPath",
+      "XMLstreamNumWave",
+      "XMLstreamElemlist",
   };
+  const size_t listed = static_cast<size_t>(
+      std::count_if(std::begin(functions), std::end(functions), [](const char* f) { return f; }));
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);
-  ASSERT_EQ(module().resources().functions.size(), std::size(functions));
+  ASSERT_EQ(module().resources().functions.size(), listed);
   for (int index = 0; index < static_cast<int>(std::size(functions)); ++index) {
+    if (functions[index] == nullptr) continue;
     SCOPED_TRACE(functions[index]);
     const xophost::FunctionInfo* function = module().resources().find(functions[index]);
     ASSERT_NE(function, nullptr);

@@ -88,6 +88,12 @@ const std::vector<Function> kFunctions = {
     {"XMLopenStr", {Role::xml_text}},
     {"XMLdocStr", {Role::file_id}},
     {"XMLsaveCopy", {Role::file_id, Role::file_name}},
+    // Indices 22 and 23: rows of another branch; no address, so never called.
+    {"", {}},
+    {"", {}},
+    {"XMLstreamWaveFmXPath", {Role::file_name, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLstreamNumWave", {Role::file_name, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLstreamElemlist", {Role::file_name}},
 };
 constexpr size_t kNumWave = 18;   // XMLnumWaveFmXPath's place above
 constexpr size_t kOpenStr = 19;   // XMLopenStr's
@@ -106,6 +112,7 @@ class Sequencer {
     xmlSetGenericErrorFunc(nullptr, quiet);
     for (const auto& [code, text] : module_->resources().errors) moduleCodes_.insert(code);
     for (const Function& function : kFunctions) {
+      if (function.name[0] == '\0') continue;
       const xophost::FunctionInfo* info = module_->resources().find(function.name);
       if (info == nullptr || info->parameters.size() != function.roles.size())
         fuzz::broken(std::string("the module's table does not match ") + function.name);

@@ -98,8 +98,17 @@ TEST_F(IgorResources, XopiNamesTheProtocolAndTheToolkit) {
 
 TEST_F(IgorResources, XopfDeclaresEveryFunctionInIndexOrderWithIgorsParameterOrder) {
   ResourceReader xopf(resource("XOPF"));
+  int index = 0;
   for (const FunctionEntry& entry : function_table()) {
     SCOPED_TRACE(entry.name);
+    // Indices whose rows are not in the table yet hold reserved entries.
+    for (; index < entry.index; ++index) {
+      EXPECT_EQ(xopf.text(), "XMLreserved" + std::to_string(index));
+      EXPECT_EQ(xopf.word(), 0x800 | 0x2000);
+      EXPECT_EQ(xopf.word(), type_code(Kind::number));
+      EXPECT_EQ(xopf.word(), 0);
+    }
+    ++index;
     EXPECT_EQ(xopf.text(), entry.name);
     EXPECT_EQ(xopf.word(), 0x800 | 0x2000);  // input/output, external
     EXPECT_EQ(xopf.word(), type_code(entry.result));
@@ -149,9 +158,10 @@ TEST_F(IgorResources, RezSourceHoldsTheSameNamesAndTexts) {
   std::stringstream source;
   source << in.rdbuf();
   const std::vector<std::string> found = rez_strings(source.str());
-  const size_t functions = function_table().size();
+  const size_t functions = static_cast<size_t>(function_table().back().index) + 1;
   ASSERT_EQ(found.size(), functions + error_item_count());
-  for (size_t i = 0; i < functions; ++i) EXPECT_EQ(found[i], function_table()[i].name);
+  for (const FunctionEntry& entry : function_table())
+    EXPECT_EQ(found[static_cast<size_t>(entry.index)], entry.name);
   for (size_t n = 1; n <= error_item_count(); ++n) expect_error_item(n, found[functions + n - 1]);
 }
 

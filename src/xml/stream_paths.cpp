@@ -26,17 +26,6 @@ void class_key(const xmlNode* element, std::string& key) {
   key += printable(element->name);
 }
 
-void append_step(std::string& text, const xmlNode* node, NodePathMode mode) {
-  const StepName step = step_name(node);
-  text += step.separator;
-  if (mode == NodePathMode::listing) {
-    char nameBuffer[name_buffer_size];
-    text += bounded_name(step, nameBuffer);
-  } else {
-    for (const char* piece : step.pieces) text += piece;
-  }
-}
-
 }  // namespace
 
 StreamPaths::StreamPaths(NodePathMode mode) : mode_(mode), levels_(1), depth_(1) {}
@@ -64,7 +53,7 @@ const std::vector<PathCorrection>& StreamPaths::open(const xmlNode* element, siz
   const size_t before = own == &parent.elements ? parent.elements.count : own->count - 1;
   ++parent.elements.count;
 
-  append_step(chain_, element, mode_);
+  append_step_name(chain_, element, mode_ == NodePathMode::listing);
   if (before > 0) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, before + 1);
@@ -95,7 +84,7 @@ void StreamPaths::close(size_t rows) {
 
 const std::string& StreamPaths::attribute_path(const xmlNode* attribute) {
   attribute_.assign(chain_);
-  append_step(attribute_, attribute, mode_);
+  append_step_name(attribute_, attribute, mode_ == NodePathMode::listing);
   return attribute_;
 }
 

@@ -1,4 +1,4 @@
-#include "xpath/not_numbers.h"
+#include "xpath/number_waves.h"
 
 #include "host/XOP.h"
 #include "xml/error_collector.h"

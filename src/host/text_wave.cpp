@@ -29,7 +29,8 @@ int TextWave::put(IndexInt row, IndexInt column, const char* text) {
 int TextWave::get(IndexInt row, IndexInt column, std::string& text) {
   IndexInt indices[MAX_DIMENSIONS] = {row, column};
   if (const int code = MDGetTextWavePointValue(wave_, indices, scratch_.get())) return code;
-  text.assign(*scratch_.get(), static_cast<size_t>(WMGetHandleSize(scratch_.get())));
+  const size_t size = static_cast<size_t>(WMGetHandleSize(scratch_.get()));
+  text.assign(size > 0 ? *scratch_.get() : "", size);
   return 0;
 }
 

@@ -119,6 +119,19 @@ const std::vector<FunctionEntry>& function_table() {
        {"XMLschemaValidateWith: fileID isn't valid\r", own, 0, FailsWhen::result_not_one, nothing},
        {"fileID, schemaFileName, locations",
         "validates against an XML Schema, reading the named locations from local copies"}},
+      // A file that cannot be read answers -1 with code 0, as XMLopenFile does.
+      {{24, "XMLstreamWaveFmXPath", {S, S, S, S}, N, external<XMLstreamWaveFmXPath>},
+       {nullptr, own, -1, FailsWhen::negative_result, xpath_failures},
+       {"fileName, xPath, namespaces, delimiter",
+        "XMLWaveFmXPath read from a file as a stream, without its tree; answers the node count"}},
+      // As XMLnumWaveFmXPath: tokens that are no numbers give reasons.
+      {{25, "XMLstreamNumWave", {S, S, S, S}, N, external<XMLstreamNumWave>},
+       {nullptr, own, -1, FailsWhen::code_or_reasons, xpath_failures},
+       {"fileName, xPath, namespaces, delimiter",
+        "XMLnumWaveFmXPath read from a file as a stream; answers the count of values"}},
+      {{26, "XMLstreamElemlist", {S}, N, external<XMLstreamElemlist>},
+       {nullptr, own, -1, FailsWhen::negative_result, nothing},
+       {"fileName", "XMLelemlist read from a file as a stream; answers the element count"}},
   };
   return table;
 }

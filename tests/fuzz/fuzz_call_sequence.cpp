@@ -30,6 +30,7 @@
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
 #include "support/failing_host_operations.h"
+#include "support/reference_node_path.h"
 #include "xml/xml_names.h"
 #include "xml/xml_ptr.h"
 #include "xophost/host.h"
@@ -94,6 +95,9 @@ const std::vector<Function> kFunctions = {
     {"XMLsaveCopy", {Role::file_id, Role::file_name}},
     {"XMLnamespaces", {Role::file_id}},
     {"XMLschemaValidateWith", {Role::file_id, Role::schema_name, Role::locations}},
+    {"XMLstreamWaveFmXPath", {Role::file_name, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLstreamNumWave", {Role::file_name, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLstreamElemlist", {Role::file_name}},
 };
 constexpr size_t kNumWave = 18;       // XMLnumWaveFmXPath's place above
 constexpr size_t kOpenStr = 19;       // XMLopenStr's
@@ -365,12 +369,12 @@ class Sequencer {
     return rows;
   }
 
-  // The same rows built from libxml2 itself, whose paths the module's match
-  // for elements and attributes.
+  // The same rows built from libxml2's tree, with the listings' paths built
+  // step by step (names cut at 98 bytes, as the listings cut them).
   static std::vector<std::string> listing_of(xmlDoc* doc, const char* expression) {
     std::vector<std::string> rows;
     for_each_selected(doc, expression, [&](xmlNode* node) {
-      const xml::String path(xmlGetNodePath(node));
+      const xml::String path(vardex_test::VornxmlGetNodePath(node));
       std::string cells = std::string(path ? xml::chars(path.get()) : "") + "\t";
       if (node->ns != nullptr && node->ns->href != nullptr) {
         if (node->ns->prefix != nullptr && node->ns->prefix[0] != 0)

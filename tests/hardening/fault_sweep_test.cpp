@@ -141,6 +141,21 @@ const std::vector<Row>& rows() {
                                    std::string(" ")};
        },
        Effect::reads, -1, false, false, nullptr},
+      {"StreamWaveFromXPath", "XMLstreamWaveFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.path("catalog.xml"), std::string("//book/@id | //title"),
+                                   std::string(""), std::string(" ")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"StreamNumWave", "XMLstreamNumWave",
+       [](const Opened& s) {
+         return std::vector<Value>{s.path("catalog.xml"), std::string("//book/@id | //title"),
+                                   std::string(""), std::string(" ")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"StreamElemList", "XMLstreamElemlist",
+       [](const Opened& s) { return std::vector<Value>{s.colon_path("catalog.xml")}; },
+       Effect::reads, -1, false, false, nullptr},
       {"SetNodeStr", "XMLsetNodeStr",
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, std::string("//title"), std::string(""),

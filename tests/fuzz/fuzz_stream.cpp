@@ -3,23 +3,14 @@
 // must give what the tree gives for the same bytes: XMLstreamElemlist the
 // W_ElementList of XMLopenFile + XMLelemlist, XMLstreamWaveFmXPath the waves
 // of XMLWaveFmXPath, or, where the tree does not open, the same refusal.
-#include <libxml/parser.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "fuzz_input.h"
-#include "support/temporary_folder.h"
-#include "xophost/host.h"
+#include "module_check.h"
 
 namespace {
 
 using xophost::Value;
-
-void quiet(void*, const char*, ...) {}
 
 std::vector<std::string> cells_of(const char* name) {
   const xophost::Wave* wave = xophost::find_wave(name);
@@ -29,23 +20,12 @@ std::vector<std::string> cells_of(const char* name) {
   return cells;
 }
 
-class StreamCheck {
+class StreamCheck : fuzz::ModuleCheck {
  public:
-  StreamCheck()
-      : module_(xophost::Module::load(VARDEX_MODULE_PATH)),
-        folder_(vardex_test::make_temporary_folder("vardex-fuzz-stream")) {
-    xmlSetGenericErrorFunc(nullptr, quiet);
-  }
-  ~StreamCheck() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  StreamCheck() : ModuleCheck("vardex-fuzz-stream") {}
 
   void run(const std::string& text) {
-    module_->new_experiment();
-    xophost::reset();
-    const std::string path = (folder_ / "doc.xml").string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const std::string path = fresh_file("doc.xml", text);
 
     const double id = number(call("XMLopenFile", {path}));
     if (id < 0) {
@@ -71,10 +51,7 @@ class StreamCheck {
 
  private:
   xophost::CallOutcome call(const char* name, const std::vector<Value>& args) {
-    const size_t before = xophost::live_handle_count();
-    xophost::CallOutcome outcome = module_->call(name, args);
-    if (xophost::live_handle_count() != before)
-      fuzz::broken(std::string(name) + " left a Handle behind");
+    xophost::CallOutcome outcome = ModuleCheck::call(name, args);
     if (outcome.code != 0) fuzz::broken(std::string(name) + " gave a code");
     return outcome;
   }
@@ -82,9 +59,6 @@ class StreamCheck {
   static double number(const xophost::CallOutcome& outcome) {
     return std::get<double>(outcome.result);
   }
-
-  std::unique_ptr<xophost::Module> module_;
-  std::filesystem::path folder_;
 };
 
 }  // namespace

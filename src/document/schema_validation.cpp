@@ -65,13 +65,8 @@ int validate_against_schema(double fileID, const StringArg& schemaFileName,
     if (const int code = read_copies(*locations, function, path, copies)) return code;
   const std::string cannotBeOpened =
       std::string(function) + ": File(path) to schema doesn't exist, or file can't be opened\r";
-  platform::File file = platform::open_for_reading(path);
-  if (!file.is_open()) {
-    const std::string why = platform::failure_text();
-    XOPNotice(cannotBeOpened.c_str());
-    report_file_reason(path, why);
-    return FILE_NOT_FOUND;
-  }
+  platform::File file = open_or_report(path, cannotBeOpened.c_str());
+  if (!file.is_open()) return FILE_NOT_FOUND;
 
   // Declared so that they are released in the reverse order: validation
   // context, compiled schema, parser context, schema document; the loader is

@@ -19,13 +19,8 @@ int read_streamed(Handle fileName, const char* function,
 
   const std::string cannotBeOpened =
       std::string(function) + ": File(path) to open doesn't exist, or file can't be opened\r";
-  platform::File file = platform::open_for_reading(path);
-  if (!file.is_open()) {
-    const std::string why = platform::failure_text();
-    XOPNotice(cannotBeOpened.c_str());
-    report_file_reason(path, why);
-    return 0;
-  }
+  platform::File file = open_or_report(path, cannotBeOpened.c_str());
+  if (!file.is_open()) return 0;
 
   ErrorCollector reasons(path);
   ReadRefusal refusal;

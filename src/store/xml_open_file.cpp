@@ -25,13 +25,8 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   if (const int code = resolve_path(fileName.handle(), path)) return code;
 
   // Without a code the result stays the failure result, -2.
-  platform::File file = platform::open_for_reading(path);
-  if (!file.is_open()) {
-    const std::string why = platform::failure_text();
-    XOPNotice(kCannotBeOpened);
-    report_file_reason(path, why);
-    return 0;
-  }
+  platform::File file = open_or_report(path, kCannotBeOpened);
+  if (!file.is_open()) return 0;
 
   ErrorCollector reasons(path);
   ReadRefusal refusal;

@@ -3,6 +3,7 @@
 // that cannot be read and documents malformed past their start.
 #include "host/error_codes.h"
 #include "listing/listing_tables.h"
+#include "support/test_system.h"
 
 using namespace vardex;
 
@@ -78,7 +79,7 @@ TEST_F(StreamFailuresTest, NullStringsAndUnreadableFiles) {
   EXPECT_EQ(history(),
             (std::vector<std::string>{
                 "XMLstreamElemlist: File(path) to open doesn't exist, or file can't be opened\r",
-                temp_path("none.xml") + ": No such file or directory\r"}));
+                temp_path("none.xml") + ": " + kNoSuchFile + "\r"}));
 }
 
 // Malformed past the first batch of rows: the reasons, and a wave already

@@ -88,7 +88,7 @@ class FakeHost : public xophost::cli::HostLink {
     const auto found = resources_.errors.find(code);
     return found == resources_.errors.end() ? "host error" : found->second.text;
   }
-  void set_history_listener(std::function<void(const std::string&)> listener) override {
+  void set_history_listener(std::function<void(std::string_view)> listener) override {
     listener_ = std::move(listener);
   }
   const xophost::Wave* find_wave(const std::string& name) const override {
@@ -109,7 +109,7 @@ class FakeHost : public xophost::cli::HostLink {
   std::vector<Body> bodies_;
   std::map<std::string, FakeWave> waves_;  // by xophost::name_key
   std::vector<std::string> touched_;
-  std::function<void(const std::string&)> listener_;
+  std::function<void(std::string_view)> listener_;
 };
 
 }  // namespace vardex_test

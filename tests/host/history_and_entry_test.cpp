@@ -10,7 +10,7 @@ using HistoryTest = HostTest;
 
 TEST_F(HistoryTest, EachNoticeIsOneEntryKeptByteForByte) {
   std::vector<std::string> heard;
-  xophost::set_history_listener([&](const std::string& entry) { heard.push_back(entry); });
+  xophost::set_history_listener([&](std::string_view entry) { heard.emplace_back(entry); });
   XOPNotice("first line\r");
   XOPNotice("two\rlines\r");
   XOPNotice("");

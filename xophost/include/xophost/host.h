@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -57,11 +58,12 @@ bool same_name(const std::string& a, const std::string& b);
 std::string name_key(const std::string& name);
 
 // ---- History -------------------------------------------------------------
-// Each XOPNotice call is one entry, its text unchanged.
-const std::vector<std::string>& history();
+// Each XOPNotice call is one entry, its text unchanged: a copy of every entry.
+std::vector<std::string> history();
 void clear_history();
-// Called with each entry as it is appended (the command-line host prints them).
-void set_history_listener(std::function<void(const std::string&)> listener);
+// Called with each entry as it is appended (the command-line host prints
+// them); the text is the history's own, valid until the history is cleared.
+void set_history_listener(std::function<void(std::string_view)> listener);
 
 // ---- Handles -------------------------------------------------------------
 size_t live_handle_count();

@@ -24,8 +24,7 @@ class FakeWave : public xophost::Wave {
   int type() const override { return type_; }
   std::array<CountInt, MAX_DIMENSIONS> dimensions() const override { return dims_; }
   CountInt points() const override { return static_cast<CountInt>(cells_.size()); }
-  const std::string& cell(IndexInt row, IndexInt column, IndexInt layer,
-                          IndexInt chunk) const override {
+  std::string cell(IndexInt row, IndexInt column, IndexInt layer, IndexInt chunk) const override {
     const auto size = [&](int d) { return std::max<CountInt>(dims_[d], 1); };
     return cells_[row + size(0) * (column + size(1) * (layer + size(2) * chunk))];
   }

@@ -89,8 +89,9 @@ class Wave {
   // waves have at most four of the MAX_DIMENSIONS).
   virtual std::array<CountInt, MAX_DIMENSIONS> dimensions() const = 0;
   virtual CountInt points() const = 0;
-  virtual const std::string& cell(IndexInt row, IndexInt column = 0, IndexInt layer = 0,
-                                  IndexInt chunk = 0) const = 0;
+  // A copy of the cell's text.
+  virtual std::string cell(IndexInt row, IndexInt column = 0, IndexInt layer = 0,
+                           IndexInt chunk = 0) const = 0;
   // Every cell's text in Igor's order: rows fastest, then columns, layers,
   // chunks. None for a numeric wave.
   virtual std::vector<std::string> cells_column_major() const = 0;

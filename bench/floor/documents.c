@@ -1,5 +1,6 @@
 /* The whole-document jobs (printing, saving, validating) and the joined
  * text of a node set. */
+#include <libxml/xmlreader.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 #include <stdio.h>
@@ -45,7 +46,8 @@ int floor_dump(const char* file) {
   return 0;
 }
 
-/* Written beside the copy and renamed over it, then read back. */
+/* Written beside the copy and renamed over it, then read back through
+ * libxml2's streaming reader, which builds no tree. */
 int floor_save(const char* file, const char* copy) {
   xmlDoc* doc = parse(file);
   const size_t length = strlen(copy);
@@ -55,7 +57,12 @@ int floor_save(const char* file, const char* copy) {
   xmlSaveCtxt* save = must(xmlSaveToFilename(beside, NULL, SAVE_OPTIONS));
   if (xmlSaveDoc(save, doc) < 0 || xmlSaveClose(save) < 0) return 1;
   if (rename(beside, copy) != 0) return 1;
-  xmlFreeDoc(parse(copy));
+  xmlTextReader* reader = must(xmlReaderForFile(copy, NULL, FLOOR_PARSE_OPTIONS));
+  int status;
+  do status = xmlTextReaderRead(reader);
+  while (status == 1);
+  xmlFreeTextReader(reader);
+  if (status != 0) return 1;
   free(beside);
   xmlFreeDoc(doc);
   return 0;

@@ -10,7 +10,7 @@
  *   vardex_floor dump FILE              the document indented, in pieces of 400
  *                                       bytes with carriage returns, to stdout
  *   vardex_floor save FILE COPY         the document indented over COPY, which
- *                                       is then parsed again
+ *                                       is then read back, streaming
  *   vardex_floor validate FILE XSD      against a schema read on the call, every
  *                                       reason kept
  *   vardex_floor numbers FILE XPATH     every token of the nodes read as a number

@@ -17,8 +17,9 @@ namespace {
 class EntryStore {
  public:
   std::string_view add(const char* text, size_t length) {
-    if (blocks_.empty() || kBlockSize - used_ < length) {
-      blocks_.push_back(std::make_unique<char[]>(std::max(kBlockSize, length)));
+    if (blocks_.empty() || room_ - used_ < length) {
+      room_ = std::max(kBlockSize, length);
+      blocks_.push_back(std::unique_ptr<char[]>(new char[room_]));
       used_ = 0;
     }
     char* at = blocks_.back().get() + used_;
@@ -31,13 +32,14 @@ class EntryStore {
   void clear() {
     blocks_.clear();
     entries_.clear();
-    used_ = 0;
+    room_ = used_ = 0;
   }
 
  private:
   static constexpr size_t kBlockSize = size_t{1} << 20;
   std::vector<std::unique_ptr<char[]>> blocks_;
-  size_t used_ = 0;  // in the last block
+  size_t room_ = 0;  // the last block's size
+  size_t used_ = 0;  // of it
   std::vector<std::string_view> entries_;
 };
 

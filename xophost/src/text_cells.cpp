@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace xophost::detail {
 
@@ -17,6 +18,11 @@ int64_t offset_at(const char* block, size_t index) {
 }
 
 }  // namespace
+
+TextCells::TextCells(size_t cells)
+    : spans_(cells), bytes_(static_cast<char*>(std::malloc(1))), capacity_(1) {
+  if (bytes_ == nullptr) throw std::bad_alloc();
+}
 
 bool TextCells::reserve(size_t more) {
   if (capacity_ - end_ >= more) return true;

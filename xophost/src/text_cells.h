@@ -22,7 +22,8 @@ namespace xophost::detail {
 
 class TextCells {
  public:
-  explicit TextCells(size_t cells) : spans_(cells) {}
+  // Throws std::bad_alloc when memory runs out.
+  explicit TextCells(size_t cells);
   ~TextCells() { std::free(bytes_); }
   TextCells(const TextCells&) = delete;
   TextCells& operator=(const TextCells&) = delete;
@@ -66,8 +67,10 @@ class TextCells {
   void compact_if_sparse();
 
   std::vector<Span> spans_;
-  char* bytes_ = nullptr;  // malloc'd, so a large block grows in place
-  size_t end_ = 0;         // the block's bytes written so far
+  // malloc'd, so a large block grows in place; never null, so the text of an
+  // empty cell may be copied from like any other.
+  char* bytes_ = nullptr;
+  size_t end_ = 0;  // the block's bytes written so far
   size_t capacity_ = 0;
   size_t used_ = 0;  // of the bytes written, those some cell holds
 };

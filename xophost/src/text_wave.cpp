@@ -57,19 +57,32 @@ size_t point_count(const Sizes& sizes) {
 
 HostWave::HostWave(std::string name, const Sizes& sizes, int type)
     : name_(std::move(name)),
-      sizes_(sizes),
       type_(type),
       texts_(type == TEXT_WAVE_TYPE ? point_count(sizes) : 0),
-      numbers_(type == TEXT_WAVE_TYPE ? 0 : point_count(sizes)) {}
+      numbers_(type == TEXT_WAVE_TYPE ? 0 : point_count(sizes)) {
+  set_sizes(sizes);
+}
+
+void HostWave::set_sizes(const Sizes& sizes) {
+  sizes_ = sizes;
+  size_t stride = 1;
+  for (int dimension = 0; dimension < kWaveDimensions; ++dimension) {
+    extents_[dimension] = extent(sizes, dimension);
+    strides_[dimension] = stride;
+    stride *= extents_[dimension];
+  }
+}
 
 bool HostWave::slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) const {
   // Indices past the wave's dimensions are never read.
+  size_t point = 0;
   for (int dimension = 0; dimension < kWaveDimensions; ++dimension) {
-    const IndexInt limit = static_cast<IndexInt>(extent(sizes_, dimension));
-    if (indices[dimension] < 0 || indices[dimension] >= limit) return false;
+    // A negative index becomes one past every extent.
+    const size_t index = static_cast<size_t>(indices[dimension]);
+    if (index >= extents_[dimension]) return false;
+    point += index * strides_[dimension];
   }
-  *slot = point_of(sizes_, static_cast<size_t>(indices[0]), static_cast<size_t>(indices[1]),
-                   static_cast<size_t>(indices[2]), static_cast<size_t>(indices[3]));
+  *slot = point;
   return true;
 }
 
@@ -91,7 +104,7 @@ std::vector<std::string> HostWave::cells_column_major() const {
 void HostWave::resize(const Sizes& sizes) {
   if (points_stay(sizes_, sizes)) {
     texts_.resize(point_count(sizes));
-    sizes_ = sizes;
+    set_sizes(sizes);
     return;
   }
   // Igor redimensions into a new block, each kept cell at its new point.
@@ -107,5 +120,5 @@ void HostWave::resize(const Sizes& sizes) {
             keep(point_of(sizes_, row, column, layer, chunk),
                  point_of(sizes, row, column, layer, chunk));
   });
-  sizes_ = sizes;
+  set_sizes(sizes);
 }

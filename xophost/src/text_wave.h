@@ -67,7 +67,13 @@ struct HostWave final : xophost::Wave {
 
  private:
   std::string name_;
+  // Set from sizes_ whenever they change: the positions along each
+  // dimension, and the points one step along it spans, so a point operation
+  // finds its slot without going over the sizes again.
+  void set_sizes(const Sizes& sizes);
   Sizes sizes_;
+  std::array<size_t, xophost::detail::kWaveDimensions> extents_{};
+  std::array<size_t, xophost::detail::kWaveDimensions> strides_{};
   int type_;
   xophost::detail::TextCells texts_;  // a text wave's
   std::vector<double> numbers_;       // a numeric wave's

@@ -94,15 +94,13 @@ int floor_validate(const char* file, const char* schema) {
 
 /* Each node's content, one space before every node after the first. */
 int floor_string(const char* file, const char* xpath) {
-  xmlDoc* doc = parse(file);
-  xmlXPathContext* context;
-  xmlXPathObject* selected = select_nodes(doc, xpath, &context);
-  const xmlNodeSet* nodes = selected->nodesetval;
-  const int count = nodes != NULL ? nodes->nodeNr : 0;
+  struct selection selected = select_nodes(file, xpath);
+  xmlNode* const* nodes = selected.nodes;
+  const size_t count = selected.count;
   struct block joined;
   block_init(&joined, 64 * (size_t)count);
-  for (int i = 0; i < count; ++i) {
-    const xmlNode* node = nodes->nodeTab[i];
+  for (size_t i = 0; i < count; ++i) {
+    const xmlNode* node = nodes[i];
     if (i > 0) append(&joined, " ", 1);
     const xmlNode* child = node->children;
     if (child != NULL && child->next == NULL && child->type == XML_TEXT_NODE) {
@@ -115,8 +113,6 @@ int floor_string(const char* file, const char* xpath) {
   }
   printf("%zu bytes\n", joined.size);
   free(joined.bytes);
-  xmlXPathFreeObject(selected);
-  xmlXPathFreeContext(context);
-  xmlFreeDoc(doc);
+  selection_free(&selected);
   return 0;
 }

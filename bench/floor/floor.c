@@ -81,14 +81,26 @@ xmlDoc* parse(const char* file) {
   return doc;
 }
 
-xmlXPathObject* select_nodes(xmlDoc* doc, const char* xpath, xmlXPathContext** context) {
-  *context = must(xmlXPathNewContext(doc));
-  xmlXPathObject* selected = xmlXPathEvalExpression((const xmlChar*)xpath, *context);
-  if (selected == NULL || selected->type != XPATH_NODESET) {
+struct selection select_nodes(const char* file, const char* xpath) {
+  struct selection selection = {parse(file), NULL, NULL, NULL, 0};
+  selection.context = must(xmlXPathNewContext(selection.doc));
+  selection.result = xmlXPathEvalExpression((const xmlChar*)xpath, selection.context);
+  if (selection.result == NULL || selection.result->type != XPATH_NODESET) {
     fprintf(stderr, "vardex_floor: %s selects no node set\n", xpath);
     exit(1);
   }
-  return selected;
+  const xmlNodeSet* nodes = selection.result->nodesetval;
+  if (nodes != NULL) {
+    selection.nodes = nodes->nodeTab;
+    selection.count = (size_t)nodes->nodeNr;
+  }
+  return selection;
+}
+
+void selection_free(struct selection* selection) {
+  xmlXPathFreeObject(selection->result);
+  xmlXPathFreeContext(selection->context);
+  xmlFreeDoc(selection->doc);
 }
 
 int floor_open(const char* file) {

@@ -56,8 +56,17 @@ const char* path_of(struct paths* paths, const xmlNode* node, size_t* length);
 void paths_free(struct paths* paths);
 
 xmlDoc* parse(const char* file);
-/* The nodes `xpath` selects in `doc`; exits when it is not a node set. */
-xmlXPathObject* select_nodes(xmlDoc* doc, const char* xpath, xmlXPathContext** context);
+/* A parsed document and the nodes an expression selects in it. */
+struct selection {
+  xmlDoc* doc;
+  xmlXPathContext* context;
+  xmlXPathObject* result;
+  xmlNode* const* nodes;
+  size_t count;
+};
+/* Parses `file` and evaluates `xpath`; exits when it selects no node set. */
+struct selection select_nodes(const char* file, const char* xpath);
+void selection_free(struct selection* selection);
 
 /* The jobs. Each returns the process's exit status. */
 int floor_open(const char* file);

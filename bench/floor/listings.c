@@ -32,23 +32,21 @@ static const xmlChar* value_of(const xmlAttr* attribute, xmlChar** copy) {
   return *copy;
 }
 
-static void free_columns(struct column* columns, int count) {
-  for (int i = 0; i < count; ++i) column_free(&columns[i]);
+static void free_columns(struct column* columns, size_t count) {
+  for (size_t i = 0; i < count; ++i) column_free(&columns[i]);
 }
 
 int floor_list_xpath(const char* file, const char* xpath) {
-  xmlDoc* doc = parse(file);
-  xmlXPathContext* context;
-  xmlXPathObject* selected = select_nodes(doc, xpath, &context);
-  const xmlNodeSet* nodes = selected->nodesetval;
-  const size_t count = nodes != NULL ? (size_t)nodes->nodeNr : 0;
+  struct selection selected = select_nodes(file, xpath);
+  xmlNode* const* nodes = selected.nodes;
+  const size_t count = selected.count;
   struct column columns[3];
   for (int i = 0; i < 3; ++i) column_init(&columns[i], count);
   struct paths* paths = paths_new();
   struct block scratch;
   block_init(&scratch, 256);
   for (size_t i = 0; i < count; ++i) {
-    const xmlNode* node = nodes->nodeTab[i];
+    const xmlNode* node = nodes[i];
     size_t length;
     const char* path = path_of(paths, node, &length);
     column_put(&columns[0], path, length);
@@ -59,27 +57,23 @@ int floor_list_xpath(const char* file, const char* xpath) {
   free(scratch.bytes);
   paths_free(paths);
   free_columns(columns, 3);
-  xmlXPathFreeObject(selected);
-  xmlXPathFreeContext(context);
-  xmlFreeDoc(doc);
+  selection_free(&selected);
   return 0;
 }
 
 int floor_list_attr(const char* file, const char* xpath) {
-  xmlDoc* doc = parse(file);
-  xmlXPathContext* context;
-  xmlXPathObject* selected = select_nodes(doc, xpath, &context);
-  const xmlNodeSet* nodes = selected->nodesetval;
-  const int count = nodes != NULL ? nodes->nodeNr : 0;
+  struct selection selected = select_nodes(file, xpath);
+  xmlNode* const* nodes = selected.nodes;
+  const size_t count = selected.count;
   size_t rows = 0;
-  for (int i = 0; i < count; ++i)
-    if (nodes->nodeTab[i]->type == XML_ELEMENT_NODE)
-      for (const xmlAttr* at = nodes->nodeTab[i]->properties; at != NULL; at = at->next) ++rows;
+  for (size_t i = 0; i < count; ++i)
+    if (nodes[i]->type == XML_ELEMENT_NODE)
+      for (const xmlAttr* at = nodes[i]->properties; at != NULL; at = at->next) ++rows;
   struct column columns[3];
   for (int i = 0; i < 3; ++i) column_init(&columns[i], rows);
   struct paths* paths = paths_new();
-  for (int i = 0; i < count; ++i) {
-    const xmlNode* node = nodes->nodeTab[i];
+  for (size_t i = 0; i < count; ++i) {
+    const xmlNode* node = nodes[i];
     if (node->type != XML_ELEMENT_NODE || node->properties == NULL) continue;
     size_t length;
     const char* path = path_of(paths, node, &length);
@@ -95,9 +89,7 @@ int floor_list_attr(const char* file, const char* xpath) {
   printf("%zu rows\n", rows);
   paths_free(paths);
   free_columns(columns, 3);
-  xmlXPathFreeObject(selected);
-  xmlXPathFreeContext(context);
-  xmlFreeDoc(doc);
+  selection_free(&selected);
   return 0;
 }
 

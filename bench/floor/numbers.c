@@ -31,22 +31,20 @@ static size_t tokens_in(const char* text) {
 }
 
 int floor_numbers(const char* file, const char* xpath) {
-  xmlDoc* doc = parse(file);
-  xmlXPathContext* context;
-  xmlXPathObject* selected = select_nodes(doc, xpath, &context);
-  const xmlNodeSet* nodes = selected->nodesetval;
-  const int count = nodes != NULL ? nodes->nodeNr : 0;
+  struct selection selected = select_nodes(file, xpath);
+  xmlNode* const* nodes = selected.nodes;
+  const size_t count = selected.count;
   size_t numbers = 0;
-  for (int i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     xmlChar* copy;
-    numbers += tokens_in(text_of(nodes->nodeTab[i], &copy));
+    numbers += tokens_in(text_of(nodes[i], &copy));
     xmlFree(copy);
   }
   double* values = must(malloc((numbers + 1) * sizeof *values));
   size_t at = 0;
-  for (int i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     xmlChar* copy;
-    const char* text = text_of(nodes->nodeTab[i], &copy);
+    const char* text = text_of(nodes[i], &copy);
     for (char* end; *text != '\0'; text = end) {
       while (is_space(*text)) ++text;
       if (*text == '\0') break;
@@ -57,8 +55,6 @@ int floor_numbers(const char* file, const char* xpath) {
   }
   printf("%zu numbers\n", at);
   free(values);
-  xmlXPathFreeObject(selected);
-  xmlXPathFreeContext(context);
-  xmlFreeDoc(doc);
+  selection_free(&selected);
   return 0;
 }

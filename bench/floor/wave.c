@@ -33,11 +33,9 @@ static const char* content_of(const xmlNode* node, xmlChar** copy) {
   }
 
 int floor_wave(const char* file, const char* xpath) {
-  xmlDoc* doc = parse(file);
-  xmlXPathContext* context;
-  xmlXPathObject* selected = select_nodes(doc, xpath, &context);
-  const xmlNodeSet* nodes = selected->nodesetval;
-  const size_t count = nodes != NULL ? (size_t)nodes->nodeNr : 0;
+  struct selection selected = select_nodes(file, xpath);
+  xmlNode* const* nodes = selected.nodes;
+  const size_t count = selected.count;
 
   /* The paths block, and the token count and text size of each node. */
   const size_t pathTable = (count + 1) * sizeof(int64_t);
@@ -50,7 +48,7 @@ int floor_wave(const char* file, const char* xpath) {
   xmlChar** copies = must(calloc(count + 1, sizeof *copies));
   size_t rows = 0, tokenBytes = 0, tokens = 0;
   for (size_t i = 0; i < count; ++i) {
-    const xmlNode* node = nodes->nodeTab[i];
+    const xmlNode* node = nodes[i];
     put_offset(paths.bytes, i, (int64_t)paths.size);
     size_t length;
     const char* path = path_of(builder, node, &length);
@@ -72,7 +70,7 @@ int floor_wave(const char* file, const char* xpath) {
   size_t written = tokenTable, point = 0;
   for (size_t i = 0; i < count; ++i) {
     xmlChar* copy = copies[i];
-    const char* content = copy != NULL ? (const char*)copy : content_of(nodes->nodeTab[i], &copy);
+    const char* content = copy != NULL ? (const char*)copy : content_of(nodes[i], &copy);
     FOR_EACH_TOKEN(content, start, length, {
       put_offset(contents, point++, (int64_t)written);
       memcpy(contents + written, start, length);
@@ -90,8 +88,6 @@ int floor_wave(const char* file, const char* xpath) {
   free(tokenCounts);
   paths_free(builder);
   free(paths.bytes);
-  xmlXPathFreeObject(selected);
-  xmlXPathFreeContext(context);
-  xmlFreeDoc(doc);
+  selection_free(&selected);
   return 0;
 }

@@ -107,11 +107,15 @@ struct Row {
   std::string label;   // the function the module's script calls
   std::string detail;  // what the call does
   // The module's script: command lines between the opening and the closing
-  // (`id` holds the file ID), run by the command-line host.
+  // (`id` holds the file ID, `path` the document's path), run by the
+  // command-line host.
   std::function<std::vector<std::string>(const Context&)> call;
   std::string peer = {};  // the peer's label; empty for none
   std::function<Argv(const Context&)> peerArgv = {};
   bool onCopy = false;  // the script opens a copy of the document, which it may change
+  // The row's lines read the file themselves (`path` in the script holds its
+  // path): the script neither opens nor closes it.
+  bool streams = false;
   // The same job done by the floor (bench/floor); none for a row without one.
   std::function<Argv(const Context&)> floorArgv = {};
 };

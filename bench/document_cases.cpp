@@ -64,7 +64,7 @@ const bench::Registration rows({
      [](const Context& context) {
        return Argv{"xmllint", "--format", context.document.path};
      },
-     false, [](const Context& context) { return bench::floor_job(context, "dump"); }},
+     false, false, [](const Context& context) { return bench::floor_job(context, "dump"); }},
     {kValidate, "against one XSD for both shapes, read and compiled on the call",
      [](const Context& context) {
        return Lines{"Variable valid = XMLschemaValidate(id, \"" + write_schema(context) + "\")"};
@@ -73,7 +73,7 @@ const bench::Registration rows({
      [](const Context& context) {
        return Argv{"xmllint", "--noout", "--schema", write_schema(context), context.document.path};
      },
-     false,
+     false, false,
      [](const Context& context) {
        return bench::floor_job(context, "validate", {write_schema(context)});
      }},

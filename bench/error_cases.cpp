@@ -59,6 +59,7 @@ const bench::Registration rows({
      "",
      {},
      false,
+     false,
      refusing_floor},
     {"XMLlastErrors",
      "that validation, then every reason into W_xmlerrors",
@@ -67,6 +68,7 @@ const bench::Registration rows({
      },
      "",
      {},
+     false,
      false,
      refusing_floor},
 });

@@ -26,7 +26,7 @@ const bench::Registration rows({
      [](const Context& context) {
        return Lines{"XMLlistXPath(id, " + selecting(context, "") + ", \"\")"};
      },
-     kStarlet, starlet, false,
+     kStarlet, starlet, false, false,
      [](const Context& context) {
        return bench::floor_job(context, "list-xpath", {context.document.allElements});
      }},
@@ -34,7 +34,7 @@ const bench::Registration rows({
      [](const Context& context) {
        return Lines{"XMLlistXPath(id, " + selecting(context, "/@*") + ", \"\")"};
      },
-     kStarlet, starlet, false,
+     kStarlet, starlet, false, false,
      [](const Context& context) {
        return bench::floor_job(context, "list-xpath", {context.document.allElements + "/@*"});
      }},
@@ -42,12 +42,12 @@ const bench::Registration rows({
      [](const Context& context) {
        return Lines{"XMLlistAttr(id, " + selecting(context, "") + ", \"\")"};
      },
-     kStarlet, starlet, false,
+     kStarlet, starlet, false, false,
      [](const Context& context) {
        return bench::floor_job(context, "list-attr", {context.document.allElements});
      }},
     {kElemList, "every element: path, namespace, attributes, name",
-     [](const Context&) { return Lines{"XMLelemlist(id)"}; }, kStarlet, starlet, false,
+     [](const Context&) { return Lines{"XMLelemlist(id)"}; }, kStarlet, starlet, false, false,
      [](const Context& context) { return bench::floor_job(context, "elemlist"); }},
 });
 

@@ -152,7 +152,7 @@ bool wanted(const Options& options, const bench::Row& row) {
 }
 
 // The script of a row: open (the document or a copy of it), the row's lines,
-// close.
+// close; a row that streams the file has its lines alone.
 std::string write_script(const bench::Row& row, const bench::Context& context, size_t index) {
   std::string opened = context.document.path;
   if (row.onCopy) {
@@ -162,9 +162,10 @@ std::string write_script(const bench::Row& row, const bench::Context& context, s
   }
   const std::string path = context.scratchFolder + "/row" + std::to_string(index) + ".txt";
   std::ofstream script(path, std::ios::binary | std::ios::trunc);
-  script << "Variable id = XMLopenFile(\"" << opened << "\")\n";
+  script << "String path = \"" << opened << "\"\n";
+  if (!row.streams) script << "Variable id = XMLopenFile(path)\n";
   for (const std::string& line : row.call(context)) script << line << "\n";
-  script << "XMLcloseFile(id, 0)\n";
+  if (!row.streams) script << "XMLcloseFile(id, 0)\n";
   return path;
 }
 

@@ -46,9 +46,9 @@ Argv number_floor(const Context& context) {
 
 const bench::Registration rows({
     {kNumbers, "every element's tokens read as numbers into W_xmlnumbers", number_call,
-     "open + close alone", open_and_close, false, number_floor},
+     "open + close alone", open_and_close, false, false, number_floor},
     {kAgainstLxml, "the same call", number_call, "lxml float() of every token into array('d')",
-     lxml_numbers, false, number_floor},
+     lxml_numbers, false, false, number_floor},
 });
 
 const Rounds* largest(const Results& results, const char* label, Shape shape) {

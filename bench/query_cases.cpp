@@ -21,13 +21,13 @@ Argv xmllint_parse(const Context& context) { return {"xmllint", "--noout", conte
 
 const bench::Registration rows({
     {kOpen, "parse into the registry, then close", [](const Context&) { return Lines{}; },
-     kXmllintParse, xmllint_parse, false,
+     kXmllintParse, xmllint_parse, false, false,
      [](const Context& context) { return bench::floor_job(context, "open"); }},
     {kWave, "every element: paths and tokens, default delimiter",
      [](const Context& context) {
        return Lines{"XMLWaveFmXPath(id, " + all_elements(context) + ", \"\", \"\")"};
      },
-     kXmllintParse, xmllint_parse, false,
+     kXmllintParse, xmllint_parse, false, false,
      [](const Context& context) {
        return bench::floor_job(context, "wave", {context.document.allElements});
      }},
@@ -40,7 +40,7 @@ const bench::Registration rows({
        return Argv{"xmlstarlet",         "sel", "-t", "-v", context.document.allElements,
                    context.document.path};
      },
-     false,
+     false, false,
      [](const Context& context) {
        return bench::floor_job(context, "string", {context.document.allElements});
      }},
@@ -50,7 +50,7 @@ const bench::Registration rows({
        return Argv{"xmllint", "--format", "--output", context.scratchFolder + "/peer-saved.xml",
                    context.document.path};
      },
-     true,
+     true, false,
      [](const Context& context) {
        return bench::floor_job(context, "save", {context.scratchFolder + "/floor-saved.xml"});
      }},

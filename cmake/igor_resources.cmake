@@ -1,10 +1,10 @@
 # Igor's resources for the module, written by the resource writer
 # (src/tools/write_resources.cpp) from the function and error tables: the
-# Windows .rc, the macOS .r for Rez and the bundle's Info.plist. The .rc is
-# compiled with MinGW's windres: into the module itself on Windows, and on
-# Linux into a DLL that holds nothing but the resources. Either way a test
-# reads them back out of that DLL (VARDEX_RESOURCE_DLL) the way Igor reads a
-# module's.
+# Windows .rc (with the version resource), the macOS .r for Rez and the
+# bundle's Info.plist. The .rc is compiled with MinGW's windres: into the
+# module itself on Windows, and on Linux into a DLL that holds nothing but the
+# resources. Either way a test reads them back out of that DLL
+# (VARDEX_RESOURCE_DLL) the way Igor reads a module's.
 set(VARDEX_RESOURCES_DIR ${CMAKE_BINARY_DIR}/resources)
 set(VARDEX_IGOR_RESOURCES
   ${VARDEX_RESOURCES_DIR}/vardex.rc ${VARDEX_RESOURCES_DIR}/vardex.r ${VARDEX_RESOURCES_DIR}/Info.plist)
@@ -13,7 +13,7 @@ set(VARDEX_RESOURCE_OBJECT ${VARDEX_RESOURCES_DIR}/vardex_rc.o)
 add_custom_command(
   OUTPUT ${VARDEX_IGOR_RESOURCES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VARDEX_RESOURCES_DIR}
-  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vardex_resources> --bundle-version ${PROJECT_VERSION} ${VARDEX_IGOR_RESOURCES}
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vardex_resources> --version ${PROJECT_VERSION} ${VARDEX_IGOR_RESOURCES}
   DEPENDS vardex_resources
   COMMENT "Writing the module's resources for Igor on Windows and macOS")
 

@@ -164,3 +164,5 @@ else()
   set_source_files_properties(${rez_output} PROPERTIES GENERATED TRUE
     MACOSX_PACKAGE_LOCATION Resources)
 endif()
+
+include(${PROJECT_SOURCE_DIR}/cmake/xop_package.cmake)

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "platform/files.h"
 #include "xml/xml_ptr.h"
 
 namespace vardex {
@@ -89,12 +90,18 @@ SchemaLocation classify_schema_location(const char* location) {
   return classify_path(rest);
 }
 
-LocalSchemaResources::LocalSchemaResources(const std::string& schemaPath)
+LocalSchemaResources::LocalSchemaResources(const std::string& schemaPath,
+                                           const SchemaCopies& copies, ErrorCollector& reasons)
     : chosenShare_(classify_schema_location(schemaPath.c_str()).share),
+      copies_(copies),
+      reasons_(reasons),
       previousCatalogs_(xmlCatalogGetDefaults()),
       loader_([this](const char* url) {
+        // Refused until a location is found: the guard refuses what throws.
+        const bool before = refused_;
+        refused_ = true;
         std::optional<std::string> location = location_to_load(url);
-        if (!location) refused_ = true;
+        refused_ = before || !location;
         return location;
       }) {
   xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
@@ -103,12 +110,36 @@ LocalSchemaResources::LocalSchemaResources(const std::string& schemaPath)
 LocalSchemaResources::~LocalSchemaResources() { xmlCatalogSetDefaults(previousCatalogs_); }
 
 std::optional<std::string> LocalSchemaResources::location_to_load(const char* url) const {
+  if (const auto copy = copies_.find(url); copy != copies_.end()) {
+    // libxml2 says only that it failed to load the location.
+    if (platform::can_read_file(copy->second)) return copy->second;
+    tell([&] {
+      return ReportedError{platform::described_path(copy->second),
+                           0,
+                           0,
+                           XML_ERR_ERROR,
+                           0,
+                           platform::failure_text() + " (the local copy of " + url + ")"};
+    });
+    return std::nullopt;
+  }
   const SchemaLocation location = classify_schema_location(url);
   if (location.kind == SchemaLocation::kLocalFile) return url;
-  if (location.kind != SchemaLocation::kShare || chosenShare_.empty() ||
-      location.share != chosenShare_)
-    return std::nullopt;
-  return location.uncPath.empty() ? url : location.uncPath;
+  if (location.kind == SchemaLocation::kShare && !chosenShare_.empty() &&
+      location.share == chosenShare_)
+    return location.uncPath.empty() ? url : location.uncPath;
+  // libxml2 would call the schema invalid, or only warn, and never say why.
+  tell([&] {
+    return ReportedError{{},
+                         0,
+                         0,
+                         XML_ERR_ERROR,
+                         0,
+                         std::string(url) +
+                             " was not fetched: schemas are read from local files only; save a "
+                             "copy and name it in XMLschemaValidateWith's locations"};
+  });
+  return std::nullopt;
 }
 
 }  // namespace vardex

@@ -6,15 +6,18 @@
 // file on a network share (on Windows opening one connects to the server it
 // names and hands it the user's credentials) unless it lies on the share of
 // the schema the user chose; catalogs are not consulted, and whether anything
-// was refused is remembered.
+// was refused is remembered. A location the user has a local copy of
+// (XMLschemaValidateWith's locations) is read from that copy instead.
 #pragma once
 
 #include <libxml/catalog.h>
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "xml/entity_loader_guard.h"
+#include "xml/error_collector.h"
 
 namespace vardex {
 
@@ -39,11 +42,17 @@ struct SchemaLocation {
 };
 SchemaLocation classify_schema_location(const char* location);
 
+// Local copies of schemas: the path of each, by the location (a URL as a
+// schemaLocation names it) it stands in for.
+using SchemaCopies = std::unordered_map<std::string, std::string>;
+
 class LocalSchemaResources {
  public:
   // `schemaPath` is the schema the user named: what lies on its share, if it
-  // is on one, may be loaded too.
-  explicit LocalSchemaResources(const std::string& schemaPath);
+  // is on one, may be loaded too. Each refusal, and each copy that cannot be
+  // opened, is told to `reasons` as a reason of its own.
+  LocalSchemaResources(const std::string& schemaPath, const SchemaCopies& copies,
+                       ErrorCollector& reasons);
   ~LocalSchemaResources();
   LocalSchemaResources(const LocalSchemaResources&) = delete;
   LocalSchemaResources& operator=(const LocalSchemaResources&) = delete;
@@ -56,9 +65,20 @@ class LocalSchemaResources {
  private:
   // Where libxml2 is to load `url` from, or nullopt when it is refused.
   std::optional<std::string> location_to_load(const char* url) const;
+  // Keeps the reason `make` gives. Called from inside libxml2, so nothing may
+  // escape: without memory for it, the reason is not told.
+  template <typename Make>
+  void tell(Make make) const noexcept {
+    try {
+      reasons_.add(make());
+    } catch (...) {
+    }
+  }
 
   bool refused_ = false;
   std::string chosenShare_;
+  const SchemaCopies& copies_;
+  ErrorCollector& reasons_;
   xmlCatalogAllow previousCatalogs_;
   EntityLoaderGuard loader_;
 };

@@ -2,10 +2,10 @@
 // about each: index, name, parameter kinds in Igor's order, result kind, the
 // function, its line for a file ID no open document has, the result it answers
 // when it fails, what counts as its failure and which of its codes reach the
-// host. XOPEntry hands out the addresses from it, the build derives the host's
-// resource description from it, and its edge (external<>) applies the rest, so
-// that a function's entry file returns its outcome's code and writes only a
-// result of its own.
+// host, and the help a user reads. XOPEntry hands out the addresses from it,
+// the build derives the host's resource description from it, and its edge
+// (external<>) applies the rest, so that a function's entry file returns its
+// outcome's code and writes only a result of its own.
 #pragma once
 
 #include <vector>
@@ -32,8 +32,17 @@ struct FunctionSignature {
   ExternalFunction function;  // external<the function>
 };
 
+// What a user is told of a function: its parameters' names, comma-separated
+// in Igor's order, and one line on what it does. The build writes both into
+// the host's resource description, where the command line's help reads them.
+struct FunctionHelp {
+  const char* parameters = nullptr;
+  const char* summary = nullptr;
+};
+
 struct FunctionEntry : FunctionSignature {
   CallRules rules;
+  FunctionHelp help;
 };
 
 const std::vector<FunctionEntry>& function_table();

@@ -50,6 +50,8 @@ const std::vector<ErrorInfo>& error_table() {
        "The XML document was read from a string and has no file: XMLsaveCopy writes it to one."},
       {DOCUMENT_TEXT_REFUSED, "DOCUMENT_TEXT_REFUSED",
        "The XML document's text would not read back, so it was not made."},
+      {LOCATIONS_INVALID, "LOCATIONS_INVALID",
+       "The schema locations must be URL=path pairs separated by spaces."},
   };
   return table;
 }

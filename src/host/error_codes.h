@@ -48,6 +48,8 @@ enum ErrorCode : int {
   DOCUMENT_HAS_NO_FILE = 10026,
   // Text of a document that a save would refuse to write, asked for as a string.
   DOCUMENT_TEXT_REFUSED = 10027,
+  // A locations text that is not URL=path pairs separated by spaces.
+  LOCATIONS_INVALID = 10028,
 };
 
 struct ErrorInfo {

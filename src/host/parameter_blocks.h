@@ -70,6 +70,13 @@ struct XMLdocStrStruct {
   Handle result;
 };
 
+struct XMLschemaValidateWithStruct {
+  Handle locations;
+  Handle schemaFileName;
+  double fileID;
+  double result;
+};
+
 struct XMLsaveCopyStruct {
   Handle fileName;
   double fileID;
@@ -148,6 +155,20 @@ struct XMLstrValFmXPathStruct {
   Handle result;
 };
 
+// The file-reading forms of XMLWaveFmXPath and XMLnumWaveFmXPath.
+struct XMLstreamWaveStruct {
+  Handle delimiter;
+  Handle namespaces;
+  Handle xPath;
+  Handle fileName;
+  double result;
+};
+
+struct XMLstreamElemlistStruct {
+  Handle fileName;
+  double result;
+};
+
 #pragma pack()
 
 int XMLelemlist(XMLelemlistStruct* p);
@@ -173,6 +194,12 @@ int XMLnumWaveFmXPath(XMLWaveXPathStruct* p);
 int XMLopenStr(XMLopenStrStruct* p);
 int XMLdocStr(XMLdocStrStruct* p);
 int XMLsaveCopy(XMLsaveCopyStruct* p);
+// A file ID in and a string out, as XMLdocStr.
+int XMLnamespaces(XMLdocStrStruct* p);
+int XMLschemaValidateWith(XMLschemaValidateWithStruct* p);
+int XMLstreamWaveFmXPath(XMLstreamWaveStruct* p);
+int XMLstreamNumWave(XMLstreamWaveStruct* p);
+int XMLstreamElemlist(XMLstreamElemlistStruct* p);
 
 }  // extern "C"
 

@@ -26,6 +26,14 @@ int TextWave::put(IndexInt row, IndexInt column, const char* text) {
   return MDSetTextWavePointValue(wave_, indices, scratch_.get());
 }
 
+int TextWave::get(IndexInt row, IndexInt column, std::string& text) {
+  IndexInt indices[MAX_DIMENSIONS] = {row, column};
+  if (const int code = MDGetTextWavePointValue(wave_, indices, scratch_.get())) return code;
+  const size_t size = static_cast<size_t>(WMGetHandleSize(scratch_.get()));
+  text.assign(size > 0 ? *scratch_.get() : "", size);
+  return 0;
+}
+
 int TextWave::open_block(ContentBlock& layout) {
   Handle received = nullptr;
   const int got = GetTextWaveData(wave_, kOffsetsThenTexts, &received);

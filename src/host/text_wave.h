@@ -10,6 +10,8 @@
 // count of a wave of several columns moves all its cells.
 #pragma once
 
+#include <string>
+
 #include "host/XOP.h"
 #include "host/content_block.h"
 #include "host/handle_ptr.h"
@@ -31,6 +33,8 @@ class TextWave {
   int open_cells();
   // The cell (row, column) takes `text` (null: empty).
   int put(IndexInt row, IndexInt column, const char* text);
+  // The text of the cell (row, column), through the scratch Handle.
+  int get(IndexInt row, IndexInt column, std::string& text);
 
   // The wave's text block, sized to `layout`'s block_size(), which starts
   // writing into it; close_block() ends it and gives it to the wave. The wave

@@ -110,6 +110,17 @@ std::optional<std::string> link_target(const std::string& path);
 // only. A fact of the system the module is built for, not a call that can fail.
 bool backslash_separates_names();
 
+// Whether the system takes `path` from a current folder: on POSIX one that
+// does not begin with "/"; on Windows one without both a drive and a root
+// (name, sub\name, \name, C:name), unless it names a share.
+bool is_relative(const std::string& path);
+
+// `path` as a user is told it: as it is when it is absolute, else with the
+// full path the system takes it as, "run1.xml (relative to the current
+// folder, so /home/u/data/run1.xml)", or without the full path when the
+// system does not give it; an empty path is "(no file name)".
+std::string described_path(const std::string& path);
+
 // Writes the system's form of `nativePath` (as the host's GetNativePath gives
 // it) into `systemPath`; returns 0 or the host's code. On Linux and macOS a
 // native path holding a colon is an HFS path, which the host's HFSToPosixPath

@@ -333,7 +333,11 @@ int open_file_or_device(const std::string& path, int flags) {
                       (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
   const int status = fcntl(opened, F_GETFL);
   if (!wanted || status < 0 || fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    // Why it was not wanted, for failure_text: what open itself says when
+    // asked to write a folder, or to open a socket.
+    const int why = wanted ? errno : S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
     close(opened);
+    errno = why;
     return -1;
   }
   return opened;
@@ -407,6 +411,16 @@ void release_number(int number) {
 }  // namespace system_calls
 
 bool backslash_separates_names() { return false; }
+
+bool is_relative(const std::string& path) { return path.empty() || path[0] != '/'; }
+
+std::string described_path(const std::string& path) {
+  if (path.empty()) return "(no file name)";
+  if (!is_relative(path)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+  if (folder == nullptr) return path + " (relative to the current folder)";
+  return path + " (relative to the current folder, so " + folder.get() + "/" + path + ")";
+}
 
 // A native path holding a colon is a colon path, even when only its file
 // name holds one: POSIX paths reach the host as colon paths with "/" in them.

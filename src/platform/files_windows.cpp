@@ -62,7 +62,10 @@ intptr_t native_of(HANDLE handle) { return reinterpret_cast<intptr_t>(handle); }
 // its UTF-8 path; INVALID_HANDLE_VALUE when it cannot.
 HANDLE open_existing(const std::string& path, DWORD access, DWORD flags = 0) {
   const std::wstring name = wide(path);
-  if (name.empty()) return INVALID_HANDLE_VALUE;
+  if (name.empty()) {
+    SetLastError(ERROR_INVALID_NAME);  // for failure_text: no name the system could take
+    return INVALID_HANDLE_VALUE;
+  }
   return CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
@@ -332,13 +335,23 @@ bool new_file_beside(const std::string& target, NewFileBeside& made) {
 
 namespace {
 
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW's headers lack.
+constexpr DWORD kDirectoryNotSupported = 336;
+
 // An existing file or device opened with `access`; INVALID_HANDLE_VALUE for
 // anything else.
 HANDLE open_file_or_device(const std::string& path, DWORD access) {
-  // A folder does not open without backup semantics.
+  // A folder does not open without backup semantics, and the system then
+  // says only that access is denied; failure_text says what it is.
   const HANDLE opened = open_existing(path, access);
+  if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      SetLastError(kDirectoryNotSupported);
+  }
   if (opened != INVALID_HANDLE_VALUE && !file_or_device(opened)) {
     CloseHandle(opened);
+    SetLastError(ERROR_BAD_FILE_TYPE);
     return INVALID_HANDLE_VALUE;
   }
   return opened;
@@ -422,6 +435,9 @@ std::string failure_text() {
   while (!message.empty() &&
          (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
+  // Wine has no text for the code a folder is refused with here.
+  if (message.empty() && error == kDirectoryNotSupported)
+    return "An operation is not supported on a directory.";
   return message.empty() ? "error " + std::to_string(error) : utf8(message);
 }
 
@@ -445,6 +461,24 @@ void release_number(int number) {
 }  // namespace system_calls
 
 bool backslash_separates_names() { return true; }
+
+bool is_relative(const std::string& path) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() >= 2 && separator(path[0]) && separator(path[1])) return false;
+  return !(path.size() >= 3 && path[1] == ':' && separator(path[2]));
+}
+
+std::string described_path(const std::string& path) {
+  if (path.empty()) return "(no file name)";
+  if (!is_relative(path)) return path;
+  const std::wstring name = system_calls::wide(path);
+  const DWORD length = name.empty() ? 0 : GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  std::wstring full(length, L'\0');
+  if (length == 0 || GetFullPathNameW(name.c_str(), length, full.data(), nullptr) + 1 != length)
+    return path + " (relative to the current folder)";
+  full.pop_back();  // the terminator
+  return path + " (relative to the current folder, so " + system_calls::utf8(full) + ")";
+}
 
 // GetNativePath has made any colon path a Windows one; a colon left is a
 // drive's (C:\data\x.xml), never an HFS separator.

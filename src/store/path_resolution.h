@@ -3,6 +3,8 @@
 // path made a POSIX one where the host is Igor for macOS or behaves as it).
 #pragma once
 
+#include <string>
+
 #include "host/XOP.h"
 
 namespace vardex {
@@ -17,5 +19,9 @@ constexpr int kLongestPath = 511;
 // resolved path over kLongestPath bytes, or the host's code (PATH_TOO_LONG,
 // NOMEM, FILE_OPEN_ERROR) when it cannot convert it.
 int resolve_path(Handle fileName, char fullPath[kLongestPath + 1]);
+
+// The same for a path given as text, which STR_TOO_LONG refuses over
+// kLongestPath bytes.
+int resolve_path_text(const std::string& text, char fullPath[kLongestPath + 1]);
 
 }  // namespace vardex

@@ -2,8 +2,7 @@
 
 #include "host/XOP.h"
 #include "platform/files.h"
-#include "xml/error_collector.h"
-#include "xml/error_lines.h"
+#include "xml/file_reason.h"
 
 namespace vardex {
 
@@ -57,11 +56,7 @@ void SaveFailure::report(const char* function, const std::string& path,
   XOPNotice(
       (std::string(function) + ": The document could not be saved to " + path + "; " + left + "\r")
           .c_str());
-  ErrorCollector reasons(file);
-  ReportedError reason;
-  reason.message = why_.empty() ? step.text : std::string(step.text) + ": " + why_;
-  reasons.add(std::move(reason));
-  print_reasons(reasons.errors());
+  report_file_reason(file, why_.empty() ? step.text : std::string(step.text) + ": " + why_);
 }
 
 }  // namespace vardex

@@ -35,7 +35,7 @@ class SaveFailure {
   // Prints "FUNCTION: The document could not be saved to PATH; ..." (saying
   // whether the file was left as it was) and the reason, "FILE: STEP: WHY",
   // which is kept as a report of the call; `file` is the file the step
-  // worked on.
+  // worked on, named by its whole path (xml/file_reason.h).
   void report(const char* function, const std::string& path, const std::string& file) const;
 
  private:

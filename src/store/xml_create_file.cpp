@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <optional>
+#include <string>
 
 #include "host/error_codes.h"
 #include "host/parameter_blocks.h"
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 #include "store/path_resolution.h"
 #include "store/registry.h"
+#include "xml/file_reason.h"
 #include "xml/xml_chars.h"
 #include "xml/xml_names.h"
 
@@ -53,6 +55,25 @@ int make_root(xmlDoc* doc, const std::string& name, const std::string& uri,
   if (!uri.empty() && root->ns == nullptr) return NODE_CREATE_FAILED;
   xmlDocSetRootElement(doc, root.release());
   return xmlDocGetRootElement(doc) ? 0 : NODE_CREATE_FAILED;
+}
+
+// Why the host could not open `path` (for reading the file that is there when
+// `existing`, else for writing), asked again of the system by calls that
+// change nothing: the file read, something else written to, or a new file
+// made in its folder and removed. When the system makes no objection, the
+// host refused for reasons of its own, and its code says which.
+std::string why_not_opened(const std::string& path, bool existing, int hostCode) {
+  if (existing) {
+    if (!platform::open_for_reading(path).is_open()) return platform::failure_text();
+  } else if (platform::facts_of(path)) {
+    if (!platform::open_for_writing(path).is_open()) return platform::failure_text();
+  } else {
+    platform::NewFileBeside probe(path);
+    if (!probe.file.is_open()) return platform::failure_text();
+    probe.file = platform::File();
+    platform::remove_file(probe.path);
+  }
+  return "the host did not open it (code " + std::to_string(hostCode) + ")";
 }
 
 }  // namespace
@@ -108,7 +129,10 @@ extern "C" int XMLcreateFile(XMLcreateFileStruct* p) {
   const std::optional<platform::FileFacts> existing = platform::facts_of(path);
   const bool keep = existing && existing->regular;
   XOP_FILE_REF stream = nullptr;
-  if (const int code = XOPOpenFile(path, keep ? 0 : 1, &stream)) return code;
+  if (const int code = XOPOpenFile(path, keep ? 0 : 1, &stream)) {
+    report_file_reason(path, why_not_opened(path, keep, code));
+    return code;
+  }
 
   p->result = static_cast<double>(add_document(stream, path, std::move(doc)));
   return 0;

@@ -8,6 +8,7 @@
 #include "store/registry.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
+#include "xml/file_reason.h"
 #include "xml/parse_document.h"
 
 using namespace vardex;
@@ -24,11 +25,8 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   if (const int code = resolve_path(fileName.handle(), path)) return code;
 
   // Without a code the result stays the failure result, -2.
-  platform::File file = platform::open_for_reading(path);
-  if (!file.is_open()) {
-    XOPNotice(kCannotBeOpened);
-    return 0;
-  }
+  platform::File file = open_or_report(path, kCannotBeOpened);
+  if (!file.is_open()) return 0;
 
   ErrorCollector reasons(path);
   ReadRefusal refusal;
@@ -38,7 +36,7 @@ extern "C" int XMLopenFile(XMLopenFileStruct* p) {
   file = platform::File();
   if (refusal) {
     XOPNotice(kCannotBeOpened);
-    report_read_refusal(reasons, refusal);
+    report_read_refusal(reasons, path, refusal);
     return 0;
   }
   if (!doc) {

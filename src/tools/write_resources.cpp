@@ -3,11 +3,15 @@
 //   NAME.rsrc   the stand-in host's resource description: one record a line,
 //               fields separated by tabs,
 //                 function <index> <name> <result kind> <parameter kinds, comma-separated>
+//                 help <name> <parameter names, comma-separated> <what it does>
 //                 error <code> <name> <text>
-//   NAME.rc     Igor's resources for Windows (XOPI, XOPF and STR# 1100), for windres
-//   NAME.r      the same three for macOS, for Rez with the XOP Toolkit's headers
-//   NAME.plist  the macOS bundle's Info.plist, which needs --bundle-version
-// usage: write_resources [--bundle-version VERSION] OUTPUT...
+//   NAME.rc     Igor's resources for Windows (XOPI, XOPF and STR# 1100) and the
+//               module's version resource, for windres
+//   NAME.r      Igor's three for macOS, for Rez with the XOP Toolkit's headers
+//   NAME.plist  the macOS bundle's Info.plist
+// The .rc and the .plist carry the version --version gives (the project's).
+// usage: write_resources [--version VERSION] OUTPUT...
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,7 +51,7 @@ constexpr int kTypeString = 0x2000;
 constexpr size_t kLongestFunctionName = 31;  // Igor's limit for an XOPF name
 
 struct Options {
-  std::string bundleVersion;
+  std::string version;  // up to three whole numbers separated by dots
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -140,14 +144,45 @@ void write_description(std::ostream& out, const Options&) {
     for (size_t i = 0; i < entry.parameters.size(); ++i)
       out << (i ? "," : "") << kind_name(entry.parameters[i]);
     out << '\n';
+    if (entry.help.summary == nullptr) fail(std::string(entry.name) + " has no help");
+    std::string names = entry.help.parameters;
+    for (size_t space; (space = names.find(", ")) != std::string::npos;) names.erase(space + 1, 1);
+    out << "help\t" << entry.name << '\t' << names << '\t' << entry.help.summary << '\n';
   }
   for (const ErrorInfo& error : error_table())
     out << "error\t" << error.code << '\t' << error.name << '\t' << error.text << '\n';
 }
 
+// Windows' version resource (VS_VERSION_INFO, number 1), which Explorer shows
+// in the file's properties: the version as four numbers and as text.
+void write_version_info(std::ostream& out, const Options& options) {
+  if (options.version.empty()) fail("the .rc needs --version");
+  std::string numbers = options.version;
+  for (char& c : numbers)
+    if (c == '.') c = ',';
+  for (size_t parts = std::count(numbers.begin(), numbers.end(), ',') + 1; parts < 4; ++parts)
+    numbers += ",0";
+  const std::pair<const char*, std::string> strings[] = {
+      {"FileDescription", "Vardex: XML functions for Igor Pro"},
+      {"FileVersion", options.version},
+      {"InternalName", "Vardex"},
+      {"LegalCopyright", "Vardex developers, MIT licence"},
+      {"ProductName", "Vardex"},
+      {"ProductVersion", options.version},
+  };
+  out << "1 VERSIONINFO\n"
+      << "FILEVERSION " << numbers << "\nPRODUCTVERSION " << numbers << "\n"
+      << "FILEOS 0x40004  // VOS_NT_WINDOWS32\nFILETYPE 0x2  // VFT_DLL\n"
+      << "BEGIN\n  BLOCK \"StringFileInfo\"\n  BEGIN\n    BLOCK \"040904B0\"\n    BEGIN\n";
+  for (const auto& [key, value] : strings)
+    out << "      VALUE \"" << key << "\", " << literal(value, kWindresString) << "\n";
+  out << "    END\n  END\n  BLOCK \"VarFileInfo\"\n  BEGIN\n"
+      << "    VALUE \"Translation\", 0x409, 1200  // US English, UTF-16\n  END\nEND\n";
+}
+
 // A user-defined resource for windres: numbers are 16-bit words, strings their
 // bytes. The type STR# is quoted, or windres reads it as STR.
-void write_windows_rc(std::ostream& out, const Options&) {
+void write_windows_rc(std::ostream& out, const Options& options) {
   out << "// Igor's resources for Vardex on Windows, written by write_resources from the\n"
          "// module's function and error tables. Numbers are 16-bit words.\n\n"
       << kResourceNumber << " XOPI\nBEGIN\n"
@@ -170,7 +205,8 @@ void write_windows_rc(std::ostream& out, const Options&) {
   for (const ErrorItem& item : error_items())
     out << "  " << literal(item.text, kWindresString) << ",  // " << item.code << ' ' << item.name
         << "\n";
-  out << "  0  // end of the texts\nEND\n";
+  out << "  0  // end of the texts\nEND\n\n";
+  write_version_info(out, options);
 }
 
 // Rez takes the types XOPI and XOPF from the toolkit's XOPTypes.r and STR#
@@ -206,7 +242,7 @@ void write_rez(std::ostream& out, const Options&) {
 
 // An Igor XOP bundle is of package type IXOP with Igor's creator code IGR0.
 void write_info_plist(std::ostream& out, const Options& options) {
-  if (options.bundleVersion.empty()) fail("Info.plist needs --bundle-version");
+  if (options.version.empty()) fail("Info.plist needs --version");
   const std::pair<const char*, std::string> entries[] = {
       {"CFBundleDevelopmentRegion", "en"},
       {"CFBundleExecutable", "vardex"},
@@ -214,9 +250,9 @@ void write_info_plist(std::ostream& out, const Options& options) {
       {"CFBundleInfoDictionaryVersion", "6.0"},
       {"CFBundleName", "Vardex"},
       {"CFBundlePackageType", "IXOP"},
-      {"CFBundleShortVersionString", options.bundleVersion},
+      {"CFBundleShortVersionString", options.version},
       {"CFBundleSignature", "IGR0"},
-      {"CFBundleVersion", options.bundleVersion},
+      {"CFBundleVersion", options.version},
   };
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -227,8 +263,8 @@ void write_info_plist(std::ostream& out, const Options& options) {
   out << "</dict>\n</plist>\n";
 }
 
-// A bundle version is up to three whole numbers separated by dots.
-bool bundle_version(const std::string& text) {
+// A version is up to three whole numbers separated by dots.
+bool valid_version(const std::string& text) {
   int numbers = 0;
   size_t start = 0;
   while (true) {
@@ -254,7 +290,7 @@ const Format kFormats[] = {
 };
 
 [[noreturn]] void usage() {
-  std::cerr << "usage: write_resources [--bundle-version VERSION] OUTPUT...\n"
+  std::cerr << "usage: write_resources [--version VERSION] OUTPUT...\n"
                "  OUTPUT ending in .rsrc, .rc, .r or .plist\n";
   std::exit(2);
 }
@@ -268,9 +304,9 @@ using namespace vardex;
 int main(int argc, char** argv) {
   Options options;
   std::vector<std::string> outputs(argv + 1, argv + argc);
-  if (outputs.size() >= 2 && outputs[0] == "--bundle-version") {
-    options.bundleVersion = outputs[1];
-    if (!bundle_version(options.bundleVersion)) usage();
+  if (outputs.size() >= 2 && outputs[0] == "--version") {
+    options.version = outputs[1];
+    if (!valid_version(options.version)) usage();
     outputs.erase(outputs.begin(), outputs.begin() + 2);
   }
   if (outputs.empty()) usage();

@@ -324,14 +324,7 @@ int NodePathBuilder::State::position(const xmlNode* node) {
 }
 
 void NodePathBuilder::State::append_step(std::string& text, const xmlNode* node) {
-  const StepName step = step_name(node);
-  text += step.separator;
-  if (mode == NodePathMode::listing) {
-    char nameBuffer[name_buffer_size];
-    text += bounded_name(step, nameBuffer);
-  } else {
-    for (const char* piece : step.pieces) text += piece;
-  }
+  append_step_name(text, node, mode == NodePathMode::listing);
   if (const int index = position(node); index > 0) append_position(text, index);
 }
 

@@ -96,6 +96,17 @@ const char* bounded_name(const StepName& step, char (&nameBuffer)[name_buffer_si
   return nameBuffer;
 }
 
+void append_step_name(std::string& text, const xmlNode* node, bool listingCuts) {
+  const StepName step = step_name(node);
+  text += step.separator;
+  if (listingCuts) {
+    char nameBuffer[name_buffer_size];
+    text += bounded_name(step, nameBuffer);
+  } else {
+    for (const char* piece : step.pieces) text += piece;
+  }
+}
+
 const xmlNode* walk_next(const xmlNode* node) {
   if (is_namespace(node)) return nullptr;
   return node->parent;

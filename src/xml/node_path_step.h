@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace vardex {
 
@@ -58,6 +59,10 @@ StepName step_name(const xmlNode* node);
 // The name as the listings' function writes it: the pieces joined into
 // `nameBuffer` and cut where `joined`, else the one piece as it is.
 const char* bounded_name(const StepName& step, char (&nameBuffer)[name_buffer_size]);
+
+// Appends the step's separator and name to `text`, the name cut where the
+// listings cut it when `listingCuts`.
+void append_step_name(std::string& text, const xmlNode* node, bool listingCuts);
 
 // The node the walk visits after `node`; null where the walk ends (a
 // namespace node, or a node without parent). A document node ends the walk by

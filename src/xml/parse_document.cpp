@@ -14,6 +14,7 @@
 #include "xml/entity_loader_guard.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
+#include "xml/file_reason.h"
 
 namespace vardex {
 
@@ -131,11 +132,9 @@ xml::Doc read_by_the_rule(Read read) {
   return doc;
 }
 
-}  // namespace
-
-xml::Doc read_file(platform::File& file, const std::string& path, int options,
-                   ReadRefusal& refusal) {
-  const ByteSource bytes = [&file, &refusal](char* into, size_t room) {
+// The bytes of `file`; a read the system stops notes its reason in `refusal`.
+ByteSource file_source(platform::File& file, ReadRefusal& refusal) {
+  return [&file, &refusal](char* into, size_t room) {
     const long got = file.read_some(into, room);
     if (got >= 0) return got;
     // Called from inside libxml2, so nothing may escape: without memory for
@@ -147,6 +146,13 @@ xml::Doc read_file(platform::File& file, const std::string& path, int options,
     }
     return -1L;
   };
+}
+
+}  // namespace
+
+xml::Doc read_file(platform::File& file, const std::string& path, int options,
+                   ReadRefusal& refusal) {
+  const ByteSource bytes = file_source(file, refusal);
   xml::Doc doc(read_io(&read_from_source, const_cast<ByteSource*>(&bytes), path.c_str(), options));
   if (refusal) doc.reset();
   return doc;
@@ -171,13 +177,11 @@ xml::Doc parse_text(std::string_view text) {
   });
 }
 
-void report_read_refusal(ErrorCollector& reasons, const ReadRefusal& refusal) {
+void report_read_refusal(ErrorCollector& reasons, const std::string& path,
+                         const ReadRefusal& refusal) {
   reasons.take();
-  ReportedError reason;
-  reason.message =
-      refusal->empty() ? "could not read the file" : "could not read the file: " + *refusal;
-  reasons.add(std::move(reason));
-  print_reasons(reasons.errors());
+  report_file_reason(
+      path, refusal->empty() ? "could not read the file" : "could not read the file: " + *refusal);
 }
 
 bool reads_back(const ByteSource& read, const char* encoding) {
@@ -202,6 +206,22 @@ bool reads_back(const ByteSource& read, const char* encoding) {
     status = xmlTextReaderRead(reader.get());
   } while (status == 1);
   return status == 0 && !rule.failed();
+}
+
+StreamEnd stream_file(platform::File& file, const std::string& path, ReadRefusal& refusal,
+                      const std::function<int(xmlTextReader*)>& visit, int* code) {
+  const ReadingRule rule;
+  const ByteSource bytes = file_source(file, refusal);
+  const std::unique_ptr<xmlTextReader, FreeTextReader> reader(
+      xmlReaderForIO(&read_from_source, nullptr, const_cast<ByteSource*>(&bytes), path.c_str(),
+                     nullptr, kOptions));
+  if (!reader) return StreamEnd::not_parseable;
+  int status;
+  while ((status = xmlTextReaderRead(reader.get())) == 1) {
+    if ((*code = visit(reader.get())) != 0) return StreamEnd::stopped;
+  }
+  if (refusal) return StreamEnd::refused;
+  return status == 0 && !rule.failed() ? StreamEnd::read : StreamEnd::not_parseable;
 }
 
 }  // namespace vardex

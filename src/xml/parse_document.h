@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include <libxml/xmlreader.h>
+
 #include "platform/files.h"
 #include "xml/error_collector.h"
 #include "xml/xml_ptr.h"
@@ -45,9 +47,10 @@ xml::Doc parse_text(std::string_view text);
 xml::Doc read_file(platform::File& file, const std::string& path, int options,
                    ReadRefusal& refusal);
 
-// Puts the one true reason for a refused read in place of what `reasons`
-// collected of the read, and prints it.
-void report_read_refusal(ErrorCollector& reasons, const ReadRefusal& refusal);
+// Puts the one true reason for a refused read of `path` in place of what
+// `reasons` collected of the read, and prints it (xml/file_reason.h).
+void report_read_refusal(ErrorCollector& reasons, const std::string& path,
+                         const ReadRefusal& refusal);
 
 // The deepest level of elements the rule reads (the root is level 1):
 // libxml2 2.15.4 with its huge-document option opens documents nested 2048
@@ -66,5 +69,23 @@ ByteSource source_of(std::string_view text);
 // none declared). The bytes are read as a stream: only a window of the
 // document is held in memory at a time.
 bool reads_back(const ByteSource& read, const char* encoding);
+
+// How a read of a document as a stream ended.
+enum class StreamEnd {
+  read,           // the whole document, accepted by the rule
+  not_parseable,  // malformed somewhere, or refused by the rule
+  refused,        // the system stopped the read (`refusal` says why)
+  stopped,        // `visit` returned a code
+};
+
+// Reads the document in `file`, which is `path` opened for reading, as a
+// stream by the rule parse_document follows (the same options, limits and
+// refusals), without building its tree: libxml2's text reader holds only
+// the open elements and the node it is at. `visit` is called with the reader
+// at each node in document order; a non-zero code it returns ends the read,
+// in *code. A document in an encoding that only the system's code pages
+// convert is not read (the text reader takes no conversion hook).
+StreamEnd stream_file(platform::File& file, const std::string& path, ReadRefusal& refusal,
+                      const std::function<int(xmlTextReader*)>& visit, int* code);
 
 }  // namespace vardex

@@ -23,7 +23,9 @@ class FakeWave : public xophost::Wave {
   const std::string& name() const override { return name_; }
   int type() const override { return type_; }
   std::array<CountInt, MAX_DIMENSIONS> dimensions() const override { return dims_; }
-  CountInt points() const override { return static_cast<CountInt>(cells_.size()); }
+  CountInt points() const override {
+    return static_cast<CountInt>(type_ == TEXT_WAVE_TYPE ? cells_.size() : numbers_.size());
+  }
   std::string cell(IndexInt row, IndexInt column, IndexInt layer, IndexInt chunk) const override {
     const auto size = [&](int d) { return std::max<CountInt>(dims_[d], 1); };
     return cells_[row + size(0) * (column + size(1) * (layer + size(2) * chunk))];
@@ -46,7 +48,7 @@ class FakeHost : public xophost::cli::HostLink {
   void define(const std::string& name, std::vector<xophost::Kind> parameters, xophost::Kind result,
               Body body) {
     const int index = static_cast<int>(resources_.functions.size());
-    resources_.functions.push_back({index, name, std::move(parameters), result});
+    resources_.functions.push_back({index, name, std::move(parameters), result, {}, {}});
     bodies_.push_back(std::move(body));
   }
   void add_error(int code, const std::string& text) { resources_.errors[code] = {"CODE", text}; }

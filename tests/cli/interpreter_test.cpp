@@ -124,7 +124,7 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
        "script:1:1: error: 'Frobnicate' is not a command; expected a declaration, "
        "an assignment (name = value) or a call (name(...))"},
       {"Print 1e+", "script:1:8: error: malformed exponent in a number"},
-      {"Print 1 # 2", "script:1:9: error: unexpected character '#'"},
+      {"Print 1 @ 2", "script:1:9: error: unexpected character '@'"},
       // characters quoted whole, bytes that are not UTF-8 (or not visible) escaped
       {"Print \xC3\xA9", "script:1:7: error: unexpected character '\xC3\xA9'"},
       {"Print 1, \xF0\x9F\x98\x80", "script:1:10: error: unexpected character '\xF0\x9F\x98\x80'"},
@@ -135,7 +135,7 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Print \xE0\x80\x80", "script:1:7: error: unexpected character '\\xe0'"},  // overlong
       {"Print \x01", "script:1:7: error: unexpected character '\\x01'"},
       // calls checked against the declared kinds
-      {"Nope(1)", "script:1:1: error: unknown function 'Nope'"},
+      {"Nope(1)", "script:1:1: error: unknown function 'Nope'; help lists the functions"},
       {"Open()", "script:1:1: error: Open takes 1 parameter (string), not 0"},
       {"Print Join(\"a\")", "script:1:7: error: Join takes 2 parameters (string, string), not 1"},
       {"Open(1)", "script:1:6: error: Open: parameter 1 must be a string, not a number"},
@@ -151,7 +151,7 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"Variable v\nv = \"text\"", "script:2:5: error: 'v' holds a number, not a string"},
       {"String s = 1", "script:1:12: error: a String needs a string, not a number"},
       {"Variable v\nString v", "script:2:8: error: 'v' already exists as a Variable"},
-      {"Variable Open", "script:1:10: error: 'Open' is the name of an external function"},
+      {"Variable Open", "script:1:10: error: 'Open' is the name of a function"},
       {"Variable nan", "script:1:10: error: 'nan' is a reserved word"},
       {"Print 1 + \"a\"",
        "script:1:9: error: '+' needs two numbers or two strings, not a number and a string"},
@@ -161,8 +161,8 @@ TEST_F(InterpreterTest, ErrorsNameTheirPlace) {
       {"KillWaves W_a", "script:1:11: error: no wave named 'W_a'"},
       {"KillWaves /Q W_a", "script:1:12: error: KillWaves knows only the flag /Z"},
       {"Table()\nPrint M_grid, 1",
-       "script:2:7: error: 'M_grid' is a wave: show it on its own "
-       "with Print M_grid or Edit M_grid"},
+       "script:2:7: error: 'M_grid' is a wave: take a point with M_grid[i], or show it with "
+       "Print M_grid"},
       // a failing call: the module's text, the code, the line
       {"Print 1\n\nFail(10013)\nPrint 2",
        "script:3: error: Fail failed with code 10013: The name is not a valid XML name"},
@@ -254,7 +254,7 @@ TEST_F(InterpreterTest, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n2\n");
   EXPECT_EQ(run(mark).status, 0);
-  EXPECT_EQ(run(mark + "Print 1 # 2").err, "script:1:9: error: unexpected character '#'\n");
+  EXPECT_EQ(run(mark + "Print 1 @ 2").err, "script:1:9: error: unexpected character '@'\n");
   EXPECT_EQ(run("Print 1\n" + mark + "Print 2").err,
             "script:2:1: error: unexpected character '" + mark + "'\n");
 }

@@ -118,8 +118,12 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   // libxml2's reasons reach the history, never standard error.
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("uvvis_run.xml is open as file ID "), std::string::npos) << r.out;
+  // The reason names the file in the program's folder, in the system's words.
   EXPECT_NE(r.out.find("XMLopenfile: File(path) to open doesn't exist, or file can't be opened\n"
-                       "Opening a missing file gives -2\n"),
+                       "no-such-run.xml (relative to the current folder, so "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("): " + std::string(kNoSuchFile) + "\nOpening a missing file gives -2\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find('\r'), std::string::npos);
@@ -174,6 +178,81 @@ TEST_F(ProgramTest, TourRunsAndItsTranscriptHasTheDocumentedForm) {
   }
 }
 
+// help lists what the module's resources say of each function, which the
+// build writes from the function table, beside the language's own.
+TEST_F(ProgramTest, HelpListsEveryFunctionFromTheModulesResources) {
+  const ProgramRun all = run({"-"}, "help");
+  ASSERT_EQ(all.status, 0) << all.err;
+  const xophost::Resources resources = module_resources();
+  for (const xophost::FunctionInfo& function : resources.functions) {
+    SCOPED_TRACE(function.name);
+    EXPECT_EQ(function.parameterNames.size(), function.parameters.size());
+    EXPECT_FALSE(function.summary.empty());
+    EXPECT_NE(all.out.find(" " + function.name + "("), std::string::npos);
+    EXPECT_NE(all.out.find("\n      " + function.summary + "\n"), std::string::npos);
+  }
+  EXPECT_NE(all.out.find("xophost's own functions, which Igor does not have:\n"
+                         "  String ListFiles(String folder, String extension)\n"),
+            std::string::npos)
+      << all.out;
+  const ProgramRun one = run({"-"}, "help xmlstrfmxpath\nhelp StringFromList");
+  EXPECT_EQ(one.out,
+            "  String XMLstrFmXPath(Variable fileID, String xPath, String namespaces, "
+            "String options)\n"
+            "      " +
+                resources.find("XMLstrFmXPath")->summary +
+                "\n"
+                "  String StringFromList(Variable index, String listStr [, String listSepStr])\n"
+                "      item index (from 0) of a list, or \"\" beyond its end\n");
+  EXPECT_EQ(run({"-"}, "help XMLopenFlie").err,
+            "<stdin>:1:1: error: help knows no 'XMLopenFlie': did you mean XMLopenFile?\n");
+}
+
+// The tasks a user tried, as scripts in examples/: each runs to its end,
+// and what it prints shows it did its job. Under Wine the same scripts run
+// from the examples folder (tests/CMakeLists.txt).
+TEST_F(ProgramTest, TaskScriptsRun) {
+  fs::copy(VARDEX_SOURCE_DIR "/examples", dir_, fs::copy_options::recursive);
+  const struct {
+    const char* script;
+    const char* shows;
+  } tasks[] = {
+      {"task_read_export.txt",
+       "Peak absorbance 0.801 at 530 nm\nMean absorbance 0.41175 over 8 points\n"
+       "3 points reach an absorbance of 0.5\n"},
+      {"task_metadata_from_files.txt",
+       "3 exports in runs: run_0318.xml;run_0319.xml;run_0320.xml;\n"
+       "run_0318.xml: R-2024-0318 by Jonas Berg on 2024-03-18T10:05:00 with 1 spectra\n"
+       "run_0319.xml: R-2024-0319 by \xC3\x85sa Lindqvist on 2024-03-19T14:30:00 with 2 spectra\n"
+       "XMLopenfile: XML file was not parseable\n"},
+      {"task_metadata_from_files.txt",
+       "run_0320.xml is skipped: it does not parse\n2 of 3 exports read\n"},
+      {"task_write_settings.txt",
+       "<settings written=\"by xophost\">\n  <setting name=\"laser\">532</setting>\n"
+       "  <setting name=\"power\">12.5</setting>\n"},
+      {"task_write_settings.txt", "The power reads back as 12.5 mW\n"},
+      {"task_edit_in_place.txt",
+       "The slit was 1.0 nm\nSaving gives 0\nThe slit is now 2.0 nm; corrected: slit width\n"
+       "Its spectra are still there: 2\n"},
+      {"task_validate_schema.txt", "uvvis_run.xml is valid\n"},
+      {"task_validate_schema.txt",
+       "uvvis_run_saturated.xml is not valid, for 2 reasons:\n"
+       "  line 19: Element '{urn:vardex:example:spectroscopy}absorbance': 'OVER' is not a valid "
+       "value of the atomic type 'xs:double'.\n"},
+      {"task_validate_schema.txt", "runs/run_0318.xml is valid\n"},
+  };
+  for (const auto& task : tasks) {
+    SCOPED_TRACE(task.script);
+    const ProgramRun r = run({task.script});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(task.shows), std::string::npos) << r.out;
+  }
+  // The edit was made on a copy.
+  EXPECT_EQ(read_text(dir_ / "uvvis_run.xml"),
+            read_text(fs::path(VARDEX_SOURCE_DIR) / "examples" / "uvvis_run.xml"));
+}
+
 TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
   const std::string tooDeep =
       ": error: expression nested more than 256 levels deep (parentheses, "
@@ -185,7 +264,8 @@ TEST_F(ProgramTest, ScriptsStopAtTheirFirstErrorWithStatusOne) {
   };
   std::vector<Case> cases = {
       {"Print 1\nPrint (1", "", "s.txt:2:9: error: expected ')', found the end of the line"},
-      {"XMLnothing(1)", "", "s.txt:1:1: error: unknown function 'XMLnothing'"},
+      {"XMLnothing(1)", "",
+       "s.txt:1:1: error: unknown function 'XMLnothing'; help lists the functions"},
       {"Variable id = XMLopenFile(3)", "",
        "s.txt:1:27: error: XMLopenFile: parameter 1 must be a string, not a number"},
       {"XMLcloseFile(1)", "",
@@ -225,8 +305,8 @@ TEST_F(ProgramTest, ScriptsWithAByteOrderMarkAndLongFlatExpressionsRun) {
   ProgramRun r = run({"marked.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n2\n");
-  r = run({"-"}, mark + "Print 1 # 2");
-  EXPECT_EQ(r.err, "<stdin>:1:9: error: unexpected character '#'\n");
+  r = run({"-"}, mark + "Print 1 @ 2");
+  EXPECT_EQ(r.err, "<stdin>:1:9: error: unexpected character '@'\n");
 
   r = run({"-"}, "Print 1" + repeated("+1", 30000));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -279,8 +359,12 @@ TEST_F(ProgramTest, OptionsAndStandardInput) {
   const std::string module = fs::absolute(VARDEX_MODULE_PATH).u8string();
   r = run({"--xop=" + module, "--transcript=t.jsonl", "--", "-dash.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be opened\n");
+  // The system's reason, after the line, is in the system's words.
+  EXPECT_EQ(r.out.rfind("dashed\nXMLopenfile: File(path) to open doesn't exist, or file can't be "
+                        "opened\n(no file name): ",
+                        0),
+            0u)
+      << r.out;
   EXPECT_NE(read_text(dir_ / "t.jsonl").find("\"call\": \"XMLopenFile\""), std::string::npos);
   r = run({"-dash.txt"});
   EXPECT_EQ(r.status, 2);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,14 @@ class Terminal {
   }
   const std::string& output() const { return output_; }
 
+  // Types at the next `prompt` (each prompt counted apart), as a person does,
+  // once the line editor reads the keys.
+  void at_prompt(const std::string& keys, const std::string& prompt = "xophost> ") {
+    ASSERT_TRUE(wait_for(prompt, ++prompts_[prompt])) << output_;
+    ASSERT_TRUE(wait_for_line_editor()) << output_;
+    type(keys);
+  }
+
  private:
   int count(const std::string& text) const {
     int n = 0;
@@ -106,6 +115,7 @@ class Terminal {
   pid_t pid_ = -1;
   bool waited_ = false;
   std::string output_;
+  std::map<std::string, int> prompts_;  // how many of each prompt were typed at
 };
 
 TEST(TerminalSessionTest, EditsRecallsAndSurvivesErrors) {
@@ -113,38 +123,76 @@ TEST(TerminalSessionTest, EditsRecallsAndSurvivesErrors) {
   std::ofstream(dir / "doc.xml", std::ios::binary) << "<a/>";
   Terminal terminal(dir);
   ASSERT_TRUE(terminal.started());
-  int prompts = 0;
-  // Types at the next prompt, as a person does, once the line editor reads
-  // the keys.
-  const auto at_prompt = [&](const std::string& keys) {
-    ASSERT_TRUE(terminal.wait_for("xophost> ", ++prompts)) << terminal.output();
-    ASSERT_TRUE(terminal.wait_for_line_editor()) << terminal.output();
-    terminal.type(keys);
-  };
-  at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");
-  at_prompt("Print \"closed:\", XMLcloseFile(id, 0)\r");
+  terminal.at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");
+  terminal.at_prompt("Print \"closed:\", XMLcloseFile(id, 0)\r");
   ASSERT_TRUE(terminal.wait_for("closed: 0")) << terminal.output();
-  at_prompt("Print (\r");  // an error: shown, and the session goes on
+  terminal.at_prompt("Print (\r");  // an error: shown, and the session goes on
   ASSERT_TRUE(terminal.wait_for("error: expected a value, found the end of the line"))
       << terminal.output();
-  at_prompt("XMLopenFile(\"gone.xml\")\r");
+  terminal.at_prompt("XMLopenFile(\"gone.xml\")\r");
   ASSERT_TRUE(terminal.wait_for("XMLopenfile: File(path) to open doesn't exist"))
       << terminal.output();
   // Line editing: type, go left and fix the line; then recall an earlier line.
-  at_prompt("Print 1\x1b[D2\r");
+  terminal.at_prompt("Print 1\x1b[D2\r");
   ASSERT_TRUE(terminal.wait_for("\n21")) << terminal.output();
-  at_prompt("\x1b[A\x1b[A\x1b[A\x1b[A\r");
+  terminal.at_prompt("\x1b[A\x1b[A\x1b[A\x1b[A\r");
   ASSERT_TRUE(terminal.wait_for("closed: 0", 2)) << terminal.output();
   // Nesting too deep is an error like any other; the marker stands under the
   // column however many bytes the characters before it take.
-  at_prompt("Print " + std::string(300, '(') + "1\r");
+  terminal.at_prompt("Print " + std::string(300, '(') + "1\r");
   ASSERT_TRUE(terminal.wait_for(":263: error: expression nested more than 256 levels deep"))
       << terminal.output();
-  at_prompt("Print \"\xC3\xA9\" # 1\r");
-  ASSERT_TRUE(terminal.wait_for("  Print \"\xC3\xA9\" # 1\r\n" + std::string(2 + 10, ' ') + "^"))
+  terminal.at_prompt("Print \"\xC3\xA9\" @ 1\r");
+  ASSERT_TRUE(terminal.wait_for("  Print \"\xC3\xA9\" @ 1\r\n" + std::string(2 + 10, ' ') + "^"))
       << terminal.output();
-  at_prompt("\x04");
+  terminal.at_prompt("\x04");
   EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+// What a new user meets: the banner, help, a mistake and what was meant, a
+// block typed line by line, Ctrl-C that abandons a line or stops a loop and
+// keeps the session with its open document, recall, and exit.
+TEST(TerminalSessionTest, GreetsHelpsSuggestsAndKeepsTheSessionThroughCtrlC) {
+  const std::filesystem::path dir = make_temporary_folder("vardex-terminal");
+  std::ofstream(dir / "doc.xml", std::ios::binary) << "<a><b>kept</b></a>";
+  Terminal terminal(dir);
+  ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.wait_for("Vardex " VARDEX_VERSION " with libxml2 " VARDEX_LIBXML2_RELEASE
+                                ": help lists the functions, Ctrl-D ends\r\n"))
+      << terminal.output();
+  terminal.at_prompt("help\r");
+  ASSERT_TRUE(terminal.wait_for("  Variable XMLopenFile(String fileName)\r\n      opens"))
+      << terminal.output();
+  ASSERT_TRUE(terminal.wait_for("ListFiles(String folder, String extension)")) << terminal.output();
+  terminal.at_prompt("Variable id = XMLopenFile(\"doc.xml\")\r");
+  terminal.at_prompt("Print XMLstrFromXPath(id, \"/a/b\", \"\", \"\")\r");
+  ASSERT_TRUE(terminal.wait_for("unknown function 'XMLstrFromXPath': did you mean XMLstrFmXPath?"))
+      << terminal.output();
+  // A block waits for its end line at a prompt of its own.
+  terminal.at_prompt("Variable i\r");
+  terminal.at_prompt("for (i = 0; i < 3; i += 1)\r");
+  terminal.at_prompt("Print \"round\", i\r", "   ...> ");
+  terminal.at_prompt("endfor\r", "   ...> ");
+  ASSERT_TRUE(terminal.wait_for("round 2")) << terminal.output();
+  // Ctrl-C abandons the line being typed: nothing of it runs.
+  terminal.at_prompt("Print \"abandoned\"\x03");
+  // ... and stops a loop that would never end, between its rounds.
+  terminal.at_prompt("do\r");
+  terminal.at_prompt("while (1)\r", "   ...> ");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  terminal.type("\x03");
+  ASSERT_TRUE(terminal.wait_for("error: interrupted (Ctrl-C)")) << terminal.output();
+  // The session and its document are still there.
+  terminal.at_prompt("Print XMLstrFmXPath(id, \"/a/b\", \"\", \"\")\r");
+  ASSERT_TRUE(terminal.wait_for("\nkept")) << terminal.output();
+  // Recall reaches back past the interrupted lines.
+  terminal.at_prompt("\x1b[A\r");
+  ASSERT_TRUE(terminal.wait_for("\nkept", 2)) << terminal.output();
+  terminal.at_prompt("exit\r");
+  EXPECT_EQ(terminal.exit_status(), 0) << terminal.output();
+  EXPECT_EQ(terminal.output().find("abandoned\r\n"), std::string::npos) << terminal.output();
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }

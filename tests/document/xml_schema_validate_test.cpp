@@ -142,8 +142,16 @@ TEST_F(XMLschemaValidateTest, SchemaFailuresGiveTheirCodes) {
        {"including.xsd:2: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
         "document '" +
         libxml2_location_of(temp_path("missing.xsd")) + "' for inclusion.\r"}},
-      {"missing file", temp_path("absent.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
-      {"a folder", temp_path("folder.xsd"), nullptr, FILE_NOT_FOUND, {missingLine}},
+      {"missing file",
+       temp_path("absent.xsd"),
+       nullptr,
+       FILE_NOT_FOUND,
+       {missingLine, temp_path("absent.xsd") + ": " + kNoSuchFile + "\r"}},
+      {"a folder",
+       temp_path("folder.xsd"),
+       nullptr,
+       FILE_NOT_FOUND,
+       {missingLine, temp_path("folder.xsd") + ": " + kIsAFolder + "\r"}},
       {"null string", null_string, nullptr, USING_NULL_STRVAR, {}},
       {"path of 512 bytes", "/" + std::string(511, 'p'), nullptr, STR_TOO_LONG, {}},
       {"native path fails", write_schema(kCatalogSchema), "GetNativePath", PATH_TOO_LONG, {}},
@@ -387,32 +395,35 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
   const auto not_included = [](const std::string& location) {
     return "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}include': Failed to load the "
            "document '" +
-           location + "' for inclusion.";
+           location + "' for inclusion.\r";
+  };
+  const auto not_fetched = [](const std::string& location) {
+    return "net.xsd: " + location +
+           " was not fetched: schemas are read from local files only; save a copy and name it "
+           "in XMLschemaValidateWith's locations\r";
   };
   const struct {
     const char* what;
     std::string schema;
-    std::string reason;  // the one line printed
+    std::vector<std::string> history;
   } cases[] = {
       {"include of a URL",
        head + "<xs:include schemaLocation=\"" + server.url("a.xsd") + "\"/>" + element,
-       not_included(server.url("a.xsd"))},
-      // libxml2 itself only warns about an import it cannot load; that
-      // warning is the reason then.
+       {not_fetched(server.url("a.xsd")), not_included(server.url("a.xsd"))}},
+      // libxml2 itself only warns about an import it cannot load, and the
+      // refusal, an error, is the reason.
       {"import of a URL",
        head + "<xs:import namespace=\"urn:b\" schemaLocation=\"" + server.url("b.xsd") + "\"/>" +
            element,
-       "net.xsd:1: Element '{http://www.w3.org/2001/XMLSchema}import': Failed to locate a schema "
-       "at "
-       "location '" +
-           server.url("b.xsd") + "'. Skipping the import."},
+       {not_fetched(server.url("b.xsd"))}},
+      // The catalog is not consulted: the location stays local, and missing.
       {"local location that a catalog rewrites to a URL",
        head + "<xs:include schemaLocation=\"" + unreachable + "c.xsd\"/>" + element,
-       not_included(unreachable + "c.xsd")},
+       {not_included(unreachable + "c.xsd")}},
       {"relative location under a network base",
        R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xml:base=")" + server.url("") +
            R"("><xs:include schemaLocation="d.xsd"/>)" + element,
-       not_included(server.url("d.xsd"))},
+       {not_fetched(server.url("d.xsd")), not_included(server.url("d.xsd"))}},
   };
   const double fileID = open_xml("<catalog/>");
   for (const auto& c : cases) {
@@ -425,7 +436,7 @@ TEST_F(XMLschemaValidateTest, NetworkSchemasAreNeverFetched) {
     const CallOutcome outcome = validate(fileID, write_schema(c.schema, "net.xsd"));
     EXPECT_EQ(outcome.code, SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), 0);
-    EXPECT_EQ(history(), std::vector<std::string>{c.reason + "\r"});
+    EXPECT_EQ(history(), c.history);
   }
   EXPECT_EQ(server.connections(), 0);
 }
@@ -454,22 +465,19 @@ TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShar
     return path;
   };
   const std::string elsewhere = "vardex-no-such-server/share/common.xsd";
-  // A refused location gives libxml2's one line that the include failed. Where
-  // a backslash is part of a name (POSIX), a location with backslashes is no
-  // share but a file beside the schema, looked for and missing: two lines.
-  const size_t backslashLines = platform::backslash_separates_names() ? 1 : 2;
+  // A refused location gives two lines: that it was not fetched, and
+  // libxml2's that the include failed. Where a backslash is part of a name
+  // (POSIX), a location with backslashes is no share but a file beside the
+  // schema, looked for and missing: two lines of libxml2's.
   const struct {
     const char* what;
     std::string schemaPath;  // as the user passes it
     double result;
-    size_t lines = 1;  // of history for a failure
   } cases[] = {
       {"a share that reaches the file", including(onShare), 0},
       {"a share with slashes", including("//" + elsewhere), 0},
-      {"a share with backslashes", including("\\\\vardex-no-such-server\\share\\common.xsd"), 0,
-       backslashLines},
-      {"a long share path", including("\\\\?\\UNC\\vardex-no-such-server\\share\\common.xsd"), 0,
-       backslashLines},
+      {"a share with backslashes", including("\\\\vardex-no-such-server\\share\\common.xsd"), 0},
+      {"a long share path", including("\\\\?\\UNC\\vardex-no-such-server\\share\\common.xsd"), 0},
       {"a file URL with a host", including("file://" + elsewhere), 0},
       {"a file URL with a share path", including("file://///" + elsewhere), 0},
       {"a relative include from the chosen share", share_spelling_of(including("common.xsd")), 1},
@@ -492,7 +500,7 @@ TEST_F(XMLschemaValidateTest, SchemasOnSharesAreReadOnlyFromTheChosenSchemasShar
     const CallOutcome outcome = validate(fileID, c.schemaPath);
     EXPECT_EQ(outcome.code, c.result == 1 ? 0 : SCHEMA_PARSE_FAILED);
     EXPECT_EQ(number_of(outcome), c.result);
-    EXPECT_EQ(history().size(), c.result == 1 ? 0u : c.lines);
+    EXPECT_EQ(history().size(), c.result == 1 ? 0u : 2u);
   }
 }
 

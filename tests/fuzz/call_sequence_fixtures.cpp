@@ -87,6 +87,17 @@ void Workspace::lay_out() const {
   }
 }
 
+const std::vector<std::string> kSchemaLocations = {
+    "",
+    "http://www.w3.org/2001/xml.xsd=catalog.xsd",
+    "  http://x/a.xsd=ids.xsd   urn:b=missing.xsd ",
+    "http://x/a.xsd=/",
+    "no-pair",
+    "=catalog.xsd",
+    "http://x/a.xsd=",
+    "a b=c",
+};
+
 const std::vector<std::string> kXmlTexts = [] {
   std::vector<std::string> texts;
   for (const Fixture& fixture : kFixtures) texts.emplace_back(fixture.content);

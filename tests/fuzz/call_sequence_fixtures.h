@@ -36,6 +36,9 @@ extern const std::vector<std::string> kNamespaceTexts;
 extern const std::vector<std::string> kNames;
 extern const std::vector<std::string> kContents;
 extern const std::vector<std::string> kDelimiters;
+// Locations texts of schema copies: good pairs, relative and absolute, and
+// broken ones.
+extern const std::vector<std::string> kSchemaLocations;
 // Every fixture file's text, for XML text given as a string.
 extern const std::vector<std::string> kXmlTexts;
 extern const std::vector<double> kNodeTypes;

@@ -24,13 +24,17 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "call_sequence_fixtures.h"
 #include "fuzz_input.h"
 #include "support/failing_host_operations.h"
+#include "support/reference_node_path.h"
+#include "xml/xml_names.h"
 #include "xml/xml_ptr.h"
 #include "xophost/host.h"
+#include "xpath/namespace_text.h"
 
 using namespace vardex;
 
@@ -56,6 +60,7 @@ enum class Role {
   namespace_uri,
   prefix,
   xml_text,
+  locations,
 };
 
 struct Function {
@@ -88,10 +93,17 @@ const std::vector<Function> kFunctions = {
     {"XMLopenStr", {Role::xml_text}},
     {"XMLdocStr", {Role::file_id}},
     {"XMLsaveCopy", {Role::file_id, Role::file_name}},
+    {"XMLnamespaces", {Role::file_id}},
+    {"XMLschemaValidateWith", {Role::file_id, Role::schema_name, Role::locations}},
+    {"XMLstreamWaveFmXPath", {Role::file_name, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLstreamNumWave", {Role::file_name, Role::xpath, Role::namespaces, Role::delimiter}},
+    {"XMLstreamElemlist", {Role::file_name}},
 };
-constexpr size_t kNumWave = 18;   // XMLnumWaveFmXPath's place above
-constexpr size_t kOpenStr = 19;   // XMLopenStr's
-constexpr size_t kSaveCopy = 21;  // XMLsaveCopy's
+constexpr size_t kNumWave = 18;       // XMLnumWaveFmXPath's place above
+constexpr size_t kOpenStr = 19;       // XMLopenStr's
+constexpr size_t kSaveCopy = 21;      // XMLsaveCopy's
+constexpr size_t kNamespaces = 22;    // XMLnamespaces'
+constexpr size_t kValidateWith = 23;  // XMLschemaValidateWith's
 
 // Host codes a call may give without any fault: null strings, over-long
 // texts and paths, files that cannot be opened or closed, a missing schema.
@@ -185,6 +197,7 @@ class Sequencer {
         case Role::root_name:
         case Role::prefix: args.emplace_back(text(fuzz::kNames, input)); break;
         case Role::xml_text: args.emplace_back(text(fuzz::kXmlTexts, input)); break;
+        case Role::locations: args.emplace_back(text(fuzz::kSchemaLocations, input)); break;
         case Role::file_name:
           // Never a random path: every file a call may write lies in the workspace.
           if (input.below(16) == 0) {
@@ -234,7 +247,8 @@ class Sequencer {
     check_handles(before, function.name);
 
     const int code = outcome.code;
-    const bool takesPath = index == 6 || index == 9 || index == 14 || index == kSaveCopy;
+    const bool takesPath =
+        index == 6 || index == 9 || index == 14 || index == kSaveCopy || index == kValidateWith;
     const bool allowed = code == 0 || armed.count(code) || moduleCodes_.count(code) ||
                          kHostCodes.count(code) || (takesPath && code == NOMEM);
     if (!allowed) fuzz::broken(std::string(function.name) + " gave code " + std::to_string(code));
@@ -246,7 +260,20 @@ class Sequencer {
     }
     if (index == 15 && code == 0) check_errors_wave(std::get<double>(outcome.result));
     if (index == kNumWave && code == 0) check_number_waves(std::get<double>(outcome.result));
+    if (index == kNamespaces && code == 0)
+      check_namespace_text(std::get<std::optional<std::string>>(outcome.result).value_or(""));
     check_documents();
+  }
+
+  // What XMLnamespaces gives is a namespace text that binds each name once,
+  // every name one an XPath expression can write.
+  static void check_namespace_text(const std::string& text) {
+    const vardex::NamespaceText read = vardex::read_namespace_text(text);
+    std::set<std::string_view> names;
+    for (const vardex::NamespaceBinding& binding : read.bindings)
+      if (!vardex::is_ncname(std::string(binding.prefix)) || !names.insert(binding.prefix).second)
+        fuzz::broken("XMLnamespaces bound a name twice, or one no expression can write");
+    if (!read.valid) fuzz::broken("XMLnamespaces gave no namespace text");
   }
 
   void check_errors_wave(double rows) {
@@ -342,12 +369,12 @@ class Sequencer {
     return rows;
   }
 
-  // The same rows built from libxml2 itself, whose paths the module's match
-  // for elements and attributes.
+  // The same rows built from libxml2's tree, with the listings' paths built
+  // step by step (names cut at 98 bytes, as the listings cut them).
   static std::vector<std::string> listing_of(xmlDoc* doc, const char* expression) {
     std::vector<std::string> rows;
     for_each_selected(doc, expression, [&](xmlNode* node) {
-      const xml::String path(xmlGetNodePath(node));
+      const xml::String path(vardex_test::VornxmlGetNodePath(node));
       std::string cells = std::string(path ? xml::chars(path.get()) : "") + "\t";
       if (node->ns != nullptr && node->ns->href != nullptr) {
         if (node->ns->prefix != nullptr && node->ns->prefix[0] != 0)

@@ -4,41 +4,21 @@
 // exactly when they open from the string, into a document that prints the
 // same. Every call leaves no argument Handle, and closing gives every file
 // ID back.
-#include <libxml/parser.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "fuzz_input.h"
-#include "support/temporary_folder.h"
-#include "xophost/host.h"
+#include "module_check.h"
 
 namespace {
 
 using xophost::Value;
 
-void quiet(void*, const char*, ...) {}
-
-class OpenStrCheck {
+class OpenStrCheck : fuzz::ModuleCheck {
  public:
-  OpenStrCheck()
-      : module_(xophost::Module::load(VARDEX_MODULE_PATH)),
-        folder_(vardex_test::make_temporary_folder("vardex-fuzz-open-str")) {
-    xmlSetGenericErrorFunc(nullptr, quiet);
-  }
-  ~OpenStrCheck() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  OpenStrCheck() : ModuleCheck("vardex-fuzz-open-str") {}
 
   void run(const std::string& text) {
-    module_->new_experiment();
-    xophost::reset();
-    const std::string path = (folder_ / "text.xml").string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const std::string path = fresh_file("text.xml", text);
 
     const double fromText = opened("XMLopenStr", {text});
     const double fromFile = opened("XMLopenFile", {path});
@@ -54,14 +34,6 @@ class OpenStrCheck {
   }
 
  private:
-  xophost::CallOutcome call(const char* name, const std::vector<Value>& args) {
-    const size_t before = xophost::live_handle_count();
-    xophost::CallOutcome outcome = module_->call(name, args);
-    if (xophost::live_handle_count() != before)
-      fuzz::broken(std::string(name) + " left a Handle behind");
-    return outcome;
-  }
-
   double opened(const char* name, const std::vector<Value>& args) {
     const xophost::CallOutcome outcome = call(name, args);
     if (outcome.code != 0) fuzz::broken(std::string(name) + " gave a code");
@@ -73,9 +45,6 @@ class OpenStrCheck {
     fuzz::require(call("XMLdocDump", {id}).code == 0, "XMLdocDump failed");
     return xophost::history();
   }
-
-  std::unique_ptr<xophost::Module> module_;
-  std::filesystem::path folder_;
 };
 
 }  // namespace

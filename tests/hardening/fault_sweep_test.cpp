@@ -141,6 +141,21 @@ const std::vector<Row>& rows() {
                                    std::string(" ")};
        },
        Effect::reads, -1, false, false, nullptr},
+      {"StreamWaveFromXPath", "XMLstreamWaveFmXPath",
+       [](const Opened& s) {
+         return std::vector<Value>{s.path("catalog.xml"), std::string("//book/@id | //title"),
+                                   std::string(""), std::string(" ")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"StreamNumWave", "XMLstreamNumWave",
+       [](const Opened& s) {
+         return std::vector<Value>{s.path("catalog.xml"), std::string("//book/@id | //title"),
+                                   std::string(""), std::string(" ")};
+       },
+       Effect::reads, -1, false, false, nullptr},
+      {"StreamElemList", "XMLstreamElemlist",
+       [](const Opened& s) { return std::vector<Value>{s.colon_path("catalog.xml")}; },
+       Effect::reads, -1, false, false, nullptr},
       {"SetNodeStr", "XMLsetNodeStr",
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, std::string("//title"), std::string(""),
@@ -240,6 +255,16 @@ const std::vector<Row>& rows() {
        [](const Opened& s) {
          return std::vector<Value>{s.catalog, s.colon_path("catalog.xsd")};
        },
+       Effect::reads, 0, false, false, nullptr},
+      // Each copy's path is resolved as the schema's is, by the host.
+      {"SchemaValidateWith", "XMLschemaValidateWith",
+       [](const Opened& s) {
+         return std::vector<Value>{
+             s.catalog, s.path("catalog.xsd"),
+             "http://example.invalid/a.xsd=catalog.xsd urn:u=" + s.colon_path("catalog.xsd")};
+       },
+       Effect::reads, 0, false, false, nullptr},
+      {"Namespaces", "XMLnamespaces", [](const Opened& s) { return std::vector<Value>{s.catalog}; },
        Effect::reads, 0, false, false, nullptr},
       // Failures that print libxml2's reasons, and the function that lists them.
       {"OpenFileNotParseable", "XMLopenFile",

@@ -5,6 +5,7 @@
 // checked for the same texts in the same order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -115,6 +116,34 @@ TEST_F(IgorResources, StrHoldsEachErrorTextAtItsCodesItem) {
   for (size_t n = 1; n <= error_item_count(); ++n) expect_error_item(n, strings.text());
   EXPECT_EQ(strings.text(), "");  // end of the texts
   strings.expect_only_zeros_left();
+}
+
+// Windows shows a module's version from its version resource (type 16,
+// number 1): four 16-bit numbers in the fixed part, after its signature, and
+// the text among the strings, in UTF-16.
+TEST_F(IgorResources, VersionResourceCarriesTheProjectsVersion) {
+  static const vardex_test::PeResources module(VARDEX_RESOURCE_DLL);
+  const std::vector<uint8_t>* info = module.find("#16", 1);
+  ASSERT_NE(info, nullptr);
+  const std::vector<uint8_t> signature = {0xBD, 0x04, 0xEF, 0xFE};
+  const auto fixed = std::search(info->begin(), info->end(), signature.begin(), signature.end());
+  ASSERT_NE(fixed, info->end());
+  const std::vector<uint8_t> fileVersion(fixed + 8, fixed + 16);  // dwFileVersionMS, then LS
+  ResourceReader numbers(fileVersion);
+  std::vector<uint16_t> words(4);
+  for (uint16_t& word : words) word = numbers.word();
+  const std::string version = VARDEX_VERSION;
+  std::string expected;
+  for (const uint16_t word : {words[1], words[0], words[3]})
+    expected += (expected.empty() ? "" : ".") + std::to_string(word);
+  EXPECT_EQ(expected, version);
+  EXPECT_EQ(words[2], 0);
+  std::vector<uint8_t> text;
+  for (const char c : version) {
+    text.push_back(static_cast<uint8_t>(c));
+    text.push_back(0);
+  }
+  EXPECT_NE(std::search(info->begin(), info->end(), text.begin(), text.end()), info->end());
 }
 
 // The string literals of the Rez source in order, with Rez's escapes undone.

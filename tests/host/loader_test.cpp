@@ -1,4 +1,6 @@
 // The loader against the module the build made.
+#include <algorithm>
+
 #include <iterator>
 #include <stdexcept>
 
@@ -14,12 +16,15 @@ using LoaderTest = ModuleTest;
 // module's table fails this test.
 TEST_F(LoaderTest, AcceptsTheHostAndHandsOutAnAddressForEveryFunction) {
   const char* const functions[] = {
-      "XMLelemlist",   "XMLstrFmXPath",    "XMLWaveFmXPath",    "XMLsetNodeStr",
-      "XMLlistAttr",   "XMLsetAttr",       "XMLopenFile",       "XMLcloseFile",
-      "XMLSAVEFILE",   "XMLcreateFile",    "XMLaddNode",        "XMLdelNode",
-      "XMLlistXPath",  "XMLdocDump",       "XMLschemaValidate", "XMLlastErrors",
-      "XMLnumFmXPath", "XMLstrValFmXPath", "XMLnumWaveFmXPath", "XMLopenStr",
-      "XMLdocStr",     "XMLsaveCopy",
+      "XMLelemlist",          "XMLstrFmXPath",    "XMLWaveFmXPath",
+      "XMLsetNodeStr",        "XMLlistAttr",      "XMLsetAttr",
+      "XMLopenFile",          "XMLcloseFile",     "XMLSAVEFILE",
+      "XMLcreateFile",        "XMLaddNode",       "XMLdelNode",
+      "XMLlistXPath",         "XMLdocDump",       "XMLschemaValidate",
+      "XMLlastErrors",        "XMLnumFmXPath",    "XMLstrValFmXPath",
+      "XMLnumWaveFmXPath",    "XMLopenStr",       "XMLdocStr",
+      "XMLsaveCopy",          "XMLnamespaces",    "XMLschemaValidateWith",
+      "XMLstreamWaveFmXPath", "XMLstreamNumWave", "XMLstreamElemlist",
   };
   EXPECT_EQ(module().main_return(), 0);
   EXPECT_EQ(module().main_result(), 0);

@@ -42,6 +42,7 @@ TEST_F(ResourcesTest, ReadsFunctionsAndErrorTexts) {
       "function\t0\tXMLnone\tnumber\t\n"
       "\n"
       "function\t3\tXMLmixed\tstring\tnumber,string,string\r\n"
+      "help\tXMLmixed\tfileID,xPath,text\tmixes things\n"
       "error\t10010\tFILEID_NOT_VALID\tNo open document has this file ID.\n"
       "error\t10020\tWITH_TAB\ta\tb\n");
   ASSERT_EQ(resources.functions.size(), 2u);
@@ -52,7 +53,10 @@ TEST_F(ResourcesTest, ReadsFunctionsAndErrorTexts) {
   EXPECT_EQ(mixed->parameters,
             (std::vector<xophost::Kind>{xophost::Kind::number, xophost::Kind::string,
                                         xophost::Kind::string}));
+  EXPECT_EQ(mixed->parameterNames, (std::vector<std::string>{"fileID", "xPath", "text"}));
+  EXPECT_EQ(mixed->summary, "mixes things");
   EXPECT_TRUE(resources.find("XMLnone")->parameters.empty());
+  EXPECT_TRUE(resources.find("XMLnone")->summary.empty());
   EXPECT_EQ(resources.find("xmlmixed"), nullptr);  // names are exact
   EXPECT_EQ(resources.errors.at(10010).name, "FILEID_NOT_VALID");
   EXPECT_EQ(resources.errors.at(10010).text, "No open document has this file ID.");
@@ -70,6 +74,9 @@ TEST_F(ResourcesTest, MalformedDescriptionsNameTheLine) {
       {"function\t0\tXMLa\tnumber\tboolean\n", "boolean"},
       {"function\t0\tXMLa\tnumber\t\nfunction\t1\tXMLa\tnumber\t\n", "twice"},
       {"error\t10001\tONLY_NAME\n", ":1:"},
+      {"help\tXMLa\tx\tdoes\n", "no function record"},
+      {"function\t0\tXMLa\tnumber\tnumber\nhelp\tXMLa\tx,y\tdoes\n", "names 2 parameters, not 1"},
+      {"function\t0\tXMLa\tnumber\t\nhelp\tXMLa\t\n", "4 fields"},
       {"resource\t1\n", "resource"},
   };
   for (const Case& c : cases) {

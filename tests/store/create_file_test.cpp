@@ -38,7 +38,7 @@ TEST_F(CreateFileTest, RootNamespaceAsWrittenBySave) {
   };
   for (const Case& c : cases) {
     // A file of its own for each: on Windows the document still open on a
-    // file keeps another from replacing it (see the README).
+    // file keeps another from replacing it (see docs/windows.md).
     const std::string path = temp_path("new-" + std::to_string(&c - cases.data()) + ".xml");
     const CallOutcome outcome =
         create(path, std::string("data"), std::string(c.uri), std::string(c.prefix));

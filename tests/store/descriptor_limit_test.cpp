@@ -15,6 +15,9 @@ namespace {
 
 class DescriptorLimitTest : public ModuleTest {};
 
+// The system's reason where a full table refuses a file: only POSIX's is.
+const char kTooManyOpenFiles[] = "Too many open files";
+
 TEST_F(DescriptorLimitTest, AGoodFileIsOneThatCannotBeOpened) {
   const std::string document = temp_path("good.xml");
   write_file(document, "<item>1</item>");
@@ -35,8 +38,10 @@ TEST_F(DescriptorLimitTest, AGoodFileIsOneThatCannotBeOpened) {
   }
 
   EXPECT_EQ(number_of(opened), -2);
+  // With the system's reason after the line: the descriptor table is full.
   const std::vector<std::string> cannotBeOpened[] = {
-      {"XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r"},
+      {"XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r",
+       document + ": " + kTooManyOpenFiles + "\r"},
       {"XMLopenfile: Couldn't open file\r"}};
   EXPECT_TRUE(openedHistory == cannotBeOpened[0] || openedHistory == cannotBeOpened[1])
       << testing::PrintToString(openedHistory);
@@ -49,8 +54,9 @@ TEST_F(DescriptorLimitTest, AGoodFileIsOneThatCannotBeOpened) {
     EXPECT_EQ(history(), std::vector<std::string>{});
   } else {
     EXPECT_EQ(validated.code, FILE_NOT_FOUND);
-    EXPECT_EQ(history(), std::vector<std::string>{"XMLschemaValidate: File(path) to schema "
-                                                  "doesn't exist, or file can't be opened\r"});
+    EXPECT_EQ(history(), (std::vector<std::string>{"XMLschemaValidate: File(path) to schema "
+                                                   "doesn't exist, or file can't be opened\r",
+                                                   schema + ": " + kTooManyOpenFiles + "\r"}));
   }
 }
 

@@ -54,15 +54,20 @@ TEST_F(OpenFileTest, OutcomeTable) {
   const std::vector<std::string> billionLaughs =
       not_parseable({"billion_laughs.xml:1:7: Maximum entity amplification factor exceeded, see "
                      "xmlCtxtSetMaxAmplification."});
+  // The line, then the path as the system took it and the system's reason.
+  const auto missing = [](const std::string& path, const std::string& why) {
+    return std::vector<std::string>{kMissing, path + ": " + why + "\r"};
+  };
   const std::vector<FailureCase> cases = {
-      {"missing file", temp_path("missing.xml"), -2, 0, {kMissing}},
-      {"a directory", tempDir_, -2, 0, {kMissing}},
+      {"missing file", temp_path("missing.xml"), -2, 0,
+       missing(temp_path("missing.xml"), kNoSuchFile)},
+      {"a directory", tempDir_, -2, 0, missing(tempDir_, kIsAFolder)},
       {"not XML", data_path("not_xml.txt"), -1, 0,
        not_parseable({"not_xml.txt:1:1: Start tag expected, '<' not found"})},
       {"empty file", data_path("empty.xml"), -1, 0,
        not_parseable({"empty.xml:1:1: Document is empty"})},
       {"entity expansion bomb", data_path("billion_laughs.xml"), -1, 0, billionLaughs},
-      {"path of 511 bytes", longest, -2, 0, {kMissing}},
+      {"path of 511 bytes", longest, -2, 0, {kMissing}},  // then the system's reason, below
       {"path of 512 bytes", tooLong, -2, STR_TOO_LONG, {}},
       // 511 bytes as given; the host makes it /Volumes/V/ and 509 bytes, which
       // its own buffers would hold, the module's not.
@@ -73,7 +78,14 @@ TEST_F(OpenFileTest, OutcomeTable) {
     const CallOutcome outcome = call("XMLopenFile", {c.path});
     EXPECT_EQ(number_of(outcome), c.result) << c.what;
     EXPECT_EQ(outcome.code, c.code) << c.what;
-    EXPECT_EQ(history(), c.history) << c.what;
+    if (c.history == std::vector<std::string>{kMissing}) {
+      // Each system has words of its own for a name that long.
+      ASSERT_EQ(history().size(), 2u) << c.what;
+      EXPECT_EQ(history()[0], kMissing) << c.what;
+      EXPECT_EQ(history()[1].rfind(c.path, 0), 0u) << c.what;
+    } else {
+      EXPECT_EQ(history(), c.history) << c.what;
+    }
   }
 }
 
@@ -93,7 +105,10 @@ TEST_F(OpenFileTest, UnreadableFileCountsAsMissing) {
   if (unreadable.unavailable()) GTEST_SKIP() << unreadable.unavailable();
   const CallOutcome outcome = call("XMLopenFile", {path});
   EXPECT_EQ(number_of(outcome), -2);
-  EXPECT_EQ(history(), std::vector<std::string>{kMissing});
+  // Then the system's reason: permissions on POSIX, sharing on Windows.
+  ASSERT_EQ(history().size(), 2u);
+  EXPECT_EQ(history()[0], kMissing);
+  EXPECT_EQ(history()[1].rfind(path + ": ", 0), 0u) << history()[1];
 }
 
 TEST_F(OpenFileTest, HostFailuresComeBackAsTheirCodes) {

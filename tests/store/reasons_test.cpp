@@ -167,12 +167,11 @@ TEST_F(ReasonsTest, TheKeptReasonsAreThoseOfTheMostRecentFailingCall) {
   EXPECT_EQ(last_errors(), 1);
   EXPECT_EQ(table_of(kErrorsWave), table(5, {{"", "", "", "error", "Invalid expression"}}));
 
-  // A failure libxml2 had no part in leaves no reasons.
+  // A failure neither libxml2 nor the system gave a reason for leaves none.
   const struct {
     const char* function;
     std::vector<Value> arguments;
   } failures[] = {
-      {"XMLopenFile", {temp_path("missing.xml")}},
       {"XMLelemlist", {run + 100}},
       {"XMLstrFmXPath", {run + 100, std::string("/run"), none, none}},
       {"XMLSAVEFILE", {run + 100}},
@@ -186,6 +185,11 @@ TEST_F(ReasonsTest, TheKeptReasonsAreThoseOfTheMostRecentFailingCall) {
     EXPECT_EQ(last_errors(), 0);
     EXPECT_EQ(table_of(kErrorsWave), table(5, {}));
   }
+  // A file that cannot be opened leaves the system's reason, about its path.
+  call("XMLopenFile", {temp_path("missing.xml")});
+  EXPECT_EQ(last_errors(), 1);
+  EXPECT_EQ(table_of(kErrorsWave),
+            table(5, {{temp_path("missing.xml"), "", "", "error", kNoSuchFile}}));
 
   // A new experiment starts with none.
   ASSERT_EQ(number_of(call("XMLschemaValidate", {run, schema})), 0);
@@ -210,7 +214,8 @@ TEST_F(ReasonsTest, ASaveThatWouldNotReadBackKeepsTheReadsReasons) {
 }
 
 // A save the system stops names the file on the function's line, then gives
-// the step that failed and the system's message, which the wave keeps.
+// its whole path with the step that failed and the system's message, which
+// the wave keeps.
 TEST_F(ReasonsTest, AFailedSaveSaysWhichFileAndWhy) {
   const std::string left = "; the file was left as it was\r";
   const auto expect_told = [&](const CallOutcome& outcome, const std::string& line,
@@ -242,8 +247,8 @@ TEST_F(ReasonsTest, AFailedSaveSaysWhichFileAndWhy) {
       outcome = call(s.function, s.arguments);
     }
     expect_told(outcome,
-                std::string(s.line) + ": The document could not be saved to " + path + left,
-                "a.xml", blocked_save_reason(path));
+                std::string(s.line) + ": The document could not be saved to " + path + left, path,
+                blocked_save_reason(path));
   }
 
   std::filesystem::create_directory(temp_path("sub"));
@@ -255,8 +260,8 @@ TEST_F(ReasonsTest, AFailedSaveSaysWhichFileAndWhy) {
     SCOPED_TRACE("folder gone");
     xophost::clear_history();
     expect_told(call("XMLSAVEFILE", {b}),
-                "XMLsavefile: The document could not be saved to " + gone + left, "b.xml",
-                "could not create the new file beside it: No such file or directory");
+                "XMLsavefile: The document could not be saved to " + gone + left, gone,
+                std::string("could not create the new file beside it: ") + kNoSuchFile);
   }
 
   if (kDeviceThatRefusesWrites) {
@@ -268,8 +273,7 @@ TEST_F(ReasonsTest, AFailedSaveSaysWhichFileAndWhy) {
     expect_told(call("XMLSAVEFILE", {written}),
                 "XMLsavefile: The document could not be saved to " + device +
                     "; the file may hold part of the new text\r",
-                device.substr(device.rfind('/') + 1),
-                "could not write the file: No space left on device");
+                device, "could not write the file: No space left on device");
   }
 }
 

@@ -45,15 +45,15 @@ const std::vector<Refusal>& refusals() {
   static const std::vector<Refusal> table = {
       {"unreadable document counts as missing", Call::open, "open_for_reading", "Permission denied",
        false, false, 0, "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r",
-       "", Held::former},
+       "Permission denied", Held::former},
       // libxml2 alone would call a read cut short an empty document.
       {"document not read to its end", Call::open, "read_some", "Input/output error", false, false,
        0, "XMLopenfile: File(path) to open doesn't exist, or file can't be opened\r",
        "could not read the file: Input/output error", Held::former},
       {"unreadable schema counts as missing", Call::validate, "open_for_reading",
        "Permission denied", false, false, FILE_NOT_FOUND,
-       "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r", "",
-       Held::former},
+       "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r",
+       "Permission denied", Held::former},
       {"schema not read to its end", Call::validate, "read_some", "Input/output error", false,
        false, FILE_NOT_FOUND,
        "XMLschemaValidate: File(path) to schema doesn't exist, or file can't be opened\r",
@@ -154,7 +154,11 @@ TEST_F(SystemRefusalsTest, EachRefusalIsToldAndLeavesTheFileAsTheRuleSays) {
       told.push_back(r.call == Call::save
                          ? "XMLsavefile: The document could not be saved to " + path + r.line
                          : r.line);
-    const std::string readFile = r.call == Call::validate ? "a.xsd: " : "a.xml: ";
+    // A save names the file it writes as the system gives it, in its own separators.
+    const std::string readFile =
+        r.call == Call::validate ? folder + "/a.xsd: "
+        : r.call == Call::save   ? std::filesystem::u8path(path).make_preferred().u8string() + ": "
+                                 : path + ": ";
     if (!r.reason.empty()) told.push_back(readFile + r.reason + "\r");
     EXPECT_EQ(history(), told);
     if (r.held != Held::partly) {

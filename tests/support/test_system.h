@@ -130,6 +130,14 @@ class FullDescriptorTable {
 // has none (Windows: its null device NUL takes every write).
 extern const char* const kDeviceThatRefusesWrites;
 
+// The system's words, which the module passes on, for a file that is not
+// there, for a file in a folder that is not there, and for a folder opened as
+// a file (Windows says only that access is denied; the module says what the
+// system means, in Windows' words).
+extern const std::string kNoSuchFile;
+extern const std::string kNoSuchFolder;
+extern const std::string kIsAFolder;
+
 // Why symbolic links cannot be made here, or null where they can.
 const char* symbolic_links_unavailable();
 

@@ -159,6 +159,10 @@ bool FullDescriptorTable::full() const { return !taken_.empty() && dup(0) < 0; }
 
 const char* const kDeviceThatRefusesWrites = "/dev/full";
 
+const std::string kNoSuchFile = "No such file or directory";
+const std::string kNoSuchFolder = "No such file or directory";
+const std::string kIsAFolder = "Is a directory";
+
 const char* symbolic_links_unavailable() { return nullptr; }
 
 std::string libxml2_location_of(const std::string& path) { return path; }

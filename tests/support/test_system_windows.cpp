@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/files.h"
 #include "support/module_test.h"
 #include "support/pe_image.h"
 #include "support/test_system.h"
@@ -204,6 +205,21 @@ FullDescriptorTable::~FullDescriptorTable() {
 bool FullDescriptorTable::full() const { return !taken_.empty() && _dup(0) < 0; }
 
 const char* const kDeviceThatRefusesWrites = nullptr;
+
+namespace {
+
+// The system's message for `error` as the module gives it: Windows and Wine
+// word them differently.
+std::string system_message(DWORD error) {
+  SetLastError(error);
+  return vardex::platform::system_files().failure_text();
+}
+
+}  // namespace
+
+const std::string kNoSuchFile = system_message(ERROR_FILE_NOT_FOUND);
+const std::string kNoSuchFolder = system_message(ERROR_PATH_NOT_FOUND);
+const std::string kIsAFolder = "An operation is not supported on a directory.";
 
 const char* symbolic_links_unavailable() {
   return "Wine does not implement symbolic links (CreateSymbolicLinkW); the file attributes a "

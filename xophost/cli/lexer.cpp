@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "script_error.h"
+#include "unsupported.h"
 #include "utf8.h"
 
 namespace xophost::cli {
@@ -53,13 +55,20 @@ class Lexer {
       return number();
     if (is_name_start(c)) return name();
     if (c == '"') return string();
-    static const std::string symbols = "()=,+-*/;";
-    if (symbols.find(c) != std::string::npos) {
-      Token token{Token::Kind::symbol, here(), std::string(1, c), 0};
-      ++pos_;
-      return token;
-    }
+    const char next = pos_ + 1 < line_.size() ? line_[pos_ + 1] : '\0';
+    for (const char* pair : {"<=", ">=", "==", "!=", "&&", "||", "+=", "-=", "*=", "/="})
+      if (c == pair[0] && next == pair[1]) return symbol(2);
+    static const std::string symbols = "()=,+-*/;[]<>!";
+    if (symbols.find(c) != std::string::npos) return symbol(1);
+    if (const std::optional<std::string> what = missing_character(c, next))
+      throw ScriptError(here(), *what);
     throw ScriptError(here(), "unexpected character '" + readable_character(line_, pos_) + "'");
+  }
+
+  Token symbol(size_t length) {
+    Token token{Token::Kind::symbol, here(), line_.substr(pos_, length), 0};
+    pos_ += length;
+    return token;
   }
 
   Token number() {

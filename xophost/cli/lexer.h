@@ -13,7 +13,8 @@ struct Token {
   enum class Kind { number, string, name, symbol, end };
   Kind kind;
   Position at;
-  std::string text;   // name: as written; string: the decoded bytes; symbol: one character
+  std::string
+      text;  // name: as written; string: the decoded bytes; symbol: its one or two characters
   double number = 0;  // number
 };
 

@@ -40,6 +40,9 @@ struct Options {
 constexpr const char* kVersion =
     "xophost " VARDEX_VERSION ", Vardex built with libxml2 " VARDEX_LIBXML2_RELEASE "\n";
 
+constexpr const char* kBanner = "Vardex " VARDEX_VERSION " with libxml2 " VARDEX_LIBXML2_RELEASE
+                                ": help lists the functions, Ctrl-D ends";
+
 // Returns nullopt after printing what is wrong, or with `answer` set to the
 // help or version text asked for. An option's value may follow it or be
 // joined to it: --xop PATH or --xop=PATH.
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
   SessionEnd end{0, 0};
   {
     Interpreter interpreter(*host, console, transcript.get());
-    end = interactive ? run_interactive(interpreter, console, std::cerr)
+    end = interactive ? run_interactive(kBanner, interpreter, console, std::cerr)
                       : run_script(text, source, interpreter, console, std::cerr);
     interpreter.finish(end.lastLine);
     for (const std::string& warning : interpreter.take_warnings())

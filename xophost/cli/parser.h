@@ -15,10 +15,16 @@ namespace xophost::cli {
 // this; chains of operators such as 1+1+...+1 are flat and have no limit.
 constexpr int kDeepestNesting = 256;
 
-// Throws ScriptError with the line and column of the first syntax error.
+// The words that begin a statement of their own, which no variable may take.
+const std::vector<std::string>& command_words();
+
+// Throws ScriptError with the line and column of the first syntax error. The
+// words that open, divide and close blocks come as statements of their own,
+// for a BlockBuilder.
 std::vector<Statement> parse_line(const std::string& line, int lineNumber);
 
-// Every line of a script (lines end with "\n", "\r\n" or "\r"), numbered from 1.
+// Every line of a script (lines end with "\n", "\r\n" or "\r"), numbered from 1,
+// with its blocks built (blocks.h).
 std::vector<Statement> parse_script(const std::string& text);
 
 }  // namespace xophost::cli

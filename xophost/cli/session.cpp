@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "blocks.h"
 #include "parser.h"
 #include "terminal.h"
 #include "utf8.h"
@@ -39,13 +40,14 @@ SessionEnd run_script(const std::string& script, const std::string& source,
   }
   for (const Statement& statement : statements) {
     try {
-      interpreter.execute(statement);
+      const Flow flow = interpreter.execute(statement);
       show_warnings(interpreter, console, errors);
+      if (flow == Flow::quit) return {0, statement.at.line};
     } catch (const ScriptError& error) {
       show_warnings(interpreter, console, errors);
       console.end_line();
       errors << error_line(source, error) << "\n";
-      return {1, statement.at.line};
+      return {1, error.at().line};
     }
   }
   int lines = 0;
@@ -56,29 +58,44 @@ SessionEnd run_script(const std::string& script, const std::string& source,
   return {0, lines};
 }
 
-SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostream& errors) {
+SessionEnd run_interactive(const std::string& banner, Interpreter& interpreter, Console& console,
+                           std::ostream& errors) {
+  const InterruptWatch watch;
+  interpreter.set_interrupt_check(take_interrupt);
   LineEditor editor;
+  BlockBuilder blocks;
   int lineNumber = 0;
+  console.line(banner);
   while (true) {
     console.end_line();
-    const std::optional<std::string> input = editor.read("xophost> ");
+    take_interrupt();  // a Ctrl-C after the last statement has nothing left to stop
+    // Inside a block, a prompt of its own says the block waits for its end.
+    const std::optional<std::string> input =
+        editor.read(blocks.depth() > 0 ? "   ...> " : "xophost> ");
     if (!input) {
       console.line("");  // the end of input leaves the cursor after the prompt
-      break;
+      if (!take_interrupt()) break;
+      blocks.abandon();  // Ctrl-C abandons the line, and any block being typed
+      continue;
     }
     const std::string& line = *input;
     ++lineNumber;
     if (line.find_first_not_of(" \t") != std::string::npos) editor.remember(line);
     try {
-      for (const Statement& statement : parse_line(line, lineNumber)) {
-        interpreter.execute(statement);
+      blocks.add(parse_line(line, lineNumber));
+      for (const Statement& statement : blocks.take_complete()) {
+        const Flow flow = interpreter.execute(statement);
         show_warnings(interpreter, console, errors);
+        if (flow == Flow::quit) {
+          console.end_line();
+          return {0, lineNumber};
+        }
       }
     } catch (const ScriptError& error) {
       show_warnings(interpreter, console, errors);
       console.end_line();
       errors << error_line("<stdin>", error) << "\n";
-      if (error.at().column > 0) {
+      if (error.at().column > 0 && error.at().line == lineNumber) {
         // One space for each character before the column, a tab for a tab,
         // so that the marker stands under it.
         std::string marker;

@@ -27,9 +27,13 @@ struct SessionEnd {
 SessionEnd run_script(const std::string& script, const std::string& source,
                       Interpreter& interpreter, Console& console, std::ostream& errors);
 
-// Reads lines at a prompt with line editing and history recall until the end
-// of input; an error is shown with a marker under its column and the session
-// goes on.
-SessionEnd run_interactive(Interpreter& interpreter, Console& console, std::ostream& errors);
+// Shows `banner`, then reads lines at a prompt with line editing and history
+// recall until the end of input or quit; a block is read until its end line.
+// An error is shown with a marker under its column and the session goes on.
+// Ctrl-C abandons the line (and the block) being typed, or stops the
+// statements running once the call under way has ended; the session, its
+// variables and the module's open documents stay.
+SessionEnd run_interactive(const std::string& banner, Interpreter& interpreter, Console& console,
+                           std::ostream& errors);
 
 }  // namespace xophost::cli

@@ -19,11 +19,25 @@ class LineEditor {
   LineEditor& operator=(const LineEditor&) = delete;
 
   // Shows `prompt` and reads the next line, without its end; nullopt at the
-  // end of input.
+  // end of input, and when Ctrl-C abandons the line (take_interrupt() tells).
   std::optional<std::string> read(const char* prompt);
   // Offers the line for recall.
   void remember(const std::string& line);
 };
+
+// While one lives, Ctrl-C ends no program: it is noted for take_interrupt().
+// A read or write of a file under way goes on; only the line editor's wait
+// for a key is cut short, which abandons the line being typed.
+class InterruptWatch {
+ public:
+  InterruptWatch();
+  ~InterruptWatch();
+  InterruptWatch(const InterruptWatch&) = delete;
+  InterruptWatch& operator=(const InterruptWatch&) = delete;
+};
+
+// Whether Ctrl-C was pressed since the last call.
+bool take_interrupt();
 
 bool standard_input_is_terminal();
 

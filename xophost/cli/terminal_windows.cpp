@@ -3,6 +3,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,17 @@
 #include "terminal.h"
 
 namespace xophost::cli {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+BOOL WINAPI note_interrupt(DWORD event) {
+  if (event != CTRL_C_EVENT) return FALSE;
+  interrupted = true;
+  return TRUE;
+}
+
+}  // namespace
 
 LineEditor::LineEditor() = default;
 LineEditor::~LineEditor() = default;
@@ -17,13 +29,24 @@ LineEditor::~LineEditor() = default;
 std::optional<std::string> LineEditor::read(const char* prompt) {
   std::cout << prompt << std::flush;
   std::string line;
-  if (!std::getline(std::cin, line)) return std::nullopt;
+  if (!std::getline(std::cin, line)) {
+    // Ctrl-C ends the console's read before Windows calls the handler, on a
+    // thread of its own: a moment's wait tells it from the end of input.
+    for (int wait = 0; wait < 20 && !interrupted; ++wait) Sleep(10);
+    if (interrupted) std::cin.clear();
+    return std::nullopt;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
 
 // Plain line reading keeps no history to recall.
 void LineEditor::remember(const std::string&) {}
+
+InterruptWatch::InterruptWatch() { SetConsoleCtrlHandler(note_interrupt, TRUE); }
+InterruptWatch::~InterruptWatch() { SetConsoleCtrlHandler(note_interrupt, FALSE); }
+
+bool take_interrupt() { return interrupted.exchange(false); }
 
 bool standard_input_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
 

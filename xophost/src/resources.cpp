@@ -1,6 +1,7 @@
 // The resource description beside a module: one record a line, fields
 // separated by tabs (see src/tools/write_resources.cpp):
 //   function <index> <name> <result kind> <parameter kinds, comma-separated>
+//   help <name> <parameter names, comma-separated> <what it does>
 //   error <code> <name> <text>
 #include <fstream>
 #include <sstream>
@@ -68,7 +69,8 @@ Resources read_resources(const std::string& path) {
     const std::vector<std::string> fields = split(line, '\t');
     if (fields[0] == "function") {
       if (fields.size() != 5) reader.fail("a function record has 5 fields");
-      FunctionInfo function{reader.number(fields[1]), fields[2], {}, reader.kind(fields[3])};
+      FunctionInfo function{reader.number(fields[1]), fields[2], {},
+                            reader.kind(fields[3]),   {},        {}};
       if (!fields[4].empty())
         for (const std::string& kind : split(fields[4], ','))
           function.parameters.push_back(reader.kind(kind));
@@ -76,6 +78,19 @@ Resources read_resources(const std::string& path) {
       if (resources.find(function.name) != nullptr)
         reader.fail("function " + function.name + " twice");
       resources.functions.push_back(std::move(function));
+    } else if (fields[0] == "help") {
+      if (fields.size() != 4) reader.fail("a help record has 4 fields");
+      FunctionInfo* function = nullptr;
+      for (FunctionInfo& f : resources.functions)
+        if (f.name == fields[1]) function = &f;
+      if (function == nullptr)
+        reader.fail("help for " + fields[1] + ", which no function record names");
+      if (!fields[2].empty()) function->parameterNames = split(fields[2], ',');
+      if (function->parameterNames.size() != function->parameters.size())
+        reader.fail("help for " + fields[1] + " names " +
+                    std::to_string(function->parameterNames.size()) + " parameters, not " +
+                    std::to_string(function->parameters.size()));
+      function->summary = fields[3];
     } else if (fields[0] == "error") {
       if (fields.size() < 4) reader.fail("an error record has 4 fields");
       std::string text = fields[3];

@@ -120,6 +120,9 @@ struct FunctionInfo {
   std::string name;
   std::vector<Kind> parameters;  // in Igor's order
   Kind result;
+  // From the function's help record: for users, not for calls.
+  std::vector<std::string> parameterNames;  // in Igor's order; none without a help record
+  std::string summary;                      // one line on what it does
 };
 
 struct ErrorText {

@@ -1,0 +1,42 @@
+#include "store/streamed_read.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "store/path_resolution.h"
+#include "xml/error_collector.h"
+#include "xml/error_lines.h"
+#include "xml/file_reason.h"
+#include "xml/parse_document.h"
+
+namespace vardex {
+
+int read_streamed(Handle fileName, const char* function,
+                  const std::function<int(xmlTextReader*)>& visit, bool* whole) {
+  *whole = false;
+  char path[kLongestPath + 1];
+  if (const int code = resolve_path(fileName, path)) return code;
+
+  const std::string cannotBeOpened =
+      std::string(function) + ": File(path) to open doesn't exist, or file can't be opened\r";
+  platform::File file = open_or_report(path, cannotBeOpened.c_str());
+  if (!file.is_open()) return 0;
+
+  ErrorCollector reasons(path);
+  ReadRefusal refusal;
+  int code = 0;
+  switch (stream_file(file, path, refusal, visit, &code)) {
+    case StreamEnd::read: *whole = true; return 0;
+    case StreamEnd::stopped: return code;
+    case StreamEnd::refused:
+      XOPNotice(cannotBeOpened.c_str());
+      report_read_refusal(reasons, path, refusal);
+      return 0;
+    case StreamEnd::not_parseable: break;
+  }
+  XOPNotice((std::string(function) + ": XML file was not parseable\r").c_str());
+  print_reasons(reasons.errors());
+  return 0;
+}
+
+}  // namespace vardex

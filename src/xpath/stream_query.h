@@ -1,0 +1,23 @@
+// The shell of the streaming queries: the arguments checked, the expression
+// checked as XPath and as a streaming pattern, the file read as a stream,
+// and the selection handed to the function's writer.
+#pragma once
+
+#include <functional>
+
+#include "host/parameter_blocks.h"
+#include "host/streamed_rows.h"
+#include "xpath/stream_selection.h"
+
+namespace vardex {
+
+// Runs the query of `p` for `function` (its name as its lines begin).
+// `paths` receives the selected nodes' paths (null: none wanted); `write`
+// makes the waves once the whole document has been read. Returns the call's
+// code: NULL_STRING_ARG for a null argument, the code of an expression that
+// XPath refuses (its failure line printed) or XPATH_COMPILE_FAILED for one
+// that does not stream (a line naming the part), a host code, or 0.
+int run_stream_query(XMLstreamWaveStruct* p, const char* function, StreamedRows* paths,
+                     const std::function<int(const SelectedTokens&)>& write);
+
+}  // namespace vardex

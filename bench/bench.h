@@ -54,13 +54,18 @@ size_t number_text_bytes(size_t numbers);
 
 using Argv = std::vector<std::string>;
 
-// What rows are built for: one document, a folder for scratch files, and the
-// command-line host with the module being measured.
+// What rows are built for: one document, a folder for scratch files, the
+// command-line host with the module being measured, and the floor program.
 struct Context {
   const Document& document;
   std::string scratchFolder;
-  Argv host;  // the host program, --xop and the module; a script is added
+  Argv host;          // the host program, --xop and the module; a script is added
+  std::string floor;  // bench/floor's program
 };
+
+// The floor's `job` on the context's document, with the job's own arguments
+// after it.
+Argv floor_job(const Context& context, const std::string& job, const Argv& arguments = {});
 
 // One run of one process.
 struct Run {
@@ -111,6 +116,8 @@ struct Row {
   // The row's lines read the file themselves (`path` in the script holds its
   // path): the script neither opens nor closes it.
   bool streams = false;
+  // The same job done by the floor (bench/floor); none for a row without one.
+  std::function<Argv(const Context&)> floorArgv = {};
 };
 
 std::vector<Row>& rows();

@@ -63,7 +63,8 @@ const bench::Registration rows({
      [](const Context&) { return Lines{"XMLdocDump(id)"}; }, "xmllint --format",
      [](const Context& context) {
        return Argv{"xmllint", "--format", context.document.path};
-     }},
+     },
+     false, false, [](const Context& context) { return bench::floor_job(context, "dump"); }},
     {kValidate, "against one XSD for both shapes, read and compiled on the call",
      [](const Context& context) {
        return Lines{"Variable valid = XMLschemaValidate(id, \"" + write_schema(context) + "\")"};
@@ -71,6 +72,10 @@ const bench::Registration rows({
      "xmllint --noout --schema",
      [](const Context& context) {
        return Argv{"xmllint", "--noout", "--schema", write_schema(context), context.document.path};
+     },
+     false, false,
+     [](const Context& context) {
+       return bench::floor_job(context, "validate", {write_schema(context)});
      }},
 });
 

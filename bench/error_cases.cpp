@@ -47,13 +47,30 @@ std::string validation(const Context& context) {
   return "Variable valid = XMLschemaValidate(id, \"" + write_schema(context) + "\")";
 }
 
+// Every reason collected, as the module keeps them for W_xmlerrors.
+bench::Argv refusing_floor(const Context& context) {
+  return bench::floor_job(context, "validate", {write_schema(context)});
+}
+
 const bench::Registration rows({
-    {"XMLschemaValidate, all invalid", "every element refused: a reason each, ten printed",
-     [](const Context& context) { return Lines{validation(context)}; }},
-    {"XMLlastErrors", "that validation, then every reason into W_xmlerrors",
+    {"XMLschemaValidate, all invalid",
+     "every element refused: a reason each, ten printed",
+     [](const Context& context) { return Lines{validation(context)}; },
+     "",
+     {},
+     false,
+     false,
+     refusing_floor},
+    {"XMLlastErrors",
+     "that validation, then every reason into W_xmlerrors",
      [](const Context& context) {
        return Lines{validation(context), "Variable reasons = XMLlastErrors()"};
-     }},
+     },
+     "",
+     {},
+     false,
+     false,
+     refusing_floor},
 });
 
 }  // namespace

@@ -40,6 +40,12 @@ bool shape_of(const std::string& name, Shape* shape) {
   return false;
 }
 
+Argv floor_job(const Context& context, const std::string& job, const Argv& arguments) {
+  Argv argv = {context.floor, job, context.document.path};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
+
 std::vector<Row>& rows() {
   static std::vector<Row> all;
   return all;

@@ -26,19 +26,29 @@ const bench::Registration rows({
      [](const Context& context) {
        return Lines{"XMLlistXPath(id, " + selecting(context, "") + ", \"\")"};
      },
-     kStarlet, starlet},
+     kStarlet, starlet, false, false,
+     [](const Context& context) {
+       return bench::floor_job(context, "list-xpath", {context.document.allElements});
+     }},
     {kListAttributes, "every attribute node of every element",
      [](const Context& context) {
        return Lines{"XMLlistXPath(id, " + selecting(context, "/@*") + ", \"\")"};
      },
-     kStarlet, starlet},
+     kStarlet, starlet, false, false,
+     [](const Context& context) {
+       return bench::floor_job(context, "list-xpath", {context.document.allElements + "/@*"});
+     }},
     {kListAttr, "every element's attributes with their values",
      [](const Context& context) {
        return Lines{"XMLlistAttr(id, " + selecting(context, "") + ", \"\")"};
      },
-     kStarlet, starlet},
+     kStarlet, starlet, false, false,
+     [](const Context& context) {
+       return bench::floor_job(context, "list-attr", {context.document.allElements});
+     }},
     {kElemList, "every element: path, namespace, attributes, name",
-     [](const Context&) { return Lines{"XMLelemlist(id)"}; }, kStarlet, starlet},
+     [](const Context&) { return Lines{"XMLelemlist(id)"}; }, kStarlet, starlet, false, false,
+     [](const Context& context) { return bench::floor_job(context, "elemlist"); }},
 });
 
 // Igor keeps a wave's points column-major, and so does the host these runs

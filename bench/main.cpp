@@ -246,9 +246,12 @@ std::vector<std::string> pair_labels(const Options& options) {
 // two may run at once.
 std::vector<Pair> pairs_of(const Options& options, const bench::Document& document,
                            const std::string& scratch) {
-  const bench::Context ours{document, scratch + "/ours", {options.host, "--xop", options.xop}};
-  const bench::Context baseline{
-      document, scratch + "/baseline", {options.baselineHost, "--xop", options.baselineXop}};
+  const bench::Context ours{
+      document, scratch + "/ours", {options.host, "--xop", options.xop}, options.floor};
+  const bench::Context baseline{document,
+                                scratch + "/baseline",
+                                {options.baselineHost, "--xop", options.baselineXop},
+                                options.baselineFloor};
   std::filesystem::create_directories(ours.scratchFolder);
   std::filesystem::create_directories(baseline.scratchFolder);
   const std::string empty = scratch + "/empty.txt";
@@ -265,9 +268,8 @@ std::vector<Pair> pairs_of(const Options& options, const bench::Document& docume
          {options.baselineHost, "--xop", options.baselineXop, write_script(row, baseline, index)}});
   }
   if (!options.baselineFloor.empty()) {
-    pairs.push_back({kFloorLabel,
-                     {options.floor, document.path, document.allElements},
-                     {options.baselineFloor, document.path, document.allElements}});
+    pairs.push_back({kFloorLabel, bench::floor_job(ours, "wave", {document.allElements}),
+                     bench::floor_job(baseline, "wave", {document.allElements})});
   }
   if (!options.parse.empty()) {
     Pair parse{kParseLabel, options.parse, options.baselineParse};
@@ -323,8 +325,8 @@ void print_document_table(const Options& options, const bench::Results& results,
               size_name(size).c_str(), options.rounds);
   std::printf(
       "| row | peer | vs peer, median | least | vs floor, median | least | s | peer s | floor s "
-      "| MiB | peer MiB | memory vs peer |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "| MiB | peer MiB | floor MiB | memory vs peer | memory vs floor |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const bench::Row& row : bench::rows()) {
     if (!wanted(options, row)) continue;
     const bench::Rounds* rounds = results.find(row.label, shape, size);
@@ -332,13 +334,15 @@ void print_document_table(const Options& options, const bench::Results& results,
     const std::vector<double> peerTimes = rounds->time_ratios(rounds->peer);
     const std::vector<double> floorTimes = rounds->time_ratios(rounds->floor);
     std::printf(
-        "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", row.label.c_str(),
-        row.peer.empty() ? "-" : row.peer.c_str(), ratio_cell(bench::median(peerTimes)).c_str(),
-        ratio_cell(bench::least(peerTimes)).c_str(), ratio_cell(bench::median(floorTimes)).c_str(),
-        ratio_cell(bench::least(floorTimes)).c_str(), seconds_cell(rounds->module).c_str(),
-        seconds_cell(rounds->peer).c_str(), seconds_cell(rounds->floor).c_str(),
-        memory_cell(rounds->module).c_str(), memory_cell(rounds->peer).c_str(),
-        ratio_cell(bench::median(rounds->memory_ratios(rounds->peer))).c_str());
+        "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+        row.label.c_str(), row.peer.empty() ? "-" : row.peer.c_str(),
+        ratio_cell(bench::median(peerTimes)).c_str(), ratio_cell(bench::least(peerTimes)).c_str(),
+        ratio_cell(bench::median(floorTimes)).c_str(), ratio_cell(bench::least(floorTimes)).c_str(),
+        seconds_cell(rounds->module).c_str(), seconds_cell(rounds->peer).c_str(),
+        seconds_cell(rounds->floor).c_str(), memory_cell(rounds->module).c_str(),
+        memory_cell(rounds->peer).c_str(), memory_cell(rounds->floor).c_str(),
+        ratio_cell(bench::median(rounds->memory_ratios(rounds->peer))).c_str(),
+        ratio_cell(bench::median(rounds->memory_ratios(rounds->floor))).c_str());
   }
   for (const bench::Row& row : bench::rows()) {
     if (!wanted(options, row)) continue;
@@ -564,8 +568,8 @@ int main(int argc, char** argv) {
   }
 
   for_each_document(options, work, [&](const bench::Document& document) {
-    const bench::Context context{document, work + "/scratch", {options.host, "--xop", options.xop}};
-    const bench::Argv floor = {options.floor, document.path, document.allElements};
+    const bench::Context context{
+        document, work + "/scratch", {options.host, "--xop", options.xop}, options.floor};
     for (size_t index = 0; index < bench::rows().size(); ++index) {
       const bench::Row& row = bench::rows()[index];
       if (!wanted(options, row)) continue;
@@ -574,6 +578,7 @@ int main(int argc, char** argv) {
                                   write_script(row, context, index)};
       const bench::Argv peer =
           options.peers && row.peerArgv ? row.peerArgv(context) : bench::Argv{};
+      const bench::Argv floor = row.floorArgv ? row.floorArgv(context) : bench::Argv{};
       results.record(row.label, document.shape, document.elements,
                      measure(options, module, peer, floor));
     }

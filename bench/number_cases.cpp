@@ -40,11 +40,15 @@ Argv lxml_numbers(const Context& context) {
           context.document.allElements + "/text()"};
 }
 
+Argv number_floor(const Context& context) {
+  return bench::floor_job(context, "numbers", {context.document.allElements});
+}
+
 const bench::Registration rows({
     {kNumbers, "every element's tokens read as numbers into W_xmlnumbers", number_call,
-     "open + close alone", open_and_close},
+     "open + close alone", open_and_close, false, false, number_floor},
     {kAgainstLxml, "the same call", number_call, "lxml float() of every token into array('d')",
-     lxml_numbers},
+     lxml_numbers, false, false, number_floor},
 });
 
 const Rounds* largest(const Results& results, const char* label, Shape shape) {

@@ -21,12 +21,16 @@ Argv xmllint_parse(const Context& context) { return {"xmllint", "--noout", conte
 
 const bench::Registration rows({
     {kOpen, "parse into the registry, then close", [](const Context&) { return Lines{}; },
-     kXmllintParse, xmllint_parse},
+     kXmllintParse, xmllint_parse, false, false,
+     [](const Context& context) { return bench::floor_job(context, "open"); }},
     {kWave, "every element: paths and tokens, default delimiter",
      [](const Context& context) {
        return Lines{"XMLWaveFmXPath(id, " + all_elements(context) + ", \"\", \"\")"};
      },
-     kXmllintParse, xmllint_parse},
+     kXmllintParse, xmllint_parse, false, false,
+     [](const Context& context) {
+       return bench::floor_job(context, "wave", {context.document.allElements});
+     }},
     {"XMLstrFmXPath", "every element's text joined",
      [](const Context& context) {
        return Lines{"String s = XMLstrFmXPath(id, " + all_elements(context) + ", \"\", \"\")"};
@@ -35,6 +39,10 @@ const bench::Registration rows({
      [](const Context& context) {
        return Argv{"xmlstarlet",         "sel", "-t", "-v", context.document.allElements,
                    context.document.path};
+     },
+     false, false,
+     [](const Context& context) {
+       return bench::floor_job(context, "string", {context.document.allElements});
      }},
     {"XMLSAVEFILE", "the whole document, indented, over a copy of it, read back",
      [](const Context&) { return Lines{"XMLSAVEFILE(id)"}; }, "xmllint --format --output",
@@ -42,7 +50,10 @@ const bench::Registration rows({
        return Argv{"xmllint", "--format", "--output", context.scratchFolder + "/peer-saved.xml",
                    context.document.path};
      },
-     true},
+     true, false,
+     [](const Context& context) {
+       return bench::floor_job(context, "save", {context.scratchFolder + "/floor-saved.xml"});
+     }},
 });
 
 const bench::AimRegistration goals({

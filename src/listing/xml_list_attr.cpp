@@ -50,14 +50,15 @@ int list_attributes(const xmlNodeSet* nodes) {
   for (int i = 0; i < count && rows.code() == 0; ++i) {
     const xmlNode* node = nodes->nodeTab[i];
     if (!has_attributes(node)) continue;
-    // Every attribute row of one element shows the same path: built once.
-    const xml::String path = paths.path_copy(node);
+    // Every attribute row of one element shows the same path: built once, and
+    // read from the builder, which keeps it until its next call.
+    const auto path = paths.path(node);
     AttributeValues values(node);
     xml::String copy;
     for (const xmlAttr* attribute = node->properties; attribute != nullptr && rows.code() == 0;
          attribute = attribute->next) {
       rows.add_row();
-      rows.put(path_column, path.get());
+      rows.put(path_column, path ? path->data() : nullptr);
       rows.put(name_column, attribute->name);
       rows.put(value_column, values.of(attribute, copy));
     }

@@ -47,9 +47,6 @@ class NodePathBuilder {
   // after the view and owned by the builder: it stays valid until the next call.
   std::optional<std::string_view> path(const xmlNode* node);
 
-  // The same text as a new xmlMalloc'd string (null when there is none).
-  xml::String path_copy(const xmlNode* node);
-
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -425,12 +425,4 @@ std::optional<std::string_view> NodePathBuilder::path(const xmlNode* node) {
   return state_->path(node);
 }
 
-xml::String NodePathBuilder::path_copy(const xmlNode* node) {
-  const std::optional<std::string_view> text = path(node);
-  if (!text) return nullptr;
-  xml::String copy(static_cast<xmlChar*>(xmlMallocAtomic(text->size() + 1)));
-  if (copy) std::memcpy(copy.get(), text->data(), text->size() + 1);
-  return copy;
-}
-
 }  // namespace vardex

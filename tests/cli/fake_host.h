@@ -26,8 +26,7 @@ class FakeWave : public xophost::Wave {
   CountInt points() const override {
     return static_cast<CountInt>(type_ == TEXT_WAVE_TYPE ? cells_.size() : numbers_.size());
   }
-  const std::string& cell(IndexInt row, IndexInt column, IndexInt layer,
-                          IndexInt chunk) const override {
+  std::string cell(IndexInt row, IndexInt column, IndexInt layer, IndexInt chunk) const override {
     const auto size = [&](int d) { return std::max<CountInt>(dims_[d], 1); };
     return cells_[row + size(0) * (column + size(1) * (layer + size(2) * chunk))];
   }
@@ -90,7 +89,7 @@ class FakeHost : public xophost::cli::HostLink {
     const auto found = resources_.errors.find(code);
     return found == resources_.errors.end() ? "host error" : found->second.text;
   }
-  void set_history_listener(std::function<void(const std::string&)> listener) override {
+  void set_history_listener(std::function<void(std::string_view)> listener) override {
     listener_ = std::move(listener);
   }
   const xophost::Wave* find_wave(const std::string& name) const override {
@@ -111,7 +110,7 @@ class FakeHost : public xophost::cli::HostLink {
   std::vector<Body> bodies_;
   std::map<std::string, FakeWave> waves_;  // by xophost::name_key
   std::vector<std::string> touched_;
-  std::function<void(const std::string&)> listener_;
+  std::function<void(std::string_view)> listener_;
 };
 
 }  // namespace vardex_test

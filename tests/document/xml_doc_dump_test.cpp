@@ -61,13 +61,14 @@ TEST_F(XMLdocDumpTest, CutsTheIndentedDocumentIntoPiecesOf400Bytes) {
 
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(number_of(outcome), 0);
-    ASSERT_EQ(history().size(), c.pieces);
+    const std::vector<std::string> printed = history();
+    ASSERT_EQ(printed.size(), c.pieces);
     const std::string expected = as_history_text(document.indented);
     for (size_t i = 0; i < c.pieces; ++i) {
       // Fixed offsets: no line end added, a character split where it falls.
-      EXPECT_EQ(history()[i], expected.substr(i * kPiece, kPiece)) << "piece " << i;
+      EXPECT_EQ(printed[i], expected.substr(i * kPiece, kPiece)) << "piece " << i;
     }
-    EXPECT_EQ(history().back().size(), c.length - (c.pieces - 1) * kPiece);
+    EXPECT_EQ(printed.back().size(), c.length - (c.pieces - 1) * kPiece);
   }
 }
 

@@ -214,9 +214,6 @@ void check_paths(xmlDoc* doc, fuzz::Input& order) {
   for (const auto* sequence : {&shuffled, &forwards, &backwards}) {
     for (const size_t i : *sequence) check(libxml2Builder, listingBuilder, i);
   }
-  const size_t some = shuffled.empty() ? 0 : shuffled.front();
-  fuzz::require(owned(listingBuilder.path_copy(nodes[some]).release()) == listing[some],
-                "a copied path differs from the path");
   fuzz::require(!libxml2Builder.path(nullptr) && !listingBuilder.path(nullptr),
                 "a null node has a path");
 }

@@ -10,14 +10,17 @@ using HistoryTest = HostTest;
 
 TEST_F(HistoryTest, EachNoticeIsOneEntryKeptByteForByte) {
   std::vector<std::string> heard;
-  xophost::set_history_listener([&](const std::string& entry) { heard.push_back(entry); });
+  xophost::set_history_listener([&](std::string_view entry) { heard.emplace_back(entry); });
+  // Longer than the blocks the history keeps its entries in, between short ones.
+  const std::string longer(3u << 20, 'x');
   XOPNotice("first line\r");
   XOPNotice("two\rlines\r");
   XOPNotice("");
+  XOPNotice(longer.c_str());
   XOPNotice("\xC3\xA9t\xC3\xA9\r");
   xophost::set_history_listener(nullptr);
 
-  const std::vector<std::string> expected = {"first line\r", "two\rlines\r", "",
+  const std::vector<std::string> expected = {"first line\r", "two\rlines\r", "", longer,
                                              "\xC3\xA9t\xC3\xA9\r"};
   EXPECT_EQ(xophost::history(), expected);
   EXPECT_EQ(heard, expected);

@@ -129,5 +129,58 @@ TEST_F(TextWaveDataTest, AWaveWithoutPointsHasOneOffset) {
   EXPECT_EQ(SetTextWaveData(wave_, 2, block.get()), 0);
 }
 
+// The wave keeps every cell's text in one block: texts written again, longer
+// or shorter, at the block's end or in its middle, resizes that move cells
+// and a block handed over whole must leave each cell with its latest text,
+// and the block the host gives back must hold exactly those texts. Enough is
+// rewritten that the block is rewritten too.
+TEST_F(TextWaveDataTest, CellsWrittenAgainKeepTheirLatestTextThroughResizesAndBlocks) {
+  CountInt sizes[MAX_DIMENSIONS + 1] = {50, 4, 0};
+  ASSERT_EQ(MDChangeWave(wave_, -1, sizes), 0);
+  std::vector<std::string> model(200);  // column-major, as the wave
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(xophost::find_wave("M_xmlcontent")->cells_column_major(), model);
+    Handle raw = nullptr;
+    ASSERT_EQ(GetTextWaveData(wave_, 2, &raw), 0);
+    OwnedHandle back(raw);
+    EXPECT_EQ(back.bytes(), block_of(model));
+  };
+  unsigned state = 7;
+  const auto next = [&state](unsigned below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % below;
+  };
+  for (int write = 0; write < 20000; ++write) {
+    const size_t point = next(static_cast<unsigned>(model.size()));
+    const std::string text = std::to_string(write) + std::string(next(40), 'a');
+    OwnedHandle handle(text);
+    IndexInt indices[MAX_DIMENSIONS] = {static_cast<IndexInt>(point % 50),
+                                        static_cast<IndexInt>(point / 50)};
+    ASSERT_EQ(MDSetTextWavePointValue(wave_, indices, handle.get()), 0);
+    model[point] = text;
+    if (write == 5000) check("rewritten in place, at the end and elsewhere");
+  }
+  check("after the block was rewritten");
+
+  // Fewer rows and one more column: each kept cell moves to its new point.
+  CountInt regrouped[MAX_DIMENSIONS + 1] = {30, 5, 0};
+  ASSERT_EQ(MDChangeWave(wave_, -1, regrouped), 0);
+  std::vector<std::string> moved(150);
+  for (size_t column = 0; column < 4; ++column)
+    for (size_t row = 0; row < 30; ++row) moved[column * 30 + row] = model[column * 50 + row];
+  model = moved;
+  check("regrouped");
+
+  OwnedHandle given(block_of(std::vector<std::string>(150, "block")));
+  ASSERT_EQ(SetTextWaveData(wave_, 2, given.get()), 0);
+  model.assign(150, "block");
+  OwnedHandle longer(std::string("a longer text than the block's"));
+  IndexInt last[MAX_DIMENSIONS] = {29, 4};
+  ASSERT_EQ(MDSetTextWavePointValue(wave_, last, longer.get()), 0);
+  model.back() = "a longer text than the block's";
+  check("a block handed over, then a cell written");
+}
+
 }  // namespace
 }  // namespace host_test

@@ -84,13 +84,17 @@ TEST_F(WavesTest, OverwriteReplacesAndOtherwiseTheNameIsTaken) {
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(xophost::find_wave("M_list")->cell(1), "old");
 
-  make("M_list", {3, 0});
+  waveHndl replaced = make("M_list", {3, 0});
   EXPECT_EQ(xophost::find_wave("M_list")->points(), 3);
   EXPECT_EQ(xophost::find_wave("M_list")->cell(1), "");
   EXPECT_EQ(xophost::wave_names(), std::vector<std::string>{"M_list"});
   // The replaced wave is gone (the new one is made before the old one goes, so
   // the two never share an address): using it is an error, not a crash.
   EXPECT_EQ(set(first, {0, 0, 0, 0}, "x"), xophost::NO_SUCH_WAVE);
+  // So is a killed one, just after a point of it was written.
+  ASSERT_EQ(set(replaced, {0, 0, 0, 0}, "y"), 0);
+  ASSERT_TRUE(xophost::kill_wave("M_list"));
+  EXPECT_EQ(set(replaced, {0, 0, 0, 0}, "y"), xophost::NO_SUCH_WAVE);
 }
 
 // One rule for every name the host matches (waves here, and variables,

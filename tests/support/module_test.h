@@ -48,7 +48,7 @@ class ModuleTest : public ::testing::Test {
   // A path inside this test's own temporary folder (removed after the test).
   std::string temp_path(const std::string& name) const;
 
-  const std::vector<std::string>& history() const { return xophost::history(); }
+  std::vector<std::string> history() const { return xophost::history(); }
   const xophost::Wave* wave(const std::string& name) const { return xophost::find_wave(name); }
   xophost::Module& module() { return *module_; }
 

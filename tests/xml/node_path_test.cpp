@@ -174,7 +174,6 @@ TEST(NodePath, NoNodeGivesNoPath) {
   EXPECT_EQ(VornxmlGetNodePath(nullptr), nullptr);
   NodePathBuilder builder(NodePathMode::listing);
   EXPECT_EQ(builder.path(nullptr), std::nullopt);
-  EXPECT_EQ(builder.path_copy(nullptr), nullptr);
 }
 
 TEST(NodePath, OneShotGivesNoPathWhenBuffersCannotBeMade) {
@@ -184,14 +183,6 @@ TEST(NodePath, OneShotGivesNoPathWhenBuffersCannotBeMade) {
                                                     nth);
     EXPECT_EQ(VornxmlGetNodePath(xmlDocGetRootElement(doc.get())), nullptr) << nth;
   }
-}
-
-TEST(NodePath, BuilderCopyIsAnXmlString) {
-  const xml::Doc doc = parse_xml("<r><a/><a/></r>");
-  NodePathBuilder builder(NodePathMode::libxml2);
-  const xml::String copy = builder.path_copy(xmlDocGetRootElement(doc.get())->last);
-  ASSERT_TRUE(copy);
-  EXPECT_STREQ(xml::chars(copy.get()), "/r/a[2]");
 }
 
 }  // namespace

@@ -2,22 +2,33 @@
 
 namespace xophost::cli {
 
-void Console::put(const std::string& text) {
-  std::string converted;
-  converted.reserve(text.size());
-  for (const char c : text) {
+// Writes the runs between line ends as they are, so a long entry costs a few
+// writes into the stream's buffer, not a byte-by-byte copy.
+void Console::put(std::string_view text) {
+  size_t start = 0;  // the first byte not yet written
+  const auto write_run = [&](size_t end) {
+    if (end == start) return;
+    out_.write(text.data() + start, static_cast<std::streamsize>(end - start));
+    afterReturn_ = false;
+    midLine_ = true;
+  };
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c != '\r' && c != '\n') continue;
+    write_run(at);
+    start = at + 1;
     if (c == '\n' && afterReturn_) {
-      afterReturn_ = false;
+      afterReturn_ = false;  // the "\n" of "\r\n": that line has ended
       continue;
     }
+    out_.put('\n');
     afterReturn_ = c == '\r';
-    converted += c == '\r' ? '\n' : c;
-    midLine_ = converted.back() != '\n';
+    midLine_ = false;
   }
-  out_ << converted;
+  write_run(text.size());
 }
 
-void Console::history_entry(const std::string& text) {
+void Console::history_entry(std::string_view text) {
   put(text);
   out_.flush();
 }

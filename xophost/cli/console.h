@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace xophost::cli {
 
@@ -14,7 +15,7 @@ class Console {
   // An XOPNotice entry, unchanged but for line ends: "\r", "\r\n" and "\n" each
   // end a line. An entry need not end its line (a long text may come in
   // pieces); the next one continues it.
-  void history_entry(const std::string& text);
+  void history_entry(std::string_view text);
   // A line of the host's own (Print), begun on a fresh line.
   void line(const std::string& text);
   // Whatever is on the current line is ended, so that other output (an error
@@ -22,7 +23,7 @@ class Console {
   void end_line();
 
  private:
-  void put(const std::string& text);
+  void put(std::string_view text);
 
   std::ostream& out_;
   bool midLine_ = false;

@@ -23,7 +23,7 @@ class HostLink {
   virtual std::string error_text(int code) const = 0;
 
   // Every XOPNotice entry is handed to `listener` as it is made.
-  virtual void set_history_listener(std::function<void(const std::string&)> listener) = 0;
+  virtual void set_history_listener(std::function<void(std::string_view)> listener) = 0;
 
   // The current data folder. Waves are found and killed by name without
   // regard to the case of ASCII letters, as Igor finds them (xophost::same_name).

@@ -75,9 +75,10 @@ Operator operator_of(const Statement& assignment) {
 
 Interpreter::Interpreter(HostLink& host, Console& console, Transcript* transcript)
     : host_(host), console_(console), transcript_(transcript) {
-  host_.set_history_listener([this](const std::string& entry) {
+  // The entries of a call are kept only for its transcript line.
+  host_.set_history_listener([this](std::string_view entry) {
     console_.history_entry(entry);
-    callHistory_.push_back(entry);
+    if (transcript_) callHistory_.emplace_back(entry);
   });
 }
 

@@ -17,7 +17,7 @@ class ModuleLink : public HostLink {
   int64_t new_experiment() override { return module_->new_experiment(); }
   int64_t unload() override { return module_->unload_message(); }
   std::string error_text(int code) const override { return module_->error_text(code); }
-  void set_history_listener(std::function<void(const std::string&)> listener) override {
+  void set_history_listener(std::function<void(std::string_view)> listener) override {
     xophost::set_history_listener(std::move(listener));
   }
   const Wave* find_wave(const std::string& name) const override { return xophost::find_wave(name); }

@@ -14,6 +14,8 @@ struct DataFolder {
   // A call writes one wave point by point; its name need not be looked up
   // again for every point. Forgotten whenever a wave comes or goes.
   const HostWave* lastTouched = nullptr;
+  // Likewise the wave last found live, asked about on every point.
+  const HostWave* lastLive = nullptr;
 };
 
 DataFolder& folder() {
@@ -38,15 +40,19 @@ HostWave* find_host_wave(const std::string& name) {
 }
 
 bool is_live_wave(const HostWave* wave) {
-  const auto& waves = folder().waves;
-  return wave != nullptr &&
-         std::any_of(waves.begin(), waves.end(),
-                     [wave](const std::unique_ptr<HostWave>& held) { return held.get() == wave; });
+  DataFolder& current = folder();
+  if (wave == nullptr) return false;
+  if (wave == current.lastLive) return true;
+  const bool live =
+      std::any_of(current.waves.begin(), current.waves.end(),
+                  [wave](const std::unique_ptr<HostWave>& held) { return held.get() == wave; });
+  if (live) current.lastLive = wave;
+  return live;
 }
 
 HostWave* add_wave(std::unique_ptr<HostWave> wave) {
   HostWave* added = wave.get();
-  folder().lastTouched = nullptr;
+  folder().lastTouched = folder().lastLive = nullptr;
   const auto found = position_of(wave->name());
   if (found != folder().waves.end())
     *found = std::move(wave);
@@ -70,7 +76,7 @@ const Wave* find_wave(const std::string& name) { return detail::find_host_wave(n
 bool kill_wave(const std::string& name) {
   const auto found = position_of(name);
   if (found == folder().waves.end()) return false;
-  folder().lastTouched = nullptr;
+  folder().lastTouched = folder().lastLive = nullptr;
   folder().waves.erase(found);
   return true;
 }
@@ -82,7 +88,7 @@ std::vector<std::string> wave_names() {
 }
 
 void clear_data_folder() {
-  folder().lastTouched = nullptr;
+  folder().lastTouched = folder().lastLive = nullptr;
   folder().waves.clear();
 }
 

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 #include "c_boundary.h"
 #include "faults.h"
 #include "xophost/host.h"
@@ -5,9 +9,43 @@
 namespace xophost {
 namespace {
 
+// The entries' texts sit back to back in large blocks, each entry whole in
+// one block, and the table holds where each one lies. So an entry costs a
+// copy into the current block and one slot of the table: no allocation of
+// its own while it is kept, and no free of its own when the history goes, as
+// a document printed in many thousands of pieces would otherwise cost.
+class EntryStore {
+ public:
+  std::string_view add(const char* text, size_t length) {
+    if (blocks_.empty() || room_ - used_ < length) {
+      room_ = std::max(kBlockSize, length);
+      blocks_.push_back(std::unique_ptr<char[]>(new char[room_]));
+      used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::memcpy(at, text, length);
+    used_ += length;
+    entries_.emplace_back(at, length);
+    return entries_.back();
+  }
+  const std::vector<std::string_view>& entries() const { return entries_; }
+  void clear() {
+    blocks_.clear();
+    entries_.clear();
+    room_ = used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockSize = size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t room_ = 0;  // the last block's size
+  size_t used_ = 0;  // of it
+  std::vector<std::string_view> entries_;
+};
+
 struct History {
-  std::vector<std::string> entries;
-  std::function<void(const std::string&)> listener;
+  EntryStore store;
+  std::function<void(std::string_view)> listener;
 };
 
 History& state() {
@@ -17,15 +55,18 @@ History& state() {
 
 void append_notice(const char* text) {
   History& history = state();
-  history.entries.emplace_back(text);
-  if (history.listener) history.listener(history.entries.back());
+  const std::string_view entry = history.store.add(text, std::strlen(text));
+  if (history.listener) history.listener(entry);
 }
 
 }  // namespace
 
-const std::vector<std::string>& history() { return state().entries; }
-void clear_history() { state().entries.clear(); }
-void set_history_listener(std::function<void(const std::string&)> listener) {
+std::vector<std::string> history() {
+  const std::vector<std::string_view>& entries = state().store.entries();
+  return std::vector<std::string>(entries.begin(), entries.end());
+}
+void clear_history() { state().store.clear(); }
+void set_history_listener(std::function<void(std::string_view)> listener) {
   state().listener = std::move(listener);
 }
 

@@ -44,7 +44,7 @@ bool normalise_sizes(const CountInt given[MAX_DIMENSIONS + 1], Sizes* sizes) {
   for (int dimension = 0; dimension < MAX_DIMENSIONS; ++dimension) {
     if (__builtin_mul_overflow(points, extent(result, dimension), &points)) return false;
   }
-  if (points > std::numeric_limits<size_t>::max() / sizeof(std::string)) return false;
+  if (points > std::numeric_limits<size_t>::max() / (2 * sizeof(uint64_t))) return false;
   *sizes = result;
   return true;
 }
@@ -57,51 +57,68 @@ size_t point_count(const Sizes& sizes) {
 
 HostWave::HostWave(std::string name, const Sizes& sizes, int type)
     : name_(std::move(name)),
-      sizes_(sizes),
       type_(type),
-      cells_(type == TEXT_WAVE_TYPE ? point_count(sizes) : 0),
-      numbers_(type == TEXT_WAVE_TYPE ? 0 : point_count(sizes)) {}
+      texts_(type == TEXT_WAVE_TYPE ? point_count(sizes) : 0),
+      numbers_(type == TEXT_WAVE_TYPE ? 0 : point_count(sizes)) {
+  set_sizes(sizes);
+}
+
+void HostWave::set_sizes(const Sizes& sizes) {
+  sizes_ = sizes;
+  size_t stride = 1;
+  for (int dimension = 0; dimension < kWaveDimensions; ++dimension) {
+    extents_[dimension] = extent(sizes, dimension);
+    strides_[dimension] = stride;
+    stride *= extents_[dimension];
+  }
+}
 
 bool HostWave::slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) const {
   // Indices past the wave's dimensions are never read.
+  size_t point = 0;
   for (int dimension = 0; dimension < kWaveDimensions; ++dimension) {
-    const IndexInt limit = static_cast<IndexInt>(extent(sizes_, dimension));
-    if (indices[dimension] < 0 || indices[dimension] >= limit) return false;
+    // A negative index becomes one past every extent.
+    const size_t index = static_cast<size_t>(indices[dimension]);
+    if (index >= extents_[dimension]) return false;
+    point += index * strides_[dimension];
   }
-  *slot = point_of(sizes_, static_cast<size_t>(indices[0]), static_cast<size_t>(indices[1]),
-                   static_cast<size_t>(indices[2]), static_cast<size_t>(indices[3]));
+  *slot = point;
   return true;
 }
 
-const std::string& HostWave::cell(IndexInt row, IndexInt column, IndexInt layer,
-                                  IndexInt chunk) const {
+std::string HostWave::cell(IndexInt row, IndexInt column, IndexInt layer, IndexInt chunk) const {
   const IndexInt indices[MAX_DIMENSIONS] = {row, column, layer, chunk};
   size_t slot = 0;
   if (type_ != TEXT_WAVE_TYPE || !slot_of(indices, &slot))
     throw std::out_of_range("wave " + name_ + ": no text cell at that index");
-  return cells_[slot];
+  return std::string(texts_.at(slot));
 }
 
-std::vector<std::string> HostWave::cells_column_major() const { return cells_; }
+std::vector<std::string> HostWave::cells_column_major() const {
+  std::vector<std::string> cells;
+  cells.reserve(texts_.size());
+  for_each_point([&](size_t, std::string_view text) { cells.emplace_back(text); });
+  return cells;
+}
 
 void HostWave::resize(const Sizes& sizes) {
   if (points_stay(sizes_, sizes)) {
-    cells_.resize(point_count(sizes));
-    sizes_ = sizes;
+    texts_.resize(point_count(sizes));
+    set_sizes(sizes);
     return;
   }
   // Igor redimensions into a new block, each kept cell at its new point.
-  std::vector<std::string> cells(point_count(sizes));
   const size_t rows = std::min(extent(sizes, 0), extent(sizes_, 0));
   const size_t columns = std::min(extent(sizes, 1), extent(sizes_, 1));
   const size_t layers = std::min(extent(sizes, 2), extent(sizes_, 2));
   const size_t chunks = std::min(extent(sizes, 3), extent(sizes_, 3));
-  for (size_t chunk = 0; chunk < chunks; ++chunk)
-    for (size_t layer = 0; layer < layers; ++layer)
-      for (size_t column = 0; column < columns; ++column)
-        for (size_t row = 0; row < rows; ++row)
-          cells[point_of(sizes, row, column, layer, chunk)] =
-              std::move(cells_[point_of(sizes_, row, column, layer, chunk)]);
-  cells_.swap(cells);
-  sizes_ = sizes;
+  texts_.regroup(point_count(sizes), [&](auto keep) {
+    for (size_t chunk = 0; chunk < chunks; ++chunk)
+      for (size_t layer = 0; layer < layers; ++layer)
+        for (size_t column = 0; column < columns; ++column)
+          for (size_t row = 0; row < rows; ++row)
+            keep(point_of(sizes_, row, column, layer, chunk),
+                 point_of(sizes, row, column, layer, chunk));
+  });
+  set_sizes(sizes);
 }

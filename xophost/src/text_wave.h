@@ -10,8 +10,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "text_cells.h"
 #include "xophost/host.h"
 
 namespace xophost::detail {
@@ -36,10 +38,9 @@ struct HostWave final : xophost::Wave {
   int type() const override { return type_; }
   Sizes dimensions() const override { return sizes_; }
   CountInt points() const override {
-    return static_cast<CountInt>(type_ == TEXT_WAVE_TYPE ? cells_.size() : numbers_.size());
+    return static_cast<CountInt>(type_ == TEXT_WAVE_TYPE ? texts_.size() : numbers_.size());
   }
-  const std::string& cell(IndexInt row, IndexInt column, IndexInt layer,
-                          IndexInt chunk) const override;
+  std::string cell(IndexInt row, IndexInt column, IndexInt layer, IndexInt chunk) const override;
   std::vector<std::string> cells_column_major() const override;
   // A numeric wave's points, in Igor's order; what WaveData gives the module.
   const std::vector<double>& numbers() const override { return numbers_; }
@@ -50,19 +51,32 @@ struct HostWave final : xophost::Wave {
   void resize(const Sizes& sizes);
   // The storage slot of the cell at `indices`, false when they lie outside.
   bool slot_of(const IndexInt indices[MAX_DIMENSIONS], size_t* slot) const;
-  std::string& at_slot(size_t slot) { return cells_[slot]; }
-  // Calls visit(point, cell) for every point in Igor's order.
+  std::string_view text_at(size_t slot) const { return texts_.at(slot); }
+  // False when memory ran out; the cell is then unchanged.
+  bool set_text(size_t slot, const char* text, size_t size) { return texts_.set(slot, text, size); }
+  // The bytes of every cell together.
+  size_t text_bytes() const { return texts_.text_bytes(); }
+  // Every cell from a mode-2 text block whose offsets fit this wave; false
+  // when memory ran out.
+  bool take_text_block(const char* block, size_t size) { return texts_.take_block(block, size); }
+  // Calls visit(point, text) for every point in Igor's order.
   template <typename Visit>
-  void for_each_point(Visit visit) {
-    for (size_t point = 0; point < cells_.size(); ++point) visit(point, cells_[point]);
+  void for_each_point(Visit visit) const {
+    for (size_t point = 0; point < texts_.size(); ++point) visit(point, texts_.at(point));
   }
 
  private:
   std::string name_;
+  // Set from sizes_ whenever they change: the positions along each
+  // dimension, and the points one step along it spans, so a point operation
+  // finds its slot without going over the sizes again.
+  void set_sizes(const Sizes& sizes);
   Sizes sizes_;
+  std::array<size_t, xophost::detail::kWaveDimensions> extents_{};
+  std::array<size_t, xophost::detail::kWaveDimensions> strides_{};
   int type_;
-  std::vector<std::string> cells_;  // a text wave's
-  std::vector<double> numbers_;     // a numeric wave's
+  xophost::detail::TextCells texts_;  // a text wave's
+  std::vector<double> numbers_;       // a numeric wave's
 };
 
 namespace xophost::detail {

@@ -50,12 +50,10 @@ int GetTextWaveData(waveHndl wave, int mode, Handle* textData) {
     if (held->type() != TEXT_WAVE_TYPE) return TEXT_ACCESS_ON_NUMERIC_WAVE;
     const size_t points = static_cast<size_t>(held->points());
     const size_t tableBytes = (points + 1) * sizeof(int64_t);
-    size_t size = tableBytes;
-    held->for_each_point([&](size_t, const std::string& text) { size += text.size(); });
-    Handle block = allocate_handle(size);
+    Handle block = allocate_handle(tableBytes + held->text_bytes());
     if (block == nullptr) return NOMEM;
     size_t position = tableBytes;
-    held->for_each_point([&](size_t point, const std::string& text) {
+    held->for_each_point([&](size_t point, std::string_view text) {
       write_offset(*block, point, static_cast<int64_t>(position));
       std::memcpy(*block + position, text.data(), text.size());
       position += text.size();
@@ -78,11 +76,8 @@ int SetTextWaveData(waveHndl wave, int mode, Handle textData) {
     const size_t size = block_of(textData)->size;
     const size_t points = static_cast<size_t>(held->points());
     if (!block_fits(block, size, points)) return BAD_TEXT_DATA;
-    // Each text goes straight from the block into its cell, the one copy.
-    held->for_each_point([block](size_t point, std::string& text) {
-      const int64_t begin = read_offset(block, point);
-      text.assign(block + begin, static_cast<size_t>(read_offset(block, point + 1) - begin));
-    });
+    // The texts become the wave's in one copy, as they lie in the block.
+    if (!held->take_text_block(block, size)) return NOMEM;
     mark_touched(*held);
     return 0;
   });

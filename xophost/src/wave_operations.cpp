@@ -26,17 +26,16 @@ HostWave* live(waveHndl wave) {
   return is_live_wave(held) ? held : nullptr;
 }
 
-// The cell a point operation works on, after the checks both share.
-int locate_cell(waveHndl wave, const IndexInt indices[MAX_DIMENSIONS], Handle text,
-                std::string** cell) {
-  HostWave* held = live(wave);
-  if (held == nullptr) return NO_SUCH_WAVE;
-  if (held->type() != TEXT_WAVE_TYPE) return TEXT_ACCESS_ON_NUMERIC_WAVE;
+// The wave and slot of the cell a point operation works on, after the checks
+// both share.
+int locate_cell(waveHndl wave, const IndexInt indices[MAX_DIMENSIONS], Handle text, HostWave** held,
+                size_t* slot) {
+  *held = live(wave);
+  if (*held == nullptr) return NO_SUCH_WAVE;
+  if ((*held)->type() != TEXT_WAVE_TYPE) return TEXT_ACCESS_ON_NUMERIC_WAVE;
   if (indices == nullptr) return BAD_HOST_ARGUMENT;
   if (text == nullptr) return USING_NULL_STRVAR;
-  size_t slot = 0;
-  if (!held->slot_of(indices, &slot)) return INDEX_OUT_OF_RANGE;
-  *cell = &held->at_slot(slot);
+  if (!(*held)->slot_of(indices, slot)) return INDEX_OUT_OF_RANGE;
   return 0;
 }
 
@@ -103,10 +102,11 @@ int MDChangeWave(waveHndl wave, int dataType, CountInt dimensionSizes[MAX_DIMENS
 int MDSetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
   return guarded([&]() -> int {
     if (const int injected = count_call("MDSetTextWavePointValue")) return injected;
-    std::string* cell = nullptr;
-    if (const int code = locate_cell(wave, indices, text, &cell)) return code;
-    cell->assign(*text, block_of(text)->size);
-    mark_touched(*static_cast<HostWave*>(wave));
+    HostWave* held = nullptr;
+    size_t slot = 0;
+    if (const int code = locate_cell(wave, indices, text, &held, &slot)) return code;
+    if (!held->set_text(slot, *text, block_of(text)->size)) return NOMEM;
+    mark_touched(*held);
     return 0;
   });
 }
@@ -114,10 +114,12 @@ int MDSetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Han
 int MDGetTextWavePointValue(waveHndl wave, IndexInt indices[MAX_DIMENSIONS], Handle text) {
   return guarded([&]() -> int {
     if (const int injected = count_call("MDGetTextWavePointValue")) return injected;
-    std::string* cell = nullptr;
-    if (const int code = locate_cell(wave, indices, text, &cell)) return code;
-    if (!resize_handle(text, cell->size())) return NOMEM;
-    if (!cell->empty()) std::memcpy(*text, cell->data(), cell->size());
+    HostWave* held = nullptr;
+    size_t slot = 0;
+    if (const int code = locate_cell(wave, indices, text, &held, &slot)) return code;
+    const std::string_view cell = held->text_at(slot);
+    if (!resize_handle(text, cell.size())) return NOMEM;
+    if (!cell.empty()) std::memcpy(*text, cell.data(), cell.size());
     return 0;
   });
 }

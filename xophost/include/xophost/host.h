@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -57,11 +58,12 @@ bool same_name(const std::string& a, const std::string& b);
 std::string name_key(const std::string& name);
 
 // ---- History -------------------------------------------------------------
-// Each XOPNotice call is one entry, its text unchanged.
-const std::vector<std::string>& history();
+// Each XOPNotice call is one entry, its text unchanged: a copy of every entry.
+std::vector<std::string> history();
 void clear_history();
-// Called with each entry as it is appended (the command-line host prints them).
-void set_history_listener(std::function<void(const std::string&)> listener);
+// Called with each entry as it is appended (the command-line host prints
+// them); the text is the history's own, valid until the history is cleared.
+void set_history_listener(std::function<void(std::string_view)> listener);
 
 // ---- Handles -------------------------------------------------------------
 size_t live_handle_count();
@@ -87,8 +89,9 @@ class Wave {
   // waves have at most four of the MAX_DIMENSIONS).
   virtual std::array<CountInt, MAX_DIMENSIONS> dimensions() const = 0;
   virtual CountInt points() const = 0;
-  virtual const std::string& cell(IndexInt row, IndexInt column = 0, IndexInt layer = 0,
-                                  IndexInt chunk = 0) const = 0;
+  // A copy of the cell's text.
+  virtual std::string cell(IndexInt row, IndexInt column = 0, IndexInt layer = 0,
+                           IndexInt chunk = 0) const = 0;
   // Every cell's text in Igor's order: rows fastest, then columns, layers,
   // chunks. None for a numeric wave.
   virtual std::vector<std::string> cells_column_major() const = 0;

@@ -20,8 +20,11 @@ StreamedRows::StreamedRows(const char* name, CountInt columns, Shown shown)
       shown_(std::move(shown)) {}
 
 std::string* StreamedRows::add_row() {
-  batch_.resize(batch_.size() + width_);
-  return &batch_[batch_.size() - width_];
+  if (used_ + width_ > batch_.size()) batch_.resize(used_ + width_);
+  std::string* cells = &batch_[used_];
+  for (size_t column = 0; column < width_; ++column) cells[column].clear();
+  used_ += width_;
+  return cells;
 }
 
 int StreamedRows::put_path(size_t row, const std::string& path) {
@@ -57,9 +60,12 @@ int StreamedRows::correct(size_t first, size_t end, size_t offset) {
 
 int StreamedRows::flush() {
   if (code_ != 0) return code_;
-  const size_t count = batch_.size() / width_;
+  const size_t count = used_ / width_;
   if (!made_) {
-    if ((code_ = wave_.make(name_, 0, 0)) != 0) return code_;
+    // Made with no rows and no columns when the listing stays empty.
+    capacity_ = std::max(expected_, count);
+    const CountInt rows = static_cast<CountInt>(capacity_);
+    if ((code_ = wave_.make(name_, rows, rows > 0 ? columns_ : 0)) != 0) return code_;
     if ((code_ = wave_.open_cells()) != 0) return code_;
     made_ = true;
   }
@@ -73,19 +79,21 @@ int StreamedRows::flush() {
     const std::string* cells = &batch_[i * width_];
     if ((code_ = put_path(row, cells[0])) != 0) return code_;
     for (size_t column = 1; column < width_; ++column) {
+      // The wave's new cells are empty already: an empty one costs no call.
+      if (cells[column].empty()) continue;
       const IndexInt at = static_cast<IndexInt>(column);
       if ((code_ = wave_.put(static_cast<IndexInt>(row), at, cells[column].c_str())) != 0)
         return code_;
     }
   }
   base_ += count;
-  batch_.clear();
+  used_ = 0;
   batchBytes_ = 0;
   return 0;
 }
 
 int StreamedRows::flush_when_full() {
-  const std::string* row = &batch_[batch_.size() - width_];
+  const std::string* row = &batch_[used_ - width_];
   for (size_t column = 0; column < width_; ++column) batchBytes_ += row[column].size() + 32;
   return batchBytes_ >= kBatchBytes ? flush() : code_;
 }
@@ -98,7 +106,7 @@ int StreamedRows::finish() {
 }
 
 void StreamedRows::discard() {
-  batch_.clear();
+  used_ = 0;
   if (made_ && code_ == 0) wave_.resize(0, 0);
 }
 

@@ -1,8 +1,8 @@
 // The rows of a listing whose length is known only at its end: a document
 // read as a stream. Rows gather in the module and go to the wave in batches
 // of a bounded size, so the module never holds more than one batch; the wave
-// is made with the first batch, grows geometrically and is trimmed once at
-// the end. Cell 0 of each row holds a node path that a later sibling may
+// is made with the first batch, at the size expected when one is told, grows
+// geometrically past it and is trimmed once at the end. Cell 0 of each row holds a node path that a later sibling may
 // correct (xml/stream_paths.h), in the batch or in the wave.
 #pragma once
 
@@ -27,9 +27,12 @@ class StreamedRows {
   // and no columns.
   StreamedRows(const char* name, CountInt columns, Shown shown);
 
+  // The listing will likely have `rows` rows: the wave is made with as many.
+  void expect(size_t rows) { expected_ = rows; }
+
   // The cells of the next row, empty, to be filled.
   std::string* add_row();
-  size_t rows() const { return base_ + batch_.size() / width_; }
+  size_t rows() const { return base_ + used_ / width_; }
 
   // Rows [first, end) take "[1]" at byte `offset` of their path. Returns 0 or
   // the host's code.
@@ -56,8 +59,12 @@ class StreamedRows {
   int code_ = 0;
   size_t base_ = 0;      // rows already in the wave
   size_t capacity_ = 0;  // rows the wave has
+  size_t expected_ = 0;
   size_t batchBytes_ = 0;
+  // The batch: its first used_ cells. Cells past them are kept with their
+  // room, so that a batch after the first allocates nothing.
   std::vector<std::string> batch_;
+  size_t used_ = 0;
   // The whole paths of rows in the wave whose cells show less of them.
   std::unordered_map<size_t, std::string> wholePaths_;
   std::string scratch_;

@@ -74,9 +74,11 @@ int list_streamed(XMLstreamElemlistStruct* p) {
   const StringArg fileName(p->fileName);
   ElementRows elements;
   bool whole = false;
+  // A row an element: the wave is made for the elements the file likely holds.
   const int code = read_streamed(
       fileName.handle(), "XMLstreamElemlist",
-      [&elements](xmlTextReader* reader) { return elements.visit(reader); }, &whole);
+      [&elements](xmlTextReader* reader) { return elements.visit(reader); }, &whole,
+      [&elements](size_t count) { elements.rows().expect(count); });
   if (code != 0 || !whole) {
     elements.rows().discard();
     return code;

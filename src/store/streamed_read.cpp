@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "store/element_estimate.h"
 #include "store/path_resolution.h"
 #include "xml/error_collector.h"
 #include "xml/error_lines.h"
@@ -12,7 +13,8 @@
 namespace vardex {
 
 int read_streamed(Handle fileName, const char* function,
-                  const std::function<int(xmlTextReader*)>& visit, bool* whole) {
+                  const std::function<int(xmlTextReader*)>& visit, bool* whole,
+                  const std::function<void(size_t elements)>& expect) {
   *whole = false;
   char path[kLongestPath + 1];
   if (const int code = resolve_path(fileName, path)) return code;
@@ -24,6 +26,20 @@ int read_streamed(Handle fileName, const char* function,
 
   ErrorCollector reasons(path);
   ReadRefusal refusal;
+  // Only a regular file is scanned: a device or pipe can be read once. A scan
+  // that cannot read the file is told as the read itself would tell it.
+  if (expect) {
+    if (const auto facts = platform::facts_of(path); facts && facts->regular) {
+      size_t elements = 0;
+      if (!estimate_elements(file, &elements)) {
+        refusal = platform::failure_text();
+        XOPNotice(cannotBeOpened.c_str());
+        report_read_refusal(reasons, path, refusal);
+        return 0;
+      }
+      expect(elements);
+    }
+  }
   int code = 0;
   switch (stream_file(file, path, refusal, visit, &code)) {
     case StreamEnd::read: *whole = true; return 0;

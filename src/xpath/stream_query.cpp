@@ -25,7 +25,7 @@ int check_as_xpath(const std::string& expression, const std::string& namespaces)
 }  // namespace
 
 int run_stream_query(XMLstreamWaveStruct* p, const char* function, StreamedRows* paths,
-                     const std::function<int(const SelectedTokens&)>& write) {
+                     const std::function<int(SelectedTokens&)>& write) {
   const StringArg fileName(p->fileName);
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);

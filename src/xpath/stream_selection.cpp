@@ -26,6 +26,12 @@ void SelectedTokens::tokens_of(size_t column, std::vector<std::string_view>& tok
   }
 }
 
+void SelectedTokens::release() {
+  std::string().swap(text_);
+  std::vector<size_t>().swap(ends_);
+  std::vector<std::pair<size_t, size_t>>().swap(columns_);
+}
+
 StreamSelection::StreamSelection(StreamPattern& pattern, const DelimiterSet& delimiters,
                                  StreamedRows* paths)
     : pattern_(pattern), delimiters_(delimiters), paths_(paths) {}

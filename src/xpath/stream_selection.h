@@ -31,6 +31,8 @@ class SelectedTokens {
   size_t tokens() const { return ends_.size(); }
   // The tokens of `column`, as views into the kept text.
   void tokens_of(size_t column, std::vector<std::string_view>& tokens) const;
+  // Frees the kept tokens; there are no columns afterwards.
+  void release();
 
  private:
   std::string text_;
@@ -44,7 +46,7 @@ class StreamSelection {
   StreamSelection(StreamPattern& pattern, const DelimiterSet& delimiters, StreamedRows* paths);
 
   int visit(xmlTextReader* reader);
-  const SelectedTokens& tokens() const { return tokens_; }
+  SelectedTokens& tokens() { return tokens_; }
 
  private:
   int open(const xmlNode* element);

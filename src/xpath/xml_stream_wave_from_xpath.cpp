@@ -15,8 +15,9 @@ namespace vardex {
 
 namespace {
 
-// M_xmlcontent, one column a node, as XMLWaveFmXPath lays it out.
-int write_contents(const SelectedTokens& selected) {
+// M_xmlcontent, one column a node, as XMLWaveFmXPath lays it out. The tokens
+// go once they are in the block, before the host makes the cells of it.
+int write_contents(SelectedTokens& selected) {
   try {
     std::vector<std::string_view> tokens;
     ContentBlock block;
@@ -33,6 +34,8 @@ int write_contents(const SelectedTokens& selected) {
       selected.tokens_of(column, tokens);
       block.write_column(tokens);
     }
+    selected.release();
+    std::vector<std::string_view>().swap(tokens);
     return wave.close_block(block);
   } catch (const std::bad_alloc&) {
     return NOMEM;
@@ -47,9 +50,10 @@ using namespace vardex;
 
 int XMLstreamWaveFmXPath(XMLstreamWaveStruct* p) {
   StreamedRows paths("W_xmlcontentnodes", 0, nullptr);
-  return run_stream_query(p, "XMLstreamWaveFmXPath", &paths, [p](const SelectedTokens& selected) {
+  return run_stream_query(p, "XMLstreamWaveFmXPath", &paths, [p](SelectedTokens& selected) {
+    const size_t nodes = selected.columns();
     if (const int code = write_contents(selected)) return code;
-    p->result = static_cast<double>(selected.columns());
+    p->result = static_cast<double>(nodes);
     return 0;
   });
 }

@@ -176,6 +176,38 @@ TEST_F(StreamVsTreeTest, CorrectionsReachRowsAlreadyInTheWave) {
   expect_same_for(xml.str(), "//*");
 }
 
+// The element listing is made at the size the file's tags tell, once: tags
+// inside comments, CDATA sections, processing instructions and the document
+// type declaration are no elements, wherever the file's chunks of reading
+// split them. Elements that entities bring in are missed by that count, so
+// the listing grows past it, batch after batch.
+TEST_F(StreamVsTreeTest, ElementListingsAreMadeAtTheSizeTheTagsTell) {
+  const struct {
+    const char* what;
+    const char* doctype;
+    const char* item;
+    int items;  // rows enough for several batches, bytes for several chunks
+    bool madeOnce;
+  } cases[] = {
+      {"markup with tags in it", R"(<!DOCTYPE r [<!ELEMENT r ANY><!-- <z> -->]>)",
+       "<b/><!-- <z/><z> --><?p <z/>?><![CDATA[<z/>]]>", 150000, true},
+      {"elements from entities", R"(<!DOCTYPE r [<!ENTITY e "<x/><x/><x/><x/><x/>">]>)",
+       "<b>&e;</b>", 40000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string xml = std::string(c.doctype) + "<r>";
+    for (int i = 0; i < c.items; ++i) xml += c.item;
+    xml += "</r>";
+    const std::string path = temp_path("tags" + std::to_string(documents_++) + ".xml");
+    write_file(path, xml);
+    const long resizesBefore = xophost::call_count("MDChangeWave");
+    ASSERT_EQ(call("XMLstreamElemlist", {path}).code, 0);
+    EXPECT_EQ(xophost::call_count("MDChangeWave") == resizesBefore, c.madeOnce);
+    expect_same(path, {"//b"});
+  }
+}
+
 // Steps long enough for the listings' cuts, before and after a correction.
 TEST_F(StreamVsTreeTest, LongNamesAreCutAsTheTreeCutsThem) {
   const std::string longName(420, 'n');

@@ -26,6 +26,11 @@ int read_streamed(Handle fileName, const char* function,
 
   ErrorCollector reasons(path);
   ReadRefusal refusal;
+  const auto refused = [&] {
+    XOPNotice(cannotBeOpened.c_str());
+    report_read_refusal(reasons, path, refusal);
+    return 0;
+  };
   // Only a regular file is scanned: a device or pipe can be read once. A scan
   // that cannot read the file is told as the read itself would tell it.
   if (expect) {
@@ -33,9 +38,7 @@ int read_streamed(Handle fileName, const char* function,
       size_t elements = 0;
       if (!estimate_elements(file, &elements)) {
         refusal = platform::failure_text();
-        XOPNotice(cannotBeOpened.c_str());
-        report_read_refusal(reasons, path, refusal);
-        return 0;
+        return refused();
       }
       expect(elements);
     }
@@ -44,10 +47,7 @@ int read_streamed(Handle fileName, const char* function,
   switch (stream_file(file, path, refusal, visit, &code)) {
     case StreamEnd::read: *whole = true; return 0;
     case StreamEnd::stopped: return code;
-    case StreamEnd::refused:
-      XOPNotice(cannotBeOpened.c_str());
-      report_read_refusal(reasons, path, refusal);
-      return 0;
+    case StreamEnd::refused: return refused();
     case StreamEnd::not_parseable: break;
   }
   XOPNotice((std::string(function) + ": XML file was not parseable\r").c_str());

@@ -2,8 +2,9 @@
 // read as a stream. Rows gather in the module and go to the wave in batches
 // of a bounded size, so the module never holds more than one batch; the wave
 // is made with the first batch, at the size expected when one is told, grows
-// geometrically past it and is trimmed once at the end. Cell 0 of each row holds a node path that a
-// later sibling may correct (xml/stream_paths.h), in the batch or in the wave.
+// geometrically past it and is trimmed once at the end. Cell 0 of each row
+// holds a node path that a later sibling may correct (xml/stream_paths.h), in
+// the batch or in the wave.
 #pragma once
 
 #include <cstddef>

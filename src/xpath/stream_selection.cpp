@@ -5,31 +5,48 @@
 namespace vardex {
 
 size_t SelectedTokens::add_column() {
-  columns_.emplace_back(0, 0);
-  return columns_.size() - 1;
+  starts_.push_back(0);
+  return starts_.size() - 1;
+}
+
+void SelectedTokens::put_count(size_t count) {
+  for (; count >= 0x80; count >>= 7) block_.push_back(static_cast<char>(0x80 | (count & 0x7f)));
+  block_.push_back(static_cast<char>(count));
 }
 
 void SelectedTokens::fill(size_t column, std::string_view content, const DelimiterSet& delimiters) {
-  columns_[column].first = ends_.size();
-  for_each_token(content.data(), content.size(), delimiters, [this](std::string_view token) {
-    text_.append(token);
-    ends_.push_back(text_.size());
-  });
-  columns_[column].second = ends_.size();
+  Tokenize(content.data(), content.size(), scratch_, delimiters);
+  starts_[column] = block_.size();
+  put_count(scratch_.size());
+  for (const std::string_view token : scratch_) {
+    put_count(token.size());
+    block_.append(token);
+  }
+  scratch_.clear();
 }
 
 void SelectedTokens::tokens_of(size_t column, std::vector<std::string_view>& tokens) const {
+  const char* at = block_.data() + starts_[column];
+  const auto get_count = [&at] {
+    size_t count = 0;
+    for (int shift = 0;; shift += 7) {
+      const unsigned char byte = static_cast<unsigned char>(*at++);
+      count |= static_cast<size_t>(byte & 0x7f) << shift;
+      if (byte < 0x80) return count;
+    }
+  };
   tokens.clear();
-  for (size_t token = columns_[column].first; token < columns_[column].second; ++token) {
-    const size_t start = token > 0 ? ends_[token - 1] : 0;
-    tokens.emplace_back(text_.data() + start, ends_[token] - start);
+  for (size_t left = get_count(); left > 0; --left) {
+    const size_t length = get_count();
+    tokens.emplace_back(at, length);
+    at += length;
   }
 }
 
 void SelectedTokens::release() {
-  std::string().swap(text_);
-  std::vector<size_t>().swap(ends_);
-  std::vector<std::pair<size_t, size_t>>().swap(columns_);
+  std::string().swap(block_);
+  std::vector<size_t>().swap(starts_);
+  std::vector<std::string_view>().swap(scratch_);
 }
 
 StreamSelection::StreamSelection(StreamPattern& pattern, const DelimiterSet& delimiters,

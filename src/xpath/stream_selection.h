@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "host/streamed_rows.h"
@@ -20,24 +19,29 @@
 
 namespace vardex {
 
-// The tokens of every selected node, in one text.
+// The tokens of every selected node, in one block of bytes: a column is its
+// token count and then each token's length and bytes, the numbers written 7
+// bits a byte, so a short token costs one byte beside its text. One offset a
+// column finds it, as columns are filled out of order (an element's when it
+// closes, after those of the nodes inside it).
 class SelectedTokens {
  public:
   // A column for the next selected node; its tokens come with fill().
   size_t add_column();
   void fill(size_t column, std::string_view content, const DelimiterSet& delimiters);
 
-  size_t columns() const { return columns_.size(); }
-  size_t tokens() const { return ends_.size(); }
-  // The tokens of `column`, as views into the kept text.
+  size_t columns() const { return starts_.size(); }
+  // The tokens of `column`, as views into the kept block.
   void tokens_of(size_t column, std::vector<std::string_view>& tokens) const;
   // Frees the kept tokens; there are no columns afterwards.
   void release();
 
  private:
-  std::string text_;
-  std::vector<size_t> ends_;                        // where each token ends in text_
-  std::vector<std::pair<size_t, size_t>> columns_;  // each column's first and end token
+  void put_count(size_t count);
+
+  std::string block_;
+  std::vector<size_t> starts_;  // where each column begins in block_
+  std::vector<std::string_view> scratch_;
 };
 
 class StreamSelection {

@@ -100,6 +100,11 @@ int StreamedRows::flush_when_full() {
 
 int StreamedRows::finish() {
   if (flush() != 0) return code_;
+  // The batch's cells and the whole paths are not needed past the last
+  // batch; their room goes before the caller makes its other waves.
+  std::vector<std::string>().swap(batch_);
+  std::unordered_map<size_t, std::string>().swap(wholePaths_);
+  std::string().swap(scratch_);
   if (base_ != capacity_)
     code_ = wave_.resize(static_cast<CountInt>(base_), base_ > 0 ? columns_ : 0);
   return code_;

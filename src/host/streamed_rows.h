@@ -41,7 +41,8 @@ class StreamedRows {
 
   // After each row: sends the batch to the wave once it is large enough.
   int flush_when_full();
-  // The listing is complete: the rest goes to the wave, which is trimmed.
+  // The listing is complete: the rest goes to the wave, which is trimmed,
+  // and the batch's room is freed.
   int finish();
   // The listing is void (a document malformed past the first batch): a wave
   // already made is left with no rows.

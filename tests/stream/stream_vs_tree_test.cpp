@@ -218,5 +218,16 @@ TEST_F(StreamVsTreeTest, LongNamesAreCutAsTheTreeCutsThem) {
   expect_same_for(xml.str());
 }
 
+// Tokens and token counts past what one byte of their length or count says
+// (128, 16384), in an element and in an attribute, beside short ones.
+TEST_F(StreamVsTreeTest, LongTokensAndManyTokensKeepTheirBytes) {
+  std::ostringstream many;
+  for (int i = 0; i < 300; ++i) many << i << ' ';
+  const std::string xml = "<r><v k='" + std::string(200, 'k') + " 1'>" + std::string(127, 'a') +
+                          " " + std::string(128, 'b') + " " + std::string(20000, 'c') + "</v><v>" +
+                          many.str() + "</v><v/><v>7</v></r>";
+  expect_same_for(xml, "//v", "//v | //@k");
+}
+
 }  // namespace
 }  // namespace vardex_test

@@ -106,7 +106,7 @@ class StreamVsTreeTest : public ModuleTest {
 };
 
 TEST_F(StreamVsTreeTest, Fixtures) {
-  for (const std::string folder : {data_path(""), std::string(VARDEX_SOURCE_DIR) + "/examples"}) {
+  for (const std::string& folder : {data_path(""), std::string(VARDEX_SOURCE_DIR) + "/examples"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       if (entry.path().extension() == ".xml") expect_same(entry.path().string());
     }

@@ -24,8 +24,8 @@ int check_as_xpath(const std::string& expression, const std::string& namespaces)
 
 }  // namespace
 
-int run_stream_query(XMLstreamWaveStruct* p, const char* function, StreamedRows* paths,
-                     const std::function<int(SelectedTokens&)>& write) {
+int run_stream_query(XMLstreamWaveStruct* p, const char* function, const char* treeFunction,
+                     StreamedRows* paths, const std::function<int(SelectedTokens&)>& write) {
   const StringArg fileName(p->fileName);
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
@@ -36,10 +36,10 @@ int run_stream_query(XMLstreamWaveStruct* p, const char* function, StreamedRows*
   const std::string expression = xPath.text();
   const std::string namespaceText = namespaces.text();
   if (const int code = check_as_xpath(expression, namespaceText)) return code;
-  const auto refuse = [function](const std::string& part) {
+  const auto refuse = [function, treeFunction](const std::string& part) {
     XOPNotice((std::string(function) + ": \"" + part +
-               "\" cannot be read as a stream; XMLopenFile and XMLWaveFmXPath take the "
-               "expression\r")
+               "\" cannot be read as a stream; XMLopenFile and " + treeFunction +
+               " take the expression\r")
                   .c_str());
     return XPATH_COMPILE_FAILED;
   };

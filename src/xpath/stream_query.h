@@ -11,14 +11,15 @@
 
 namespace vardex {
 
-// Runs the query of `p` for `function` (its name as its lines begin).
+// Runs the query of `p` for `function` (its name as its lines begin);
+// `treeFunction` is the function that takes an expression the stream cannot.
 // `paths` receives the selected nodes' paths (null: none wanted); `write`
 // makes the waves once the whole document has been read, and may let the
 // tokens go as soon as they are in the host's hands. Returns the call's
 // code: NULL_STRING_ARG for a null argument, the code of an expression that
 // XPath refuses (its failure line printed) or XPATH_COMPILE_FAILED for one
 // that does not stream (a line naming the part), a host code, or 0.
-int run_stream_query(XMLstreamWaveStruct* p, const char* function, StreamedRows* paths,
-                     const std::function<int(SelectedTokens&)>& write);
+int run_stream_query(XMLstreamWaveStruct* p, const char* function, const char* treeFunction,
+                     StreamedRows* paths, const std::function<int(SelectedTokens&)>& write);
 
 }  // namespace vardex

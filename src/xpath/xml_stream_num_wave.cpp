@@ -27,10 +27,11 @@ int write_numbers(const SelectedTokens& selected, size_t* total) {
 using namespace vardex;
 
 int XMLstreamNumWave(XMLstreamWaveStruct* p) {
-  return run_stream_query(p, "XMLstreamNumWave", nullptr, [p](const SelectedTokens& selected) {
-    size_t total = 0;
-    const int code = write_numbers(selected, &total);
-    p->result = static_cast<double>(total);
-    return code;
-  });
+  return run_stream_query(p, "XMLstreamNumWave", "XMLnumWaveFmXPath", nullptr,
+                          [p](const SelectedTokens& selected) {
+                            size_t total = 0;
+                            const int code = write_numbers(selected, &total);
+                            p->result = static_cast<double>(total);
+                            return code;
+                          });
 }

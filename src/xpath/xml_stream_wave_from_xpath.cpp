@@ -50,10 +50,11 @@ using namespace vardex;
 
 int XMLstreamWaveFmXPath(XMLstreamWaveStruct* p) {
   StreamedRows paths("W_xmlcontentnodes", 0, nullptr);
-  return run_stream_query(p, "XMLstreamWaveFmXPath", &paths, [p](SelectedTokens& selected) {
-    const size_t nodes = selected.columns();
-    if (const int code = write_contents(selected)) return code;
-    p->result = static_cast<double>(nodes);
-    return 0;
-  });
+  return run_stream_query(p, "XMLstreamWaveFmXPath", "XMLWaveFmXPath", &paths,
+                          [p](SelectedTokens& selected) {
+                            const size_t nodes = selected.columns();
+                            if (const int code = write_contents(selected)) return code;
+                            p->result = static_cast<double>(nodes);
+                            return 0;
+                          });
 }

@@ -37,14 +37,16 @@ TEST_F(StreamFailuresTest, ExpressionsThatDoNotStreamNameTheirPart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
     xophost::clear_data_folder();
-    for (const char* function : {"XMLstreamWaveFmXPath", "XMLstreamNumWave"}) {
+    for (const auto& [function, tree] : {std::pair{"XMLstreamWaveFmXPath", "XMLWaveFmXPath"},
+                                         std::pair{"XMLstreamNumWave", "XMLnumWaveFmXPath"}}) {
       xophost::clear_history();
       const CallOutcome outcome = call(function, {path_, c.expression, "", ""});
       EXPECT_EQ(outcome.code, 0);
       EXPECT_EQ(number_of(outcome), -1);
       EXPECT_EQ(history(), std::vector<std::string>{std::string(function) + ": \"" + c.part +
                                                     "\" cannot be read as a stream; XMLopenFile "
-                                                    "and XMLWaveFmXPath take the expression\r"});
+                                                    "and " +
+                                                    tree + " take the expression\r"});
       EXPECT_TRUE(xophost::wave_names().empty());
     }
   }

@@ -20,6 +20,23 @@ std::string every_element(const Context& context) {
   return "\"" + context.document.allElements + "\"";
 }
 
+// A query of every element, read as a stream, beside xmllint reading the same
+// file through the same text reader.
+bench::Row streamed_query(const char* function, const char* detail) {
+  return {
+      function,
+      detail,
+      [function](const Context& context) {
+        return Lines{std::string(function) + "(path, " + every_element(context) + ", \"\", \" \")"};
+      },
+      "xmllint --stream --noout",
+      [](const Context& context) {
+        return Argv{"xmllint", "--stream", "--noout", context.document.path};
+      },
+      false,
+      true};
+}
+
 const bench::Registration rows({
     {kStreamElemList, "every element of the file, without its tree",
      [](const Context&) { return Lines{"XMLstreamElemlist(path)"}; }, "xmlstarlet el -v",
@@ -27,24 +44,8 @@ const bench::Registration rows({
        return Argv{"xmlstarlet", "el", "-v", context.document.path};
      },
      false, true},
-    {kStreamWave, "every element's paths and tokens, without the tree",
-     [](const Context& context) {
-       return Lines{"XMLstreamWaveFmXPath(path, " + every_element(context) + ", \"\", \" \")"};
-     },
-     "xmllint --stream --noout",
-     [](const Context& context) {
-       return Argv{"xmllint", "--stream", "--noout", context.document.path};
-     },
-     false, true},
-    {kStreamNumbers, "every element's numbers, without the tree",
-     [](const Context& context) {
-       return Lines{"XMLstreamNumWave(path, " + every_element(context) + ", \"\", \" \")"};
-     },
-     "xmllint --stream --noout",
-     [](const Context& context) {
-       return Argv{"xmllint", "--stream", "--noout", context.document.path};
-     },
-     false, true},
+    streamed_query(kStreamWave, "every element's paths and tokens, without the tree"),
+    streamed_query(kStreamNumbers, "every element's numbers, without the tree"),
 });
 
 const bench::AimRegistration goals({

@@ -151,8 +151,7 @@ TEST_F(ElemListTest, FailedCutBackLeavesEveryRowEmpty) {
   xophost::clear_faults();
   EXPECT_EQ(outcome.code, kHostCode);
   EXPECT_EQ(number_of(outcome), -1);
-  EXPECT_EQ(table_of(kWave),
-            table(4, std::vector<Row>(kCatalog.rows.size(), Row{"", "", "", ""})));
+  EXPECT_EQ(table_of(kWave), table(4, std::vector<Row>(kCatalog.rows.size(), Row{"", "", "", ""})));
 }
 
 }  // namespace

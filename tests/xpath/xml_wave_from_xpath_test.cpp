@@ -131,12 +131,9 @@ TEST_F(WaveFromXPathTest, PathsAndTokensOfTheSelectedNodes) {
 // once, with no call per cell; the host accepts a block only when its last
 // offset is its size, and the cells above show every offset in between.
 TEST_F(WaveFromXPathTest, EachWaveIsWrittenAsOneBlock) {
-  const std::map<std::string, long> expected = {{"MDSetTextWavePointValue", 0},
-                                                {"PutCStringInHandle", 0},
-                                                {"GetTextWaveData", 2},
-                                                {"WMSetHandleSize", 2},
-                                                {"SetTextWaveData", 2},
-                                                {"MDMakeWave", 2}};
+  const std::map<std::string, long> expected = {
+      {"MDSetTextWavePointValue", 0}, {"PutCStringInHandle", 0}, {"GetTextWaveData", 2},
+      {"WMSetHandleSize", 2},         {"SetTextWaveData", 2},    {"MDMakeWave", 2}};
   UnseenByHost unseen;
   std::map<std::string, long> counted, before;
   for (const auto& [name, count] : expected) {

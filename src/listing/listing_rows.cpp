@@ -7,25 +7,18 @@ int ListingRows::keep(int code) {
   return code_;
 }
 
-void ListingRows::pad(CellRun& run, size_t cells) {
-  while (run.cells() < cells) run.end_cell();
-}
-
 int ListingRows::size_for(size_t rows) {
   // An empty listing leaves the wave as it was made.
   if (code_ != 0 || rows == 0) return code_;
   if (keep(wave_.resize(static_cast<CountInt>(rows), columns_)) != 0) return code_;
   sized_ = static_cast<CountInt>(rows);
   try {
-    for (size_t column = 0; column < cells_.columns(); ++column) cells_.run(column).reserve(rows);
+    for (size_t column = 0; column < cells_.columns(); ++column)
+      cells_.run(column).reserve(rows, 0);
   } catch (const std::bad_alloc&) {
     keep(NOMEM);
   }
   return code_;
-}
-
-int ListingRows::put(int column, std::string_view text) {
-  return guarded(column, [text](CellRun& run) { run.put(text); });
 }
 
 int ListingRows::put_namespace(int column, const xmlNs* ns) {

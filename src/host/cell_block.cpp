@@ -6,7 +6,8 @@ namespace vardex {
 
 namespace {
 
-// `block` made `size` bytes, kept in `owner`; throws when memory ran out.
+// The block `owner` holds made `size` bytes, its bytes kept; throws when
+// memory ran out, the block then unchanged.
 template <typename T, typename Free>
 void reallocate(std::unique_ptr<T, Free>& owner, size_t size) {
   void* grown = std::realloc(owner.get(), size);
@@ -17,15 +18,10 @@ void reallocate(std::unique_ptr<T, Free>& owner, size_t size) {
 
 }  // namespace
 
-void CellRun::reserve(size_t cells, size_t bytes) {
-  if (cells > cellsRoom_) {
-    reallocate(ends_, cells * sizeof(uint64_t));
-    cellsRoom_ = cells;
-  }
-  if (bytes > bytesRoom_) {
-    reallocate(bytes_, bytes);
-    bytesRoom_ = bytes;
-  }
+void CellRun::reserve(size_t cells) {
+  if (cells <= cellsRoom_) return;
+  reallocate(ends_, cells * sizeof(uint64_t));
+  cellsRoom_ = cells;
 }
 
 void CellRun::grow_bytes(size_t more) {

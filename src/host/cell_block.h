@@ -22,14 +22,13 @@
 
 namespace vardex {
 
-// One column's cells for a range of consecutive rows. Its texts and ends
-// grow in place (realloc, which moves a large block by remapping it rather
-// than copying it); growing throws std::bad_alloc when memory runs out.
+// One column's cells for a range of consecutive rows. Its texts and ends grow
+// by doubling with realloc, which can often grow a block where it lies rather
+// than copy it; growing throws std::bad_alloc when memory runs out.
 class CellRun {
  public:
-  // Room for `cells` cells and `bytes` bytes of text, taken up front; room
-  // not written costs no memory in use.
-  void reserve(size_t cells, size_t bytes);
+  // Room for `cells` cells' ends, taken once where the rows are known.
+  void reserve(size_t cells);
   // The next cell takes `text` (null: empty).
   void put(std::string_view text) {
     append(text);

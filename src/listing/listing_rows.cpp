@@ -13,8 +13,7 @@ int ListingRows::size_for(size_t rows) {
   if (keep(wave_.resize(static_cast<CountInt>(rows), columns_)) != 0) return code_;
   sized_ = static_cast<CountInt>(rows);
   try {
-    for (size_t column = 0; column < cells_.columns(); ++column)
-      cells_.run(column).reserve(rows, 0);
+    for (size_t column = 0; column < cells_.columns(); ++column) cells_.run(column).reserve(rows);
   } catch (const std::bad_alloc&) {
     keep(NOMEM);
   }

@@ -31,7 +31,7 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   try {
     CellBlock cells(1);
     CellRun& column = cells.run(0);
-    column.reserve(count, 0);
+    column.reserve(count);
     // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
     // once per parent rather than once per node.
     NodePathBuilder paths(NodePathMode::libxml2);

@@ -1,7 +1,8 @@
 // The one writer of the module's text waves: each wave a function fills is
 // made afresh in the current data folder (replacing any wave of its name),
 // sized and written here, and nowhere else. Two ways to fill it:
-//  - cell by cell through one scratch Handle (the listings, W_xmlcontentnodes):
+//  - cell by cell through one scratch Handle (the listings, W_xmlcontentnodes,
+//    M_xmlcontent of a document read as a stream):
 //    a failure leaves the cells written before it;
 //  - as one text block laid out by a ContentBlock and handed over in one call
 //    (M_xmlcontent, W_xmlerrors): a failure leaves every cell empty.
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/XOP.h"
 #include "host/content_block.h"
@@ -33,6 +35,8 @@ class TextWave {
   int open_cells();
   // The cell (row, column) takes `text` (null: empty).
   int put(IndexInt row, IndexInt column, const char* text);
+  // The cell (row, column) takes the bytes of `text`, which need no NUL.
+  int put(IndexInt row, IndexInt column, std::string_view text);
   // The text of the cell (row, column), through the scratch Handle.
   int get(IndexInt row, IndexInt column, std::string& text);
 

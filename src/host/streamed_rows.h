@@ -20,7 +20,7 @@ namespace vardex {
 
 // A batch of a stream's rows or tokens is handed to the host once its text
 // reaches this size; the module holds no more than one.
-constexpr size_t kBatchBytes = size_t{16} << 20;
+constexpr size_t kBatchBytes = size_t{4} << 20;
 
 class StreamedRows {
  public:

@@ -24,6 +24,9 @@ void SelectedTokens::put_count(size_t count) {
 }
 
 void SelectedTokens::fill(size_t column, std::string_view content, const DelimiterSet& delimiters) {
+  // A batch's room at once: grown by doubling, the block would keep up to
+  // twice a batch.
+  if (block_.capacity() < kBatchBytes) block_.reserve(kBatchBytes);
   Tokenize(content.data(), content.size(), scratch_, delimiters);
   starts_[column - first_] = block_.size();
   put_count(scratch_.size());
@@ -35,7 +38,8 @@ void SelectedTokens::fill(size_t column, std::string_view content, const Delimit
 }
 
 size_t SelectedTokens::ready(bool all) const {
-  if (!all && block_.size() < kBatchBytes) return 0;
+  // Short tokens cost their column's start as much as their bytes.
+  if (!all && block_.size() + starts_.size() * sizeof(size_t) < kBatchBytes) return 0;
   // Stops at once while the first kept column is open, so a nested
   // selection costs no scan per node.
   size_t count = 0;

@@ -9,7 +9,6 @@
 #include <libxml/xmlreader.h>
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +46,7 @@ class SelectedTokens {
   void put_count(size_t count);
 
   std::string block_;
-  std::deque<size_t> starts_;  // where each kept column begins in block_
+  std::vector<size_t> starts_;  // where each kept column begins in block_
   size_t first_ = 0;
   std::vector<std::string_view> scratch_;
 };

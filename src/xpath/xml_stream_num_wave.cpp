@@ -77,8 +77,9 @@ class NumberPoints final : public TokenSink {
     if (!made_) {
       const size_t nodes = std::max(columns, projected);
       const double perNode = static_cast<double>(points) / static_cast<double>(columns);
+      // The projection has its room to spare already.
       const size_t likely = static_cast<size_t>(perNode * static_cast<double>(nodes));
-      return make_waves(nodes + 1, std::max(points, likely + likely / 128));
+      return make_waves(nodes + 1, std::max(points, likely));
     }
     if (columns + 1 > nodeCapacity_) {
       nodeCapacity_ = std::max(columns + 1, 2 * nodeCapacity_);

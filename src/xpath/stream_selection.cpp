@@ -24,9 +24,6 @@ void SelectedTokens::put_count(size_t count) {
 }
 
 void SelectedTokens::fill(size_t column, std::string_view content, const DelimiterSet& delimiters) {
-  // A batch's room at once: grown by doubling, the block would keep up to
-  // twice a batch.
-  if (block_.capacity() < kBatchBytes) block_.reserve(kBatchBytes);
   Tokenize(content.data(), content.size(), scratch_, delimiters);
   starts_[column - first_] = block_.size();
   put_count(scratch_.size());

@@ -85,8 +85,11 @@ size_t StreamSelection::projected(size_t count) const {
   if (expected_ == 0 || elements_ == 0) return 0;
   const double whole =
       static_cast<double>(count) * static_cast<double>(expected_) / static_cast<double>(elements_);
+  // Short by up to one node per element read, as the scale rounds; the rest
+  // of the room is a thousandth, since a made cell costs its place in the
+  // host's table whether it is used or not.
   const size_t scaled = static_cast<size_t>(whole);
-  return scaled + scaled / 128 + 16;
+  return scaled + scaled / 1024 + expected_ / elements_ + 16;
 }
 
 int StreamSelection::hand_on(bool all) {

@@ -1,6 +1,7 @@
 // The numeric waves the functions fill: each is made afresh in the current
-// data folder at its final size, replacing any wave of its name, and written
-// in place.
+// data folder, replacing any wave of its name, and written in place; at its
+// final size, or, for a document read as a stream, grown geometrically and
+// trimmed once.
 #pragma once
 
 #include "host/XOP.h"
@@ -11,5 +12,9 @@ namespace vardex {
 // and sets *data to its points, to be written before the next host call
 // that could change the wave. Returns 0 or the host's code.
 int make_number_wave(waveHndl* wave, const char* name, size_t points, double** data);
+
+// Gives `wave`, made by make_number_wave, `points` points, those that stay
+// kept, and sets *data to its points as make_number_wave does.
+int resize_number_wave(waveHndl wave, size_t points, double** data);
 
 }  // namespace vardex

@@ -5,14 +5,6 @@
 
 namespace vardex {
 
-namespace {
-
-// A batch is sent once its text reaches this size; the module holds no
-// more than one.
-constexpr size_t kBatchBytes = size_t{16} << 20;
-
-}  // namespace
-
 StreamedRows::StreamedRows(const char* name, CountInt columns, Shown shown)
     : name_(name),
       columns_(columns),

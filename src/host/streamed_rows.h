@@ -18,6 +18,10 @@
 
 namespace vardex {
 
+// A batch of a stream's rows or tokens is handed to the host once its text
+// reaches this size; the module holds no more than one.
+constexpr size_t kBatchBytes = size_t{4} << 20;
+
 class StreamedRows {
  public:
   // How much of a whole path its cell shows (a prefix of it).
@@ -30,6 +34,8 @@ class StreamedRows {
 
   // The listing will likely have `rows` rows: the wave is made with as many.
   void expect(size_t rows) { expected_ = rows; }
+  // Whether the wave is made (expect() counts no more).
+  bool made() const { return made_; }
 
   // The cells of the next row, empty, to be filled.
   std::string* add_row();

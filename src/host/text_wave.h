@@ -4,15 +4,16 @@
 //  - as one text block handed over in one call, laid out by a ContentBlock
 //    (M_xmlcontent, W_xmlerrors) or gathered cell by cell in a CellBlock (the
 //    listings, W_xmlcontentnodes): a failure leaves every cell empty;
-//  - cell by cell through one scratch Handle (the streamed listings, whose
-//    rows go to the wave in batches): a failure leaves the cells written
-//    before it.
+//  - cell by cell through one scratch Handle (the waves of a document read as
+//    a stream, whose rows go to the wave in batches): a failure leaves the
+//    cells written before it.
 // A wave is made at its final size or resized once for it, never a row at a
 // time: Igor keeps a wave's points column-major, so each change of the row
 // count of a wave of several columns moves all its cells.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/XOP.h"
 #include "host/cell_block.h"
@@ -36,6 +37,8 @@ class TextWave {
   int open_cells();
   // The cell (row, column) takes `text` (null: empty).
   int put(IndexInt row, IndexInt column, const char* text);
+  // The cell (row, column) takes the bytes of `text`, which need no NUL.
+  int put(IndexInt row, IndexInt column, std::string_view text);
   // The text of the cell (row, column), through the scratch Handle.
   int get(IndexInt row, IndexInt column, std::string& text);
 

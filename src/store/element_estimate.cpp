@@ -58,6 +58,12 @@ class Counter {
  private:
   // `rest` begins with "<"; gives how many bytes the scan moves past.
   size_t take_markup(std::string_view rest) {
+    // Tags, start and end, are nearly all the markup there is: they are told
+    // by their second byte, before any opening is compared.
+    if (rest.size() > 1 && rest[1] != '!' && rest[1] != '?') {
+      if (starts_name(static_cast<unsigned char>(rest[1]))) ++elements_;
+      return 1;
+    }
     for (const Skipped& skipped : kSkipped) {
       if (rest.substr(0, skipped.opening.size()) != skipped.opening) continue;
       closing_ = skipped.closing;

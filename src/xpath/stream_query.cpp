@@ -25,7 +25,7 @@ int check_as_xpath(const std::string& expression, const std::string& namespaces)
 }  // namespace
 
 int run_stream_query(XMLstreamWaveStruct* p, const char* function, const char* treeFunction,
-                     StreamedRows* paths, const std::function<int(SelectedTokens&)>& write) {
+                     StreamedRows* paths, TokenSink& sink) {
   const StringArg fileName(p->fileName);
   const StringArg xPath(p->xPath);
   const StringArg namespaces(p->namespaces);
@@ -48,19 +48,23 @@ int run_stream_query(XMLstreamWaveStruct* p, const char* function, const char* t
   if (!pattern.compiled()) return refuse(expression);
 
   const DelimiterSet delimiters = delimiters_of(delimiter.text());
-  StreamSelection selection(pattern, delimiters, paths);
+  StreamSelection selection(pattern, delimiters, paths, sink);
   bool whole = false;
   const int code = read_streamed(
       fileName.handle(), function,
-      [&selection](xmlTextReader* reader) { return selection.visit(reader); }, &whole);
+      [&selection](xmlTextReader* reader) { return selection.visit(reader); }, &whole,
+      [&selection](size_t elements) { selection.expect(elements); });
   if (code != 0 || !whole) {
     if (paths != nullptr) paths->discard();
+    sink.discard();
     return code;
   }
   if (paths != nullptr) {
     if (const int finished = paths->finish()) return finished;
   }
-  return write(selection.tokens());
+  if (const int finished = selection.finish()) return finished;
+  p->result = sink.result();
+  return 0;
 }
 
 }  // namespace vardex

@@ -2,12 +2,10 @@
 // gives them for the document in a file, read as a stream without its tree,
 // for the expressions a streaming pattern takes. The result is the count of
 // nodes selected.
-#include <new>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "host/content_block.h"
-#include "host/error_codes.h"
 #include "host/text_wave.h"
 #include "xpath/stream_query.h"
 
@@ -15,32 +13,76 @@ namespace vardex {
 
 namespace {
 
-// M_xmlcontent, one column a node, as XMLWaveFmXPath lays it out. The tokens
-// go once they are in the block, before the host makes the cells of it.
-int write_contents(SelectedTokens& selected) {
-  try {
-    std::vector<std::string_view> tokens;
-    ContentBlock block;
-    for (size_t column = 0; column < selected.columns(); ++column) {
-      selected.tokens_of(column, tokens);
-      block.count_column(tokens);
+// M_xmlcontent, one column a node, as XMLWaveFmXPath lays it out, written
+// cell by cell batch after batch. Its columns are made for the nodes the
+// document likely holds, its rows for the most tokens of a node so far; each
+// grows geometrically past that and both are trimmed once at the end. Igor
+// keeps a wave column-major, so a change of the row count moves every cell:
+// there are few of them (one per doubling of the most tokens).
+class ContentCells final : public TokenSink {
+ public:
+  int take(const SelectedTokens& selected, size_t count, size_t projected) override {
+    const size_t end = selected.first() + count;
+    size_t longest = longest_;
+    for (size_t column = selected.first(); column < end; ++column) {
+      selected.tokens_of(column, tokens_);
+      longest = std::max(longest, tokens_.size());
     }
-    TextWave wave;
-    if (const int code = wave.make("M_xmlcontent", static_cast<CountInt>(block.rows()),
-                                   static_cast<CountInt>(block.columns())))
-      return code;
-    if (const int code = wave.open_block(block)) return code;
-    for (size_t column = 0; column < selected.columns(); ++column) {
-      selected.tokens_of(column, tokens);
-      block.write_column(tokens);
+    if (const int code = size_for(longest, end, projected)) return code;
+    for (size_t column = selected.first(); column < end; ++column) {
+      selected.tokens_of(column, tokens_);
+      for (size_t row = 0; row < tokens_.size(); ++row) {
+        // The wave's new cells are empty already: an empty token costs no call.
+        if (tokens_[row].empty()) continue;
+        if ((code_ = wave_.put(static_cast<IndexInt>(row), static_cast<IndexInt>(column),
+                               tokens_[row])) != 0)
+          return code_;
+      }
     }
-    selected.release();
-    std::vector<std::string_view>().swap(tokens);
-    return wave.close_block(block);
-  } catch (const std::bad_alloc&) {
-    return NOMEM;
+    return 0;
   }
-}
+
+  int finish(size_t columns) override {
+    nodes_ = columns;
+    std::vector<std::string_view>().swap(tokens_);
+    if (!made_) return wave_.make("M_xmlcontent", 0, 0);  // no node selected
+    if (rows_ == longest_ && capacity_ == columns) return 0;
+    return wave_.resize(static_cast<CountInt>(longest_), static_cast<CountInt>(columns));
+  }
+
+  void discard() override {
+    if (made_ && code_ == 0) wave_.resize(0, 0);
+  }
+
+  double result() const override { return static_cast<double>(nodes_); }
+
+ private:
+  int size_for(size_t longest, size_t columns, size_t projected) {
+    longest_ = longest;
+    if (!made_) {
+      rows_ = longest;
+      capacity_ = std::max(columns, projected);
+      if ((code_ = wave_.make("M_xmlcontent", static_cast<CountInt>(rows_),
+                              static_cast<CountInt>(capacity_))) != 0)
+        return code_;
+      made_ = true;
+      return code_ = wave_.open_cells();
+    }
+    if (longest <= rows_ && columns <= capacity_) return 0;
+    if (longest > rows_) rows_ = std::max(longest, 2 * rows_);
+    if (columns > capacity_) capacity_ = std::max(columns, 2 * capacity_);
+    return code_ = wave_.resize(static_cast<CountInt>(rows_), static_cast<CountInt>(capacity_));
+  }
+
+  TextWave wave_;
+  bool made_ = false;
+  int code_ = 0;
+  size_t rows_ = 0;      // the wave's
+  size_t capacity_ = 0;  // columns the wave has
+  size_t longest_ = 0;   // the most tokens of a node so far
+  size_t nodes_ = 0;
+  std::vector<std::string_view> tokens_;
+};
 
 }  // namespace
 
@@ -50,11 +92,6 @@ using namespace vardex;
 
 int XMLstreamWaveFmXPath(XMLstreamWaveStruct* p) {
   StreamedRows paths("W_xmlcontentnodes", 0, nullptr);
-  return run_stream_query(p, "XMLstreamWaveFmXPath", "XMLWaveFmXPath", &paths,
-                          [p](SelectedTokens& selected) {
-                            const size_t nodes = selected.columns();
-                            if (const int code = write_contents(selected)) return code;
-                            p->result = static_cast<double>(nodes);
-                            return 0;
-                          });
+  ContentCells contents;
+  return run_stream_query(p, "XMLstreamWaveFmXPath", "XMLWaveFmXPath", &paths, contents);
 }

@@ -125,7 +125,7 @@ TEST_F(WavesTest, NamesMatchWithoutRegardToTheCaseOfAsciiLetters) {
 
 // A double-precision wave is made zeroed at its size; its points are written
 // in place through WaveData, in Igor's order, and only there: the text
-// operations and resizing refuse it, and a text wave has no such points.
+// operations refuse it, and a text wave has no such points.
 TEST_F(WavesTest, NumericWavesAreWrittenInPlace) {
   CountInt sizes[MAX_DIMENSIONS + 1] = {2, 3, 0};
   waveHndl numeric = nullptr;
@@ -147,8 +147,14 @@ TEST_F(WavesTest, NumericWavesAreWrittenInPlace) {
   EXPECT_EQ(set(numeric, {0, 0}, "x"), xophost::TEXT_ACCESS_ON_NUMERIC_WAVE);
   Handle block = nullptr;
   EXPECT_EQ(GetTextWaveData(numeric, 2, &block), xophost::TEXT_ACCESS_ON_NUMERIC_WAVE);
-  EXPECT_EQ(change(numeric, {4, 0}), xophost::UNSUPPORTED_WAVE_TYPE);
-  EXPECT_EQ(held.numbers().size(), 6u);
+  // Resized as a text wave is: each point that stays keeps its indices, new
+  // ones are 0; the type cannot change.
+  EXPECT_EQ(change(numeric, {2, 2, 0}), 0);
+  EXPECT_EQ(held.numbers(), (std::vector<double>{0.5, 1.5, 2.5, 3.5}));
+  EXPECT_EQ(change(numeric, {3, 2, 0}), 0);
+  EXPECT_EQ(held.numbers(), (std::vector<double>{0.5, 1.5, 0, 2.5, 3.5, 0}));
+  CountInt one[MAX_DIMENSIONS + 1] = {1, 0};
+  EXPECT_EQ(MDChangeWave(numeric, TEXT_WAVE_TYPE, one), xophost::UNSUPPORTED_WAVE_TYPE);
   EXPECT_EQ(WaveData(make("t", {2, 0})), nullptr);
 }
 

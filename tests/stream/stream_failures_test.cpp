@@ -1,6 +1,8 @@
 // What the streaming functions give where they cannot stream: expressions no
 // streaming pattern takes, expressions XPath refuses, null strings, files
 // that cannot be read and documents malformed past their start.
+#include <algorithm>
+
 #include "host/error_codes.h"
 #include "listing/listing_tables.h"
 #include "support/test_system.h"
@@ -84,23 +86,51 @@ TEST_F(StreamFailuresTest, NullStringsAndUnreadableFiles) {
                 temp_path("none.xml") + ": " + kNoSuchFile + "\r"}));
 }
 
-// Malformed past the first batch of rows: the reasons, and a wave already
-// made is left without rows; malformed early: no wave at all.
-TEST_F(StreamFailuresTest, MalformedDocumentsGiveTheReasonsAndNoRows) {
-  std::string big = "<r>";
-  for (int i = 0; i < 200000; ++i) big += "<aaaaaaaaaaaaaaaaaaaa/>";
-  for (const std::string& xml : {std::string("<r><a></b></r>"), big + "<broken"}) {
-    write_file(path_, xml);
-    xophost::clear_data_folder();
-    xophost::clear_history();
-    const CallOutcome outcome = call("XMLstreamElemlist", {path_});
-    EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(number_of(outcome), -1);
-    ASSERT_GE(history().size(), 2u);
-    EXPECT_EQ(history()[0], "XMLstreamElemlist: XML file was not parseable\r");
-    const std::optional<Table> wave = table_of("W_ElementList");
-    if (wave) EXPECT_EQ(wave->dimensions[0], 0);
-    EXPECT_EQ(wave.has_value(), xml.size() > 1000);
+// Malformed past the first batch: the reasons, and each wave already made is
+// left with no points (the others are not made); malformed early: no wave at
+// all. The same rule for the three functions, whose first batches come from
+// rows (the element listing) or from tokens (the queries).
+TEST_F(StreamFailuresTest, MalformedDocumentsGiveTheReasonsAndNoPoints) {
+  std::string manyRows = "<r>";
+  for (int i = 0; i < 200000; ++i) manyRows += "<aaaaaaaaaaaaaaaaaaaa/>";
+  std::string longTokens = "<r>";
+  for (int i = 0; i < 20; ++i) longTokens += "<a>" + std::string(1 << 20, 'a') + "</a>";
+  const struct {
+    const char* function;
+    std::vector<Value> args;
+    std::string big;                     // past the first batch
+    std::vector<const char*> madeEarly;  // the waves made by the first batch
+  } cases[] = {
+      {"XMLstreamElemlist", {path_}, manyRows, {"W_ElementList"}},
+      {"XMLstreamWaveFmXPath",
+       {path_, std::string("//a"), std::string(""), std::string("")},
+       longTokens,
+       {"M_xmlcontent"}},
+      {"XMLstreamNumWave",
+       {path_, std::string("//a"), std::string(""), std::string("")},
+       longTokens,
+       {"W_xmlnumbernodes", "W_xmlnumbers"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    for (const std::string& xml : {std::string("<r><a></b></r>"), c.big + "<broken"}) {
+      const bool past = xml.size() > 1000;
+      write_file(path_, xml);
+      xophost::clear_data_folder();
+      xophost::clear_history();
+      const CallOutcome outcome = call(c.function, c.args);
+      EXPECT_EQ(outcome.code, 0);
+      EXPECT_EQ(number_of(outcome), -1);
+      ASSERT_GE(history().size(), 2u);
+      EXPECT_EQ(history()[0], std::string(c.function) + ": XML file was not parseable\r");
+      std::vector<std::string> expected;
+      if (past) expected.assign(c.madeEarly.begin(), c.madeEarly.end());
+      std::vector<std::string> names = xophost::wave_names();
+      std::sort(names.begin(), names.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected);
+      for (const std::string& name : names) EXPECT_EQ(wave(name)->points(), 0) << name;
+    }
   }
 }
 

@@ -229,5 +229,20 @@ TEST_F(StreamVsTreeTest, LongTokensAndManyTokensKeepTheirBytes) {
   expect_same_for(xml, "//v", "//v | //@k");
 }
 
+// Tokens go to the waves in batches of 16 MiB, in node order: a batch ends
+// while a selected element is open with whole nodes inside it (they wait for
+// it), and the most tokens of a node, with it M_xmlcontent's row count and
+// the numbers past what the first batch promised, grow after many columns
+// are in the waves.
+TEST_F(StreamVsTreeTest, BatchBoundariesInsideNestedSelections) {
+  const std::string big = "<v> " + std::string(1 << 20, 'a') + " </v>";
+  std::string xml = "<r>";
+  for (int i = 0; i < 15; ++i) xml += big;
+  xml += "<o k='3 4'>" + big + big + "<v>1 2 3 4 5</v></o><v>1 2</v>";
+  for (int i = 0; i < 20; ++i) xml += big;
+  xml += "<v>1 2 3 4 5 6 7 8 9 10 11 12</v></r>";
+  expect_same_for(xml, "//v", "//o | //v", "//v | //o/@k");
+}
+
 }  // namespace
 }  // namespace vardex_test

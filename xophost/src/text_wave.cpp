@@ -102,8 +102,16 @@ std::vector<std::string> HostWave::cells_column_major() const {
 }
 
 void HostWave::resize(const Sizes& sizes) {
+  const size_t points = point_count(sizes);
   if (points_stay(sizes_, sizes)) {
-    texts_.resize(point_count(sizes));
+    if (type_ == TEXT_WAVE_TYPE) {
+      texts_.resize(points);
+    } else {
+      // Grown into a block of the new size alone, as Igor's handle would be,
+      // not into the doubled room of a growing vector.
+      if (points > numbers_.capacity()) numbers_.reserve(points);
+      numbers_.resize(points);
+    }
     set_sizes(sizes);
     return;
   }
@@ -112,13 +120,20 @@ void HostWave::resize(const Sizes& sizes) {
   const size_t columns = std::min(extent(sizes, 1), extent(sizes_, 1));
   const size_t layers = std::min(extent(sizes, 2), extent(sizes_, 2));
   const size_t chunks = std::min(extent(sizes, 3), extent(sizes_, 3));
-  texts_.regroup(point_count(sizes), [&](auto keep) {
+  const auto each_kept = [&](auto keep) {
     for (size_t chunk = 0; chunk < chunks; ++chunk)
       for (size_t layer = 0; layer < layers; ++layer)
         for (size_t column = 0; column < columns; ++column)
           for (size_t row = 0; row < rows; ++row)
             keep(point_of(sizes_, row, column, layer, chunk),
                  point_of(sizes, row, column, layer, chunk));
-  });
+  };
+  if (type_ == TEXT_WAVE_TYPE) {
+    texts_.regroup(points, each_kept);
+  } else {
+    std::vector<double> moved(points);
+    each_kept([&](size_t from, size_t to) { moved[to] = numbers_[from]; });
+    numbers_.swap(moved);
+  }
   set_sizes(sizes);
 }

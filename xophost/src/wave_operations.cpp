@@ -87,9 +87,8 @@ int MDChangeWave(waveHndl wave, int dataType, CountInt dimensionSizes[MAX_DIMENS
     if (const int injected = count_call("MDChangeWave")) return injected;
     HostWave* held = live(wave);
     if (held == nullptr) return NO_SUCH_WAVE;
-    // The module makes a numeric wave at its final size and never resizes one.
-    if (held->type() != TEXT_WAVE_TYPE) return UNSUPPORTED_WAVE_TYPE;
-    if (dataType != -1 && dataType != TEXT_WAVE_TYPE) return UNSUPPORTED_WAVE_TYPE;
+    // The sizes change; the type stays what the wave has.
+    if (dataType != -1 && dataType != held->type()) return UNSUPPORTED_WAVE_TYPE;
     if (dimensionSizes == nullptr) return BAD_HOST_ARGUMENT;
     Sizes sizes{};
     if (!normalise_sizes(dimensionSizes, &sizes)) return BAD_DIMENSION_SIZES;

@@ -34,24 +34,44 @@ int TextWave::get(IndexInt row, IndexInt column, std::string& text) {
   return 0;
 }
 
-int TextWave::open_block(ContentBlock& layout) {
+int TextWave::receive_block(size_t size) {
   Handle received = nullptr;
   const int got = GetTextWaveData(wave_, kOffsetsThenTexts, &received);
   textData_.reset(received);
   if (got != 0) return got;
-  if (const int code = WMSetHandleSize(textData_.get(), static_cast<BCInt>(layout.block_size())))
-    return code;
   // The block's offsets are written, not taken from what the host gave: for a
   // fresh wave the first is the start of the text area either way.
+  return WMSetHandleSize(textData_.get(), static_cast<BCInt>(size));
+}
+
+int TextWave::hand_over_block() {
+  const int code = SetTextWaveData(wave_, kOffsetsThenTexts, textData_.get());
+  // The host keeps its own copy: the block goes now, before the caller's
+  // next wave.
+  textData_.reset();
+  if (code != 0) return code;
+  WaveHandleModified(wave_);
+  return 0;
+}
+
+int TextWave::open_block(ContentBlock& layout) {
+  if (const int code = receive_block(layout.block_size())) return code;
   layout.start(*textData_);
   return 0;
 }
 
 int TextWave::close_block(ContentBlock& layout) {
   layout.end();
-  if (const int code = SetTextWaveData(wave_, kOffsetsThenTexts, textData_.get())) return code;
-  WaveHandleModified(wave_);
-  return 0;
+  return hand_over_block();
+}
+
+int TextWave::write_cells(CellBlock& cells) {
+  cells.place();
+  if (const int code = receive_block(cells.block_size())) return code;
+  for (size_t column = 0; column < cells.columns(); ++column)
+    for (size_t part = 0; part < cells.parts(); ++part) cells.write_run(*textData_, column, part);
+  cells.write_end(*textData_);
+  return hand_over_block();
 }
 
 }  // namespace vardex

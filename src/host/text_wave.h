@@ -1,10 +1,12 @@
 // The one writer of the module's text waves: each wave a function fills is
 // made afresh in the current data folder (replacing any wave of its name),
 // sized and written here, and nowhere else. Two ways to fill it:
-//  - cell by cell through one scratch Handle (the listings, W_xmlcontentnodes):
-//    a failure leaves the cells written before it;
-//  - as one text block laid out by a ContentBlock and handed over in one call
-//    (M_xmlcontent, W_xmlerrors): a failure leaves every cell empty.
+//  - as one text block handed over in one call, laid out by a ContentBlock
+//    (M_xmlcontent, W_xmlerrors) or gathered cell by cell in a CellBlock (the
+//    listings, W_xmlcontentnodes): a failure leaves every cell empty;
+//  - cell by cell through one scratch Handle (the streamed listings, whose
+//    rows go to the wave in batches): a failure leaves the cells written
+//    before it.
 // A wave is made at its final size or resized once for it, never a row at a
 // time: Igor keeps a wave's points column-major, so each change of the row
 // count of a wave of several columns moves all its cells.
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "host/XOP.h"
+#include "host/cell_block.h"
 #include "host/content_block.h"
 #include "host/handle_ptr.h"
 
@@ -42,7 +45,15 @@ class TextWave {
   int open_block(ContentBlock& layout);
   int close_block(ContentBlock& layout);
 
+  // Every cell of `cells`, whose runs are all filled, in one block; the wave
+  // must have its rows and columns. Each run is let go once copied.
+  int write_cells(CellBlock& cells);
+
  private:
+  // The wave's text block from the host, made `size` bytes.
+  int receive_block(size_t size);
+  int hand_over_block();
+
   waveHndl wave_ = nullptr;
   HandlePtr scratch_;
   HandlePtr textData_;

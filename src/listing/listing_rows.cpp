@@ -7,39 +7,52 @@ int ListingRows::keep(int code) {
   return code_;
 }
 
+void ListingRows::pad(CellRun& run, size_t cells) {
+  while (run.cells() < cells) run.end_cell();
+}
+
 int ListingRows::size_for(size_t rows) {
   // An empty listing leaves the wave as it was made.
   if (code_ != 0 || rows == 0) return code_;
   if (keep(wave_.resize(static_cast<CountInt>(rows), columns_)) != 0) return code_;
   sized_ = static_cast<CountInt>(rows);
-  return 0;
+  try {
+    for (size_t column = 0; column < cells_.columns(); ++column) cells_.run(column).reserve(rows);
+  } catch (const std::bad_alloc&) {
+    keep(NOMEM);
+  }
+  return code_;
 }
 
-int ListingRows::put(int column, const char* text) {
-  if (code_ != 0) return code_;
-  return keep(wave_.put(row_, column, text));
-}
-
-void ListingRows::append(const xmlChar* text) {
-  if (text != nullptr) composed_ += reinterpret_cast<const char*>(text);
+int ListingRows::put(int column, std::string_view text) {
+  return guarded(column, [text](CellRun& run) { run.put(text); });
 }
 
 int ListingRows::put_namespace(int column, const xmlNs* ns) {
   if (ns == nullptr || ns->href == nullptr) return code_;
-  start();
-  if (ns->prefix != nullptr && ns->prefix[0] != '\0') {
-    append(ns->prefix);
-    append('=');
-  }
-  append(ns->href);
-  return put_composed(column);
+  return put_composed(column, [ns](CellRun& run) {
+    if (ns->prefix != nullptr && ns->prefix[0] != '\0') {
+      run.append(text_of(ns->prefix));
+      run.append('=');
+    }
+    run.append(text_of(ns->href));
+  });
 }
 
 int ListingRows::finish() {
-  const CountInt begun = static_cast<CountInt>(row_ + 1);
-  // A failed trim leaves the rows after the failure empty; the code is the
-  // first failure's either way.
-  if (code_ != 0 && begun < sized_) wave_.resize(begun, columns_);
+  if (sized_ == 0) return code_;
+  if (code_ == 0) {
+    try {
+      for (size_t column = 0; column < cells_.columns(); ++column)
+        pad(cells_.run(column), static_cast<size_t>(sized_));
+    } catch (const std::bad_alloc&) {
+      keep(NOMEM);
+    }
+    if (code_ == 0) keep(wave_.write_cells(cells_));
+  }
+  // Nothing was written: the wave goes back to no rows. A failed cut-back
+  // leaves every row empty; the code is the first failure's either way.
+  if (code_ != 0) wave_.resize(0, columns_);
   return code_;
 }
 

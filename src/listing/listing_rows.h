@@ -1,63 +1,93 @@
 // The rows of a listing, written into its wave: the wave is sized once for
-// every row of the listing, then each row's cells are written through the
-// wave's scratch handle. The first host operation that fails is remembered;
-// every later operation is skipped and reports that same code, and finish()
-// leaves the wave with the rows begun before the failure, so a listing ends at
-// its first failure with the rows written so far in the wave.
+// every row of the listing, each row's cells gather in the module, column by
+// column (host/cell_block.h), and finish() hands the whole text block to the
+// wave in one call. The first failure is remembered (running out of memory,
+// or a host operation); every later operation is skipped and reports that
+// same code, and finish() then writes nothing and cuts the wave back to no
+// rows, so a failed listing leaves an empty wave.
 #pragma once
 
 #include <libxml/tree.h>
 
-#include <string>
+#include <new>
+#include <string_view>
 
+#include "host/cell_block.h"
 #include "host/text_wave.h"
 
 namespace vardex {
 
+// The text of libxml2's `text` (null: empty), for a composed cell.
+inline std::string_view text_of(const xmlChar* text) {
+  return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text))
+                         : std::string_view();
+}
+
 class ListingRows {
  public:
-  // Rows of `columns` cells in `wave`, made with 0 rows, its cells open.
-  ListingRows(TextWave& wave, CountInt columns) : wave_(wave), columns_(columns) {}
+  // Rows of `columns` cells in `wave`, made with 0 rows.
+  ListingRows(TextWave& wave, CountInt columns)
+      : wave_(wave), columns_(columns), cells_(static_cast<size_t>(columns)) {}
 
   // Gives the wave all `rows` rows at once, before the first row is written.
   int size_for(size_t rows);
-  // The cells written next belong to the next row.
+  // The cells written next belong to the next row; a cell not written stays
+  // empty.
   void add_row() { ++row_; }
 
   // The cell (row, column) takes `text` (null: empty).
-  int put(int column, const char* text);
-  int put(int column, const xmlChar* text) {
-    return put(column, reinterpret_cast<const char*>(text));
+  int put(int column, std::string_view text);
+  int put(int column, const char* text) {
+    return put(column, text != nullptr ? std::string_view(text) : std::string_view());
   }
+  int put(int column, const xmlChar* text) { return put(column, text_of(text)); }
 
   // The namespace cell: "prefix=URI", or the URI alone for an absent or empty
-  // prefix. Left empty, and nothing done, for no namespace or a namespace
-  // without a URI.
+  // prefix. Left empty for no namespace or a namespace without a URI.
   int put_namespace(int column, const xmlNs* ns);
 
-  // A cell composed of pieces: start() empties the text, append() adds to it,
-  // put_composed() stores it. Composing happens in the module, so a cell of
-  // many pieces costs two host operations, not one per piece.
-  void start() { composed_.clear(); }
-  void append(const xmlChar* text);
-  void append(char byte) { composed_ += byte; }
-  int put_composed(int column) { return put(column, composed_.c_str()); }
+  // A cell composed of pieces, appended straight into its column by
+  // `compose`(CellRun&), which calls append() alone.
+  template <typename Compose>
+  int put_composed(int column, Compose compose) {
+    return guarded(column, [&](CellRun& run) {
+      compose(run);
+      run.end_cell();
+    });
+  }
 
   int code() const { return code_; }
-  // The listing is over. After a failure the rows past those begun are
-  // dropped, as a wave grown row by row would never have had them. Returns
-  // the first failure's code, or 0.
+  // The listing is over: every cell goes to the wave in one block. Returns the
+  // first failure's code, or 0.
   int finish();
 
  private:
   int keep(int code);
+  // Runs `write`(run) on the column's run once the cells of the rows before
+  // this one are there; running out of memory is the listing's failure.
+  template <typename Write>
+  int guarded(int column, Write write);
+  void pad(CellRun& run, size_t cells);
 
   TextWave& wave_;
   CountInt columns_;
+  CellBlock cells_;
   CountInt sized_ = 0;  // the rows the wave was given
   IndexInt row_ = -1;
   int code_ = 0;
-  std::string composed_;
 };
+
+template <typename Write>
+int ListingRows::guarded(int column, Write write) {
+  if (code_ != 0) return code_;
+  try {
+    CellRun& run = cells_.run(static_cast<size_t>(column));
+    pad(run, static_cast<size_t>(row_));
+    write(run);
+  } catch (const std::bad_alloc&) {
+    keep(NOMEM);
+  }
+  return code_;
+}
 
 }  // namespace vardex

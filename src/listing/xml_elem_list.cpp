@@ -21,31 +21,30 @@ enum Column { path_column, namespace_column, attributes_column, name_column, col
 int list_element(const xmlNode* element, ListingRows& rows, NodePathBuilder& paths) {
   const auto path = paths.path(element);
   rows.add_row();
-  rows.put(path_column, path ? path->data() : "");
+  rows.put(path_column, path ? *path : std::string_view());
   rows.put(name_column, element->name);
   rows.put_namespace(namespace_column, element->ns);
 
-  rows.start();
-  AttributeValues values(element);
-  xml::String copy;
-  for (const xmlAttr* attribute = element->properties; attribute != nullptr;
-       attribute = attribute->next) {
-    rows.append(attribute->name);
-    rows.append(':');
-    rows.append(values.of(attribute, copy));
-    rows.append(';');
-  }
-  return rows.put_composed(attributes_column);
+  return rows.put_composed(attributes_column, [element](CellRun& cell) {
+    AttributeValues values(element);
+    xml::String copy;
+    for (const xmlAttr* attribute = element->properties; attribute != nullptr;
+         attribute = attribute->next) {
+      cell.append(text_of(attribute->name));
+      cell.append(':');
+      cell.append(text_of(values.of(attribute, copy)));
+      cell.append(';');
+    }
+  });
 }
 
 // Adds a row to `wave` for `first`, for each element sibling after it and for
 // all their element descendants, in document order: node path, namespace
 // ("prefix=URI" or the URI alone), attributes ("name:value;" each) and local
 // name. The walk is made twice, once to count the rows so the wave is sized
-// once. Returns 0, or the code of the first host operation that failed, which
-// ends the whole walk; the rows written before it stay.
+// once. Returns 0, or the code of the first failure, which ends the whole walk
+// and leaves the wave with no rows.
 int fill_element_names(const xmlNode* first, TextWave& wave) {
-  if (const int code = wave.open_cells()) return code;
   size_t elements = 0;
   walk_elements(first, [&](const xmlNode*) {
     ++elements;

@@ -36,12 +36,11 @@ size_t attribute_rows(const xmlNodeSet* nodes) {
 // Makes M_listAttr anew and fills it: the path of the element (as libxml2's
 // xmlGetNodePath gives it), the attribute's local name and its value, for
 // every attribute of every element of `nodes` (may be null), in node-set order
-// and then stored order. Returns 0 or the code of the first host operation
-// that failed; the rows written before it stay.
+// and then stored order. Returns 0 or the code of the first failure, which
+// leaves the wave with no rows.
 int list_attributes(const xmlNodeSet* nodes) {
   TextWave wave;
   if (const int code = wave.make("M_listAttr", 0, 0)) return code;
-  if (const int code = wave.open_cells()) return code;
 
   ListingRows rows(wave, column_count);
   rows.size_for(attribute_rows(nodes));
@@ -58,7 +57,7 @@ int list_attributes(const xmlNodeSet* nodes) {
     for (const xmlAttr* attribute = node->properties; attribute != nullptr && rows.code() == 0;
          attribute = attribute->next) {
       rows.add_row();
-      rows.put(path_column, path ? path->data() : nullptr);
+      rows.put(path_column, path ? *path : std::string_view());
       rows.put(name_column, attribute->name);
       rows.put(value_column, values.of(attribute, copy));
     }

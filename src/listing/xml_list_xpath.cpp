@@ -46,7 +46,7 @@ int write_rows(TextWave& wave, const xmlNodeSet* nodes) {
     const xmlNode* node = nodes->nodeTab[i];
     const auto path = paths.path(node);
     rows.add_row();
-    rows.put(path_column, path ? path->data() : "");
+    rows.put(path_column, path ? *path : std::string_view());
     if (has_namespace_link(node->type)) rows.put_namespace(namespace_column, node->ns);
     if (has_name(node->type)) rows.put(name_column, node->name);
   }
@@ -55,7 +55,6 @@ int write_rows(TextWave& wave, const xmlNodeSet* nodes) {
 
 int list_xpath(const xmlNodeSet* nodes) {
   TextWave wave;
-  if (const int code = wave.open_cells()) return code;
   if (const int code = wave.make("M_listXPath", 0, column_count)) return code;
   return write_rows(wave, nodes);
 }

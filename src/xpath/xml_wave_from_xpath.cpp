@@ -23,19 +23,27 @@ namespace {
 constexpr const char* kNodesWave = "W_xmlcontentnodes";
 constexpr const char* kContentWave = "M_xmlcontent";
 
+// The paths gather in one block, handed to the wave in one call: a failure
+// leaves every row empty.
 int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   TextWave wave;
   if (const int code = wave.make(kNodesWave, static_cast<CountInt>(count), 0)) return code;
-  if (const int code = wave.open_cells()) return code;
-  // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
-  // once per parent rather than once per node.
-  NodePathBuilder paths(NodePathMode::libxml2);
-  for (size_t i = 0; i < count; ++i) {
-    const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
-    const char* text = path ? path->data() : "";  // NUL-terminated by the builder
-    if (const int code = wave.put(static_cast<IndexInt>(i), 0, text)) return code;
+  if (count == 0) return 0;
+  try {
+    CellBlock cells(1);
+    CellRun& column = cells.run(0);
+    column.reserve(count);
+    // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
+    // once per parent rather than once per node.
+    NodePathBuilder paths(NodePathMode::libxml2);
+    for (size_t i = 0; i < count; ++i) {
+      const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
+      column.put(path ? *path : std::string_view());
+    }
+    return wave.write_cells(cells);
+  } catch (const std::bad_alloc&) {
+    return NOMEM;
   }
-  return 0;
 }
 
 // The tokens of the nodes whose content libxml2 had to put together (an

@@ -1,9 +1,9 @@
 // Igor keeps a wave's points column-major, so each change of a listing wave's
 // row count moves every cell of its later columns, and a Handle grown in
 // small steps may be copied at each: a listing that grew its wave a row at a
-// time would be quadratic in Igor. Each listing makes one call per cell it
-// writes and otherwise the same few host calls whatever the number of rows.
-#include <iterator>
+// time would be quadratic in Igor. Each listing sizes its wave once and hands
+// it every cell in one text block: the same few host calls whatever the
+// number of rows.
 #include <map>
 
 #include "listing/listing_tables.h"
@@ -19,13 +19,6 @@ std::string siblings(int elements) {
   return xml + "</r>";
 }
 
-// The operations a listing calls once for each cell (the toolkit's own
-// PutCStringInHandle sizes the Handle with WMSetHandleSize).
-bool per_cell(const std::string& operation) {
-  return operation == "PutCStringInHandle" || operation == "MDSetTextWavePointValue" ||
-         operation == "WMSetHandleSize";
-}
-
 using Counts = std::map<std::string, long>;
 
 Counts call_counts() {
@@ -33,20 +26,6 @@ Counts call_counts() {
   for (const auto& [operation, code] : kFailingHostOperations)
     counts[operation] = xophost::call_count(operation);
   return counts;
-}
-
-// The counts of the operations that do not go once per cell.
-Counts per_listing(Counts counts) {
-  for (auto it = counts.begin(); it != counts.end();)
-    it = per_cell(it->first) ? counts.erase(it) : std::next(it);
-  return counts;
-}
-
-// Whether no per-cell operation was called more often than the wave has cells.
-bool at_most_once_per_cell(const Counts& counts, size_t cells) {
-  for (const auto& [operation, count] : counts)
-    if (per_cell(operation) && count > static_cast<long>(cells)) return false;
-  return true;
 }
 
 class ListingResizesTest : public ListingTest {
@@ -89,9 +68,9 @@ TEST_F(ListingResizesTest, AsManyResizesForTenThousandRowsAsForTen) {
     const auto [many, manyRows] = calls(c.function, c.args(large), c.wave);
     EXPECT_EQ(fewRows, 10 + c.extraRows);
     EXPECT_EQ(manyRows, 10000 + c.extraRows);
-    EXPECT_EQ(per_listing(many), per_listing(few));
-    EXPECT_LE(many.at("MDChangeWave"), 2);
-    EXPECT_TRUE(at_most_once_per_cell(many, manyRows * 4));  // four columns at the most
+    EXPECT_EQ(many, few);
+    EXPECT_EQ(many.at("MDChangeWave"), 1);
+    EXPECT_EQ(many.at("SetTextWaveData"), 1);
   }
 }
 

@@ -127,32 +127,31 @@ TEST_F(ElemListTest, UnknownFileIDLeavesTheWave) {
   EXPECT_EQ(table_of(kWave), kCatalog);
 }
 
-// One scratch handle serves the whole walk; one MDChangeWave sizes the wave
-// for every element; each element takes three or four cells (columns 0, 3, 1
-// when it has a namespace, 2), each a PutCStringInHandle and a store.
-TEST_F(ElemListTest, HostFailuresEndTheWholeWalk) {
-  const std::vector<Row>& all = kCatalog.rows;
-  const auto first = [&](size_t count) {
-    return std::vector<Row>(all.begin(), all.begin() + count);
-  };
-  const auto with = [&](size_t count, Row partial) {
-    std::vector<Row> rows = first(count);
-    rows.push_back(std::move(partial));
-    return table(4, rows);
-  };
-  const Row emFirstCells = {"/catalog/book[2]/title/bk:em", "", "", "em"};
-  expect_faults(
-      kWave, [&] { return list(catalog_); },
-      {
-          {"MDMakeWave", 1, kHostCode, std::nullopt},
-          {"WMNewHandle", 1, NOMEM, table(0, {})},  // no Handle: out of memory
-          {"MDChangeWave", 1, kHostCode, table(0, {})},
-          {"MDSetTextWavePointValue", 2, kHostCode, with(0, {"/catalog", "", "", ""})},
-          {"MDSetTextWavePointValue", 6, kHostCode, with(1, {"/catalog/book[1]", "", "", "book"})},
-          {"PutCStringInHandle", 9, kHostCode, with(2, {"/catalog/book[2]", "", "", "book"})},
-          // Below the second book, the failure ends every level above it too.
-          {"MDSetTextWavePointValue", 15, kHostCode, with(4, emFirstCells)},
-      });
+// One MDChangeWave sizes the wave for every element; the cells gather in the
+// module and go to the wave as one text block (GetTextWaveData, sized by
+// WMSetHandleSize, SetTextWaveData). A failure there leaves no row: the wave
+// is cut back to none, with the listing's four columns.
+TEST_F(ElemListTest, HostFailuresLeaveNoRows) {
+  expect_faults(kWave, [&] { return list(catalog_); },
+                {
+                    {"MDMakeWave", 1, kHostCode, std::nullopt},
+                    {"MDChangeWave", 1, kHostCode, table(0, {})},
+                    {"GetTextWaveData", 1, kHostCode, table(4, {})},
+                    {"WMSetHandleSize", 1, kHostCode, table(4, {})},
+                    {"SetTextWaveData", 1, kHostCode, table(4, {})},
+                });
+}
+
+// When the cut-back fails too, every row stays, empty, and the code is the
+// first failure's.
+TEST_F(ElemListTest, FailedCutBackLeavesEveryRowEmpty) {
+  xophost::fail_call("SetTextWaveData", 1, kHostCode);
+  xophost::fail_call("MDChangeWave", 2, kHostCode + 1);
+  const CallOutcome outcome = list(catalog_);
+  xophost::clear_faults();
+  EXPECT_EQ(outcome.code, kHostCode);
+  EXPECT_EQ(number_of(outcome), -1);
+  EXPECT_EQ(table_of(kWave), table(4, std::vector<Row>(kCatalog.rows.size(), Row{"", "", "", ""})));
 }
 
 }  // namespace

@@ -98,21 +98,17 @@ TEST_F(ListAttrTest, FailuresBeforeListingLeaveTheWave) {
       });
 }
 
-// One MDChangeWave sizes the wave for every row; each row costs three cell
-// stores.
-TEST_F(ListAttrTest, HostFailuresKeepTheRowsWrittenSoFar) {
-  const Row first = {"/catalog/book[1]", "id", "1"};
-  expect_faults(
-      kWave, [&] { return list("//book"); },
-      {
-          {"MDMakeWave", 1, kHostCode, std::nullopt},
-          // The wave is made before the scratch handle; a missing one is memory.
-          {"WMNewHandle", 1, NOMEM, kNoAttributes},
-          {"MDChangeWave", 1, kHostCode, kNoAttributes},
-          {"MDSetTextWavePointValue", 5, kHostCode,
-           table(3, {first, {"/catalog/book[2]", "", ""}})},
-          {"PutCStringInHandle", 6, kHostCode, table(3, {first, {"/catalog/book[2]", "id", ""}})},
-      });
+// One MDChangeWave sizes the wave for every row and one text block fills it:
+// a failure of the block leaves the wave cut back to no rows.
+TEST_F(ListAttrTest, HostFailuresLeaveNoRows) {
+  expect_faults(kWave, [&] { return list("//book"); },
+                {
+                    {"MDMakeWave", 1, kHostCode, std::nullopt},
+                    {"MDChangeWave", 1, kHostCode, kNoAttributes},
+                    {"GetTextWaveData", 1, kHostCode, table(3, {})},
+                    {"WMSetHandleSize", 1, kHostCode, table(3, {})},
+                    {"SetTextWaveData", 1, kHostCode, table(3, {})},
+                });
 }
 
 }  // namespace

@@ -92,36 +92,17 @@ TEST_F(ListXPathTest, FailuresBeforeListingLeaveTheWave) {
       });
 }
 
-// One MDChangeWave sizes the wave for every row; each row costs, for nodes
-// without a namespace, two cell stores (columns 0 and 2); //title/node() puts
-// bk:em second.
-TEST_F(ListXPathTest, HostFailuresKeepTheRowsWrittenSoFar) {
-  const Row text1 = {"/catalog/book[2]/title/text()[1]", "", "text"};
-  const Row emPathOnly = {"/catalog/book[2]/title/bk:em", "", ""};
+// One MDChangeWave sizes the wave for every row and one text block fills it:
+// a failure of the block leaves the wave cut back to no rows.
+TEST_F(ListXPathTest, HostFailuresLeaveNoRows) {
   expect_faults(kWave, [&] { return list("//title/node()"); },
                 {
-                    // The scratch handle comes before the wave.
-                    {"WMNewHandle", 1, NOMEM, std::nullopt},  // no Handle: out of memory
                     {"MDMakeWave", 1, kHostCode, std::nullopt},
                     {"MDChangeWave", 1, kHostCode, table(3, {})},
-                    {"MDSetTextWavePointValue", 2, kHostCode, table(3, {{text1[0], "", ""}})},
-                    {"MDSetTextWavePointValue", 4, kHostCode, table(3, {text1, emPathOnly})},
-                    {"PutCStringInHandle", 4, kHostCode, table(3, {text1, emPathOnly})},
+                    {"GetTextWaveData", 1, kHostCode, table(3, {})},
+                    {"WMSetHandleSize", 1, kHostCode, table(3, {})},
+                    {"SetTextWaveData", 1, kHostCode, table(3, {})},
                 });
-}
-
-// After a failure the wave is cut back to the rows begun before it; when even
-// that fails, the rows after the failure stay, empty, and the code is the
-// first failure's.
-TEST_F(ListXPathTest, FailedCutBackLeavesTheLaterRowsEmpty) {
-  xophost::fail_call("MDSetTextWavePointValue", 2, kHostCode);
-  xophost::fail_call("MDChangeWave", 2, kHostCode + 1);
-  const CallOutcome outcome = list("//title/node()");
-  xophost::clear_faults();
-  EXPECT_EQ(outcome.code, kHostCode);
-  EXPECT_EQ(number_of(outcome), -1);
-  EXPECT_EQ(table_of(kWave),
-            table(3, {{"/catalog/book[2]/title/text()[1]", "", ""}, {"", "", ""}, {"", "", ""}}));
 }
 
 }  // namespace

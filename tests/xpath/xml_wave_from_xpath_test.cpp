@@ -127,15 +127,13 @@ TEST_F(WaveFromXPathTest, PathsAndTokensOfTheSelectedNodes) {
   EXPECT_TRUE(history().empty());
 }
 
-// Paths are written one host call per node, the tokens as one text block
-// sized once; the host accepts the block only when its last offset is its
-// size, and the cells above show every offset in between.
-TEST_F(WaveFromXPathTest, ContentIsWrittenAsOneBlock) {
-  const std::map<std::string, long> expected = {{"MDSetTextWavePointValue", 4},
-                                                {"GetTextWaveData", 1},
-                                                {"WMSetHandleSize", 1},
-                                                {"SetTextWaveData", 1},
-                                                {"MDMakeWave", 2}};
+// The paths and the tokens each go to their wave as one text block sized
+// once, with no call per cell; the host accepts a block only when its last
+// offset is its size, and the cells above show every offset in between.
+TEST_F(WaveFromXPathTest, EachWaveIsWrittenAsOneBlock) {
+  const std::map<std::string, long> expected = {
+      {"MDSetTextWavePointValue", 0}, {"PutCStringInHandle", 0}, {"GetTextWaveData", 2},
+      {"WMSetHandleSize", 2},         {"SetTextWaveData", 2},    {"MDMakeWave", 2}};
   UnseenByHost unseen;
   std::map<std::string, long> counted, before;
   for (const auto& [name, count] : expected) {
@@ -209,6 +207,7 @@ TEST_F(WaveFromXPathTest, HostFailures) {
   const WaveState earlierNodes = nodes_state({"/r/t"});
   const WaveState earlierContent = content_state({{"1\t2", "3\n4"}});
   const WaveState allPaths = nodes_state({"/r/v[1]", "/r/v[2]"});
+  const WaveState noPaths = nodes_state({"", ""});
   const WaveState emptyContent = content_state({{"", "", ""}, {"", "", ""}});
   struct Case {
     const char* operation;
@@ -218,13 +217,14 @@ TEST_F(WaveFromXPathTest, HostFailures) {
     WaveState content;
   } cases[] = {
       {"MDMakeWave", 1, kHostCode, earlierNodes, earlierContent},
-      {"WMNewHandle", 1, NOMEM, nodes_state({"", ""}), earlierContent},
-      {"PutCStringInHandle", 2, kHostCode, nodes_state({"/r/v[1]", ""}), earlierContent},
-      {"MDSetTextWavePointValue", 2, kHostCode, nodes_state({"/r/v[1]", ""}), earlierContent},
+      // The paths' block is all or nothing: its failures leave no path.
+      {"GetTextWaveData", 1, kHostCode, noPaths, earlierContent},
+      {"WMSetHandleSize", 1, NOMEM, noPaths, earlierContent},
+      {"SetTextWaveData", 1, kHostCode, noPaths, earlierContent},
       {"MDMakeWave", 2, kHostCode, allPaths, earlierContent},
-      {"GetTextWaveData", 1, kHostCode, allPaths, emptyContent},
-      {"WMSetHandleSize", 1, NOMEM, allPaths, emptyContent},
-      {"SetTextWaveData", 1, kHostCode, allPaths, emptyContent},
+      {"GetTextWaveData", 2, kHostCode, allPaths, emptyContent},
+      {"WMSetHandleSize", 2, NOMEM, allPaths, emptyContent},
+      {"SetTextWaveData", 2, kHostCode, allPaths, emptyContent},
   };
   UnseenByHost unseen;
   for (const Case& c : cases) {

@@ -24,22 +24,27 @@ constexpr const char* kNodesWave = "W_xmlcontentnodes";
 constexpr const char* kContentWave = "M_xmlcontent";
 
 // The paths gather in one block, handed to the wave in one call: a failure
-// leaves every row empty.
+// leaves every row empty. A large selection is cut into ranges, each range's
+// paths gathered by a worker of its own, with a path builder of its own that
+// starts from the range's first node.
 int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   TextWave wave;
   if (const int code = wave.make(kNodesWave, static_cast<CountInt>(count), 0)) return code;
   if (count == 0) return 0;
   try {
-    CellBlock cells(1);
-    CellRun& column = cells.run(0);
-    column.reserve(count);
-    // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
-    // once per parent rather than once per node.
-    NodePathBuilder paths(NodePathMode::libxml2);
-    for (size_t i = 0; i < count; ++i) {
-      const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
-      column.put(path ? *path : std::string_view());
-    }
+    const std::vector<Range> ranges = split_into(count, workers_for(count));
+    CellBlock cells(1, ranges.size());
+    run_on_workers(ranges.size(), [&](size_t part) {
+      CellRun& column = cells.run(0, part);
+      column.reserve(ranges[part].end - ranges[part].begin);
+      // Exactly libxml2's xmlGetNodePath text, with sibling positions
+      // counted once per parent rather than once per node.
+      NodePathBuilder paths(NodePathMode::libxml2);
+      for (size_t i = ranges[part].begin; i < ranges[part].end; ++i) {
+        const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
+        column.put(path ? *path : std::string_view());
+      }
+    });
     return wave.write_cells(cells);
   } catch (const std::bad_alloc&) {
     return NOMEM;

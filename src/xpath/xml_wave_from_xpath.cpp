@@ -26,13 +26,17 @@ constexpr const char* kContentWave = "M_xmlcontent";
 // The paths gather in one block, handed to the wave in one call: a failure
 // leaves every row empty. A large selection is cut into ranges, each range's
 // paths gathered by a worker of its own, with a path builder of its own that
-// starts from the range's first node.
+// starts at the range's first node with the sibling counts the ranges before
+// it leave.
 int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   TextWave wave;
   if (const int code = wave.make(kNodesWave, static_cast<CountInt>(count), 0)) return code;
   if (count == 0) return 0;
   try {
     const std::vector<Range> ranges = split_into(count, workers_for(count));
+    std::vector<const xmlNode*> firsts;
+    for (const Range& range : ranges) firsts.push_back(nodes->nodeTab[range.begin]);
+    const std::vector<NodePathStart> starts = node_path_starts(firsts);
     CellBlock cells(1, ranges.size());
     run_on_workers(ranges.size(), [&](size_t part) {
       CellRun& column = cells.run(0, part);
@@ -40,6 +44,7 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
       // Exactly libxml2's xmlGetNodePath text, with sibling positions
       // counted once per parent rather than once per node.
       NodePathBuilder paths(NodePathMode::libxml2);
+      paths.start_at(starts[part]);
       for (size_t i = ranges[part].begin; i < ranges[part].end; ++i) {
         const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
         column.put(path ? *path : std::string_view());

@@ -50,7 +50,7 @@ int write_node_paths(const xmlNodeSet* nodes, size_t count) {
         column.put(path ? *path : std::string_view());
       }
     });
-    return wave.write_cells(cells);
+    return wave.write_cells(cells, run_on_workers);
   } catch (const std::bad_alloc&) {
     return NOMEM;
   }

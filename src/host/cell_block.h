@@ -14,34 +14,56 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace vardex {
 
-// One column's cells for a range of consecutive rows. Appending may throw
-// std::bad_alloc.
+// One column's cells for a range of consecutive rows. Its texts and ends grow
+// by doubling with realloc, which can often grow a block where it lies rather
+// than copy it; growing throws std::bad_alloc when memory runs out.
 class CellRun {
  public:
-  void reserve(size_t cells) { ends_.reserve(cells); }
+  // Room for `cells` cells' ends, taken once where the rows are known.
+  void reserve(size_t cells);
   // The next cell takes `text` (null: empty).
   void put(std::string_view text) {
-    bytes_.append(text);
+    append(text);
     end_cell();
   }
   void put(const char* text) { put(text != nullptr ? std::string_view(text) : std::string_view()); }
   // A cell of several pieces: each appended in turn, then end_cell().
-  void append(std::string_view piece) { bytes_.append(piece); }
-  void append(char byte) { bytes_ += byte; }
-  void end_cell() { ends_.push_back(bytes_.size()); }
+  void append(std::string_view piece) {
+    if (piece.empty()) return;
+    if (piece.size() > bytesRoom_ - bytesUsed_) grow_bytes(piece.size());
+    std::memcpy(bytes_.get() + bytesUsed_, piece.data(), piece.size());
+    bytesUsed_ += piece.size();
+  }
+  void append(char byte) { append(std::string_view(&byte, 1)); }
+  void end_cell() {
+    if (cells_ == cellsRoom_) grow_ends();
+    ends_.get()[cells_++] = bytesUsed_;
+  }
 
-  size_t cells() const { return ends_.size(); }
+  size_t cells() const { return cells_; }
 
  private:
   friend class CellBlock;
-  std::string bytes_;
-  std::vector<uint64_t> ends_;  // where each cell's text ends in bytes_
+  struct Free {
+    void operator()(void* block) const { std::free(block); }
+  };
+  void grow_bytes(size_t more);
+  void grow_ends();
+  // Empty, its room given back.
+  void release();
+
+  std::unique_ptr<char, Free> bytes_;
+  size_t bytesUsed_ = 0, bytesRoom_ = 0;
+  std::unique_ptr<uint64_t, Free> ends_;  // where each cell's text ends in bytes_
+  size_t cells_ = 0, cellsRoom_ = 0;
 };
 
 class CellBlock {

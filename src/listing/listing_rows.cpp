@@ -7,10 +7,6 @@ int ListingRows::keep(int code) {
   return code_;
 }
 
-void ListingRows::pad(CellRun& run, size_t cells) {
-  while (run.cells() < cells) run.end_cell();
-}
-
 int ListingRows::size_for(size_t rows) {
   // An empty listing leaves the wave as it was made.
   if (code_ != 0 || rows == 0) return code_;
@@ -22,10 +18,6 @@ int ListingRows::size_for(size_t rows) {
     keep(NOMEM);
   }
   return code_;
-}
-
-int ListingRows::put(int column, std::string_view text) {
-  return guarded(column, [text](CellRun& run) { run.put(text); });
 }
 
 int ListingRows::put_namespace(int column, const xmlNs* ns) {

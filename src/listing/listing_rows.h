@@ -36,7 +36,9 @@ class ListingRows {
   void add_row() { ++row_; }
 
   // The cell (row, column) takes `text` (null: empty).
-  int put(int column, std::string_view text);
+  int put(int column, std::string_view text) {
+    return guarded(column, [text](CellRun& run) { run.put(text); });
+  }
   int put(int column, const char* text) {
     return put(column, text != nullptr ? std::string_view(text) : std::string_view());
   }
@@ -67,7 +69,10 @@ class ListingRows {
   // this one are there; running out of memory is the listing's failure.
   template <typename Write>
   int guarded(int column, Write write);
-  void pad(CellRun& run, size_t cells);
+  // Empty cells up to `cells`: those of the rows that left the column out.
+  static void pad(CellRun& run, size_t cells) {
+    while (run.cells() < cells) run.end_cell();
+  }
 
   TextWave& wave_;
   CountInt columns_;

@@ -14,9 +14,10 @@ namespace {
 
 // The fewest items a worker is given before another core is taken. Measured
 // on the flat and deep documents (docs/speed.md, "The wave on several
-// cores"): below it, starting and joining the threads costs about what the
-// range would save.
-constexpr size_t kItemsPerWorker = 16384;
+// cores"): below some 10^5 nodes, starting the threads, their first touches
+// of memory and the walk that finds where each range's paths start cost
+// about what the ranges save.
+constexpr size_t kItemsPerWorker = 65536;
 
 // The worker count the environment asks for; 0 when it asks for none.
 size_t asked_workers() {

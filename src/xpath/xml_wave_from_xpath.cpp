@@ -88,8 +88,9 @@ class KeptTokens {
 };
 
 // One range of neighbouring selected nodes, counted and then written by one
-// worker: its columns' counts, and the tokens it keeps between the passes.
-struct ContentRun {
+// worker: its columns' counts, and the tokens it keeps between the passes. On
+// a cache line of its own, since its counts change with every node.
+struct alignas(64) ContentRun {
   Range nodes;
   ContentBlock layout;
   std::vector<bool> kept;  // by node of the range

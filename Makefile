@@ -7,7 +7,8 @@
 #               whole suite, plainly (then once more under valgrind's memcheck, in shards run
 #               side by side, with a line of progress while they run) and under ASan + UBSan;
 #               CTest replays every fuzz corpus too and checks the include graph
-#               (scripts/include_graph.py --check)
+#               (scripts/include_graph.py --check); then the tests of the work that runs
+#               on several threads under ThreadSanitizer (test-tsan)
 #               Both say how long they took; JOBS=N (default: every core) limits the
 #               compilers and tests run at a time.
 #   make fuzz   builds the fuzz targets with clang's libFuzzer and runs each one for
@@ -38,6 +39,7 @@
 BUILD ?= build
 DEPS_BUILD ?= build-deps
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
@@ -51,7 +53,8 @@ export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: run test deps build build-tour build-sanitize test-plain test-sanitize fuzz windows-deps \
+.PHONY: run test deps build build-tour build-sanitize build-tsan test-plain test-sanitize test-tsan \
+  fuzz windows-deps \
   test-windows test-xop xop xop-toolkit-check format-check
 
 # What `make run` and `make test` print last: the time since make started.
@@ -95,7 +98,17 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
 
-test: format-check test-plain test-sanitize
+# The tests of the work that runs on several threads, under ThreadSanitizer:
+# that build compiles those tests alone (tests/CMakeLists.txt).
+build-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVARDEX_TSAN=ON $(LIBXML2_PREFIX) >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target vardex_tests
+
+test-tsan: build-tsan
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir $(TSAN_BUILD) -j $(JOBS) --output-on-failure -R '^[A-Za-z]+(Test)?\.'
+
+test: format-check test-plain test-sanitize test-tsan
 	$(TOOK)
 
 format-check:

@@ -24,8 +24,10 @@ namespace vardex {
 
 // One column's cells for a range of consecutive rows. Its texts and ends grow
 // by doubling with realloc, which can often grow a block where it lies rather
-// than copy it; growing throws std::bad_alloc when memory runs out.
-class CellRun {
+// than copy it; growing throws std::bad_alloc when memory runs out. Each run
+// has a cache line of its own, so runs filled side by side on several threads
+// do not slow each other down through the counts each one updates per cell.
+class alignas(64) CellRun {
  public:
   // Room for `cells` cells' ends, taken once where the rows are known.
   void reserve(size_t cells);

@@ -14,18 +14,31 @@ void write_offset(char* block, size_t point, int64_t offset) {
 
 void ContentBlock::count_column(const std::vector<std::string_view>& tokens) {
   for (const std::string_view token : tokens) textBytes_ += token.size();
-  perColumn_.push_back(tokens.size());
+  ++columns_;
   if (tokens.size() > rows_) rows_ = tokens.size();
 }
 
-size_t ContentBlock::block_size() const {
-  return (rows_ * columns() + 1) * sizeof(int64_t) + textBytes_;
+void ContentBlock::add(const ContentBlock& run) {
+  columns_ += run.columns_;
+  textBytes_ += run.textBytes_;
+  if (run.rows_ > rows_) rows_ = run.rows_;
 }
+
+size_t ContentBlock::block_size() const { return text_start() + textBytes_; }
 
 void ContentBlock::start(char* block) {
   block_ = block;
   point_ = 0;
-  textAt_ = static_cast<int64_t>((rows_ * columns() + 1) * sizeof(int64_t));
+  textAt_ = static_cast<int64_t>(text_start());
+}
+
+void ContentBlock::start_run(const ContentBlock& whole, size_t firstColumn, size_t textBefore) {
+  // Every column of the whole block has its rows, so the run writes with
+  // them rather than with the most tokens of its own columns.
+  rows_ = whole.rows_;
+  block_ = whole.block_;
+  point_ = firstColumn * rows_;
+  textAt_ = static_cast<int64_t>(whole.text_start() + textBefore);
 }
 
 void ContentBlock::write_column(const std::vector<std::string_view>& tokens) {
@@ -37,6 +50,10 @@ void ContentBlock::write_column(const std::vector<std::string_view>& tokens) {
   }
 }
 
-void ContentBlock::end() { write_offset(block_, point_, textAt_); }
+void ContentBlock::end() {
+  // Where the columns were written by runs of their own, this block's own
+  // place in them never moved: the last offset is known from the counts.
+  write_offset(block_, rows_ * columns_, static_cast<int64_t>(block_size()));
+}
 
 }  // namespace vardex

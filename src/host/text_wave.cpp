@@ -75,12 +75,17 @@ int TextWave::close_block(ContentBlock& layout) {
   return hand_over_block();
 }
 
-int TextWave::write_cells(CellBlock& cells) {
+void TextWave::one_after_another(size_t count, const std::function<void(size_t)>& copy) {
+  for (size_t i = 0; i < count; ++i) copy(i);
+}
+
+int TextWave::write_cells(CellBlock& cells, const RunEach& each) {
   cells.place();
   if (const int code = receive_block(cells.block_size())) return code;
-  for (size_t column = 0; column < cells.columns(); ++column)
-    for (size_t part = 0; part < cells.parts(); ++part) cells.write_run(*textData_, column, part);
-  cells.write_end(*textData_);
+  char* block = *textData_;
+  each(cells.columns() * cells.parts(),
+       [&cells, block](size_t i) { cells.write_run(block, i / cells.parts(), i % cells.parts()); });
+  cells.write_end(block);
   return hand_over_block();
 }
 

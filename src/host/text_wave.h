@@ -12,6 +12,7 @@
 // count of a wave of several columns moves all its cells.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,13 @@ class TextWave {
   int close_block(ContentBlock& layout);
 
   // Every cell of `cells`, whose runs are all filled, in one block; the wave
-  // must have its rows and columns. Each run is let go once copied.
-  int write_cells(CellBlock& cells);
+  // must have its rows and columns. Each run is let go once copied. The runs
+  // are copied by `each`(count, copy), which calls copy(i) once for each i in
+  // [0, count), on this thread or on others (returning once all are done).
+  using RunEach = std::function<void(size_t, const std::function<void(size_t)>&)>;
+  int write_cells(CellBlock& cells, const RunEach& each = one_after_another);
+
+  static void one_after_another(size_t count, const std::function<void(size_t)>& copy);
 
  private:
   // The wave's text block from the host, made `size` bytes.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "xml/xml_ptr.h"
 
@@ -35,6 +36,33 @@ enum class NodePathMode {
 // Lifetime: the builder remembers nodes by address, so the document must stay
 // unchanged (no node added, removed or renamed) while a builder is used on it;
 // make one builder per listing call.
+// Where a builder for one range of a selection in document order starts: the
+// counts of the like siblings before the range's first node and before each
+// of its ancestors, as a builder asked every node before it would hold them.
+// Builders on several threads can so each take a range of one selection
+// without any of them walking all the siblings before its range.
+class NodePathStart {
+ public:
+  NodePathStart();
+  ~NodePathStart();
+  NodePathStart(NodePathStart&&) noexcept;
+  NodePathStart& operator=(NodePathStart&&) noexcept;
+
+  struct Level;  // one ancestor step: its parent, itself, the counts before it
+
+ private:
+  friend class NodePathBuilder;
+  friend std::vector<NodePathStart> node_path_starts(const std::vector<const xmlNode*>& firsts);
+  std::vector<Level> levels_;
+};
+
+// The starts of the ranges whose first nodes are `firsts`, nodes of one
+// document in document order: each found from the one before it by walking
+// only the siblings between the two (the first from its parents' first
+// children), those walks on a worker each (xml/worker_ranges.h). Linear in
+// the siblings walked, which a single builder would walk too.
+std::vector<NodePathStart> node_path_starts(const std::vector<const xmlNode*>& firsts);
+
 class NodePathBuilder {
  public:
   explicit NodePathBuilder(NodePathMode mode);
@@ -46,6 +74,11 @@ class NodePathBuilder {
   // libxml2 mode, a walk that meets a kind without a step rule). The text is NUL-terminated right
   // after the view and owned by the builder: it stays valid until the next call.
   std::optional<std::string_view> path(const xmlNode* node);
+
+  // Before the first path is asked: the builder is to be asked its start's
+  // node first, then nodes after it, and gives them the paths a builder asked
+  // every node of the selection before them would give.
+  void start_at(const NodePathStart& start);
 
  private:
   struct State;

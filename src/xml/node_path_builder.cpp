@@ -29,6 +29,7 @@
 #include "xml/node_path.h"
 #include "xml/node_path_step.h"
 #include "xml/pointer_table.h"
+#include "xml/worker_ranges.h"
 
 namespace vardex {
 
@@ -157,6 +158,72 @@ int position_from(int likeBefore, bool likeAfter) {
   return likeBefore > 0 ? likeBefore + 1 : likeAfter ? 1 : 0;
 }
 
+}  // namespace
+
+struct NodePathStart::Level {
+  const xmlNode* parent = nullptr;
+  const xmlNode* child = nullptr;
+  // Per class, what count_into counted of the parent's children before the
+  // child; the named classes known by a node of each, since every walk
+  // numbers them in the order it meets them.
+  std::vector<int> sizes;
+  std::vector<const xmlNode*> named;  // from first_named_class on
+};
+
+namespace {
+
+using Level = NodePathStart::Level;
+
+// Counts the siblings [from, to) into `level`, in a class table of its own;
+// false when `to` does not follow `from`.
+bool count_span(const xmlNode* from, const xmlNode* to, Level& level) {
+  ClassTable classes;
+  level.sizes.assign(first_named_class, 0);
+  level.named.clear();
+  for (const xmlNode* child = from; child != to; child = child->next) {
+    if (child == nullptr) return false;
+    const int likeClass = like_class(child, classes);
+    count_into(level.sizes, child, classes);
+    if (likeClass >= first_named_class &&
+        level.named.size() <= static_cast<size_t>(likeClass - first_named_class)) {
+      level.named.push_back(child);
+    }
+  }
+  return true;
+}
+
+// `earlier`'s counts, then those of `span`, which follows it under the same
+// parent: each named class matched by a node of it.
+Level joined(const Level& earlier, const Level& span) {
+  Level level{span.parent, span.child, std::vector<int>(first_named_class, 0), {}};
+  ClassTable classes;
+  for (const Level* part : {&earlier, &span}) {
+    for (size_t i = 0; i < part->sizes.size(); ++i) {
+      size_t at = i;
+      if (i >= first_named_class) {
+        const xmlNode* node = part->named[i - first_named_class];
+        at = static_cast<size_t>(classes.of(node));
+        if (level.named.size() <= at - first_named_class) level.named.push_back(node);
+      }
+      if (at >= level.sizes.size()) level.sizes.resize(at + 1, 0);
+      level.sizes[at] += part->sizes[i];
+    }
+  }
+  return level;
+}
+
+// The (parent, child) steps that take a position on the way from `node` up
+// to the document, as the builder's chain meets them; none for a node whose
+// path takes no walk.
+std::vector<std::pair<const xmlNode*, const xmlNode*>> steps_up(const xmlNode* node) {
+  std::vector<std::pair<const xmlNode*, const xmlNode*>> steps;
+  if (node == nullptr || is_namespace(node) || is_document(node)) return steps;
+  for (const xmlNode* at = node; at != nullptr && !is_document(at); at = walk_next(at)) {
+    if (takes_position(at) && at->parent != nullptr) steps.emplace_back(at->parent, at);
+  }
+  return steps;
+}
+
 // The running counts of one parent's children, for nodes asked in document
 // order.
 class SiblingCount {
@@ -171,6 +238,19 @@ class SiblingCount {
   }
 
   const xmlNode* parent() const { return parent_; }
+
+  // Just after start(): the children before `level`'s child as counted.
+  void seed(const Level& level) {
+    next_ = level.child;
+    for (size_t i = 0; i < level.sizes.size(); ++i) {
+      const size_t at =
+          i < first_named_class
+              ? i
+              : static_cast<size_t>(like_class(level.named[i - first_named_class], classes_));
+      if (at >= passed_.size()) passed_.resize(at + 1, 0);
+      passed_[at] = level.sizes[i];
+    }
+  }
 
   // The position of `node`, a child of the parent, when it is the child asked
   // last or comes after it; nothing otherwise. `strictlyAfter` refuses the
@@ -265,6 +345,9 @@ struct NodePathBuilder::State {
   std::unordered_map<const xmlNode*, size_t> linkOf;
   bool chainReachesDocument = false;
 
+  // The counts a start gave, each used once, when its parent's count starts.
+  std::vector<Level> seeds;
+
   // Scratch reused between calls.
   struct Counted {
     const xmlNode* node;
@@ -277,6 +360,7 @@ struct NodePathBuilder::State {
   std::string ownStep;
   std::string out;
 
+  void start_count(SiblingCount& count, const xmlNode* parent);
   void count_positions(const xmlNode* parent);
   int position(const xmlNode* node);
   void append_step(std::string& text, const xmlNode* node);
@@ -285,6 +369,16 @@ struct NodePathBuilder::State {
   size_t cut_length(bool documentStep) const;
   std::optional<std::string_view> path(const xmlNode* node);
 };
+
+void NodePathBuilder::State::start_count(SiblingCount& count, const xmlNode* parent) {
+  count.start(parent);
+  for (auto seed = seeds.begin(); seed != seeds.end(); ++seed) {
+    if (seed->parent != parent) continue;
+    count.seed(*seed);
+    seeds.erase(seed);
+    return;
+  }
+}
 
 void NodePathBuilder::State::count_positions(const xmlNode* parent) {
   counted.clear();
@@ -314,7 +408,7 @@ int NodePathBuilder::State::position(const xmlNode* node) {
   if (inDocumentOrder) {
     // The chain ends at the node's parent, or is empty below the document.
     SiblingCount& count = chain.empty() ? topCount : linkCounts[chain.size() - 1];
-    if (count.parent() != parent) count.start(parent);
+    if (count.parent() != parent) start_count(count, parent);
     if (const std::optional<int> known = count.position(node, strictlyAfter)) return *known;
     inDocumentOrder = false;
   }
@@ -337,7 +431,7 @@ void NodePathBuilder::State::push_link(const xmlNode* node) {
   linkOf[node] = chain.size();
   chain.push_back({node, chainText.size(), mayBeCut, unruled});
   if (linkCounts.size() < chain.size()) linkCounts.resize(chain.size());
-  linkCounts[chain.size() - 1].start(node);
+  start_count(linkCounts[chain.size() - 1], node);
 }
 
 void NodePathBuilder::State::bring_chain_to(const xmlNode* parent) {
@@ -423,6 +517,52 @@ NodePathBuilder::~NodePathBuilder() = default;
 
 std::optional<std::string_view> NodePathBuilder::path(const xmlNode* node) {
   return state_->path(node);
+}
+
+void NodePathBuilder::start_at(const NodePathStart& start) { state_->seeds = start.levels_; }
+
+NodePathStart::NodePathStart() = default;
+NodePathStart::~NodePathStart() = default;
+NodePathStart::NodePathStart(NodePathStart&&) noexcept = default;
+NodePathStart& NodePathStart::operator=(NodePathStart&&) noexcept = default;
+
+std::vector<NodePathStart> node_path_starts(const std::vector<const xmlNode*>& firsts) {
+  // Each first node's steps counted from the one before it where they share
+  // a parent (its child there counted too), otherwise from the parent's
+  // first child: `fromEarlier` says which.
+  std::vector<NodePathStart> starts(firsts.size());
+  std::vector<std::vector<bool>> fromEarlier(firsts.size());
+  run_on_workers(firsts.size(), [&](size_t r) {
+    const auto earlier = r > 0 ? steps_up(firsts[r - 1]) : decltype(steps_up(nullptr))();
+    for (const auto& [parent, child] : steps_up(firsts[r])) {
+      Level level{parent, child, {}, {}};
+      const xmlNode* from = parent->children;
+      bool joins = false;
+      for (const auto& [earlierParent, earlierChild] : earlier) {
+        if (earlierParent != parent) continue;
+        from = earlierChild;
+        joins = true;
+      }
+      if (!count_span(from, child, level)) {  // not in document order after all
+        joins = false;
+        count_span(parent->children, child, level);
+      }
+      starts[r].levels_.push_back(std::move(level));
+      fromEarlier[r].push_back(joins);
+    }
+  });
+  for (size_t r = 1; r < starts.size(); ++r) {
+    for (size_t i = 0; i < starts[r].levels_.size(); ++i) {
+      if (!fromEarlier[r][i]) continue;
+      Level& level = starts[r].levels_[i];
+      for (const Level& earlier : starts[r - 1].levels_) {
+        if (earlier.parent != level.parent) continue;
+        level = joined(earlier, level);
+        break;
+      }
+    }
+  }
+  return starts;
 }
 
 }  // namespace vardex

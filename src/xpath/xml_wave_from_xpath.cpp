@@ -11,6 +11,7 @@
 #include "host/string_arg.h"
 #include "host/text_wave.h"
 #include "xml/node_path.h"
+#include "xml/worker_ranges.h"
 #include "xpath/node_content.h"
 #include "xpath/query_call.h"
 #include "xpath/tokenize.h"
@@ -23,23 +24,33 @@ constexpr const char* kNodesWave = "W_xmlcontentnodes";
 constexpr const char* kContentWave = "M_xmlcontent";
 
 // The paths gather in one block, handed to the wave in one call: a failure
-// leaves every row empty.
+// leaves every row empty. A large selection is cut into ranges, each range's
+// paths gathered by a worker of its own, with a path builder of its own that
+// starts at the range's first node with the sibling counts the ranges before
+// it leave.
 int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   TextWave wave;
   if (const int code = wave.make(kNodesWave, static_cast<CountInt>(count), 0)) return code;
   if (count == 0) return 0;
   try {
-    CellBlock cells(1);
-    CellRun& column = cells.run(0);
-    column.reserve(count);
-    // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
-    // once per parent rather than once per node.
-    NodePathBuilder paths(NodePathMode::libxml2);
-    for (size_t i = 0; i < count; ++i) {
-      const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
-      column.put(path ? *path : std::string_view());
-    }
-    return wave.write_cells(cells);
+    const std::vector<Range> ranges = split_into(count, workers_for(count));
+    std::vector<const xmlNode*> firsts;
+    for (const Range& range : ranges) firsts.push_back(nodes->nodeTab[range.begin]);
+    const std::vector<NodePathStart> starts = node_path_starts(firsts);
+    CellBlock cells(1, ranges.size());
+    run_on_workers(ranges.size(), [&](size_t part) {
+      CellRun& column = cells.run(0, part);
+      column.reserve(ranges[part].end - ranges[part].begin);
+      // Exactly libxml2's xmlGetNodePath text, with sibling positions
+      // counted once per parent rather than once per node.
+      NodePathBuilder paths(NodePathMode::libxml2);
+      paths.start_at(starts[part]);
+      for (size_t i = ranges[part].begin; i < ranges[part].end; ++i) {
+        const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
+        column.put(path ? *path : std::string_view());
+      }
+    });
+    return wave.write_cells(cells, run_on_workers);
   } catch (const std::bad_alloc&) {
     return NOMEM;
   }
@@ -76,42 +87,72 @@ class KeptTokens {
   size_t node_ = 0, token_ = 0, at_ = 0;
 };
 
+// One range of neighbouring selected nodes, counted and then written by one
+// worker: its columns' counts, and the tokens it keeps between the passes. On
+// a cache line of its own, since its counts change with every node.
+struct alignas(64) ContentRun {
+  Range nodes;
+  ContentBlock layout;
+  std::vector<bool> kept;  // by node of the range
+  KeptTokens keptTokens;
+};
+
+void count_run(const xmlNodeSet* nodes, const DelimiterSet& delimiters, ContentRun& run) {
+  std::vector<std::string_view> tokens;
+  run.kept.resize(run.nodes.end - run.nodes.begin);
+  for (size_t j = run.nodes.begin; j < run.nodes.end; ++j) {
+    const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
+    Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
+    run.layout.count_column(tokens);
+    if (content.copied()) {
+      run.kept[j - run.nodes.begin] = true;
+      run.keptTokens.keep(tokens);
+    }
+  }
+}
+
+void write_run(const xmlNodeSet* nodes, const DelimiterSet& delimiters, ContentRun& run) {
+  std::vector<std::string_view> tokens;
+  for (size_t j = run.nodes.begin; j < run.nodes.end; ++j) {
+    if (run.kept[j - run.nodes.begin]) {
+      run.keptTokens.next(tokens);
+      run.layout.write_column(tokens);
+      continue;
+    }
+    const NodeContent content(nodes->nodeTab[j]);
+    Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
+    run.layout.write_column(tokens);
+  }
+}
+
 // Tokens of every selected node into M_xmlcontent, one column per node: once
 // counted to size the wave and its block, once written into the block. What
 // the tree holds in one piece is read again in place; only the tokens of
-// contents libxml2 had to copy are kept between the passes.
+// contents libxml2 had to copy are kept between the passes. A large selection
+// is cut into ranges, each counted and written by a worker of its own into its
+// own columns and text; the host sees the one block, made on this thread.
 int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& delimiters) {
   try {
-    std::vector<std::string_view> tokens;
-    ContentBlock block;
-    std::vector<bool> kept(count);
-    KeptTokens keptTokens;
-    for (size_t j = 0; j < count; ++j) {
-      const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
-      Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
-      block.count_column(tokens);
-      if (content.copied()) {
-        kept[j] = true;
-        keptTokens.keep(tokens);
-      }
-    }
+    const std::vector<Range> ranges = split_into(count, workers_for(count));
+    std::vector<ContentRun> runs(ranges.size());
+    for (size_t i = 0; i < runs.size(); ++i) runs[i].nodes = ranges[i];
+    run_on_workers(runs.size(), [&](size_t i) { count_run(nodes, delimiters, runs[i]); });
 
+    ContentBlock block;
+    for (const ContentRun& run : runs) block.add(run.layout);
     TextWave wave;
     if (const int code = wave.make(kContentWave, static_cast<CountInt>(block.rows()),
                                    static_cast<CountInt>(block.columns()))) {
       return code;
     }
     if (const int code = wave.open_block(block)) return code;
-    for (size_t j = 0; j < count; ++j) {
-      if (kept[j]) {
-        keptTokens.next(tokens);
-        block.write_column(tokens);
-        continue;
-      }
-      const NodeContent content(nodes->nodeTab[j]);
-      Tokenize(content.text().data(), content.text().size(), tokens, delimiters);
-      block.write_column(tokens);
+    size_t textBefore = 0;
+    for (ContentRun& run : runs) {
+      const size_t textBytes = run.layout.text_bytes();
+      run.layout.start_run(block, run.nodes.begin, textBefore);
+      textBefore += textBytes;
     }
+    run_on_workers(runs.size(), [&](size_t i) { write_run(nodes, delimiters, runs[i]); });
     return wave.close_block(block);
   } catch (const std::bad_alloc&) {
     return NOMEM;

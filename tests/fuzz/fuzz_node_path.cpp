@@ -1,5 +1,6 @@
 // Fuzz target for node paths: the path builder in both of its modes, asked in
-// several orders through one builder, against libxml2's xmlGetNodePath and the
+// several orders through one builder and in ranges through builders started
+// in the middle, against libxml2's xmlGetNodePath and the
 // one-shot VornxmlGetNodePath, on documents made from the input.
 //
 // Input: a first byte whose low bit chooses how the document is made. Set:
@@ -216,6 +217,26 @@ void check_paths(xmlDoc* doc, fuzz::Input& order) {
   }
   fuzz::require(!libxml2Builder.path(nullptr) && !listingBuilder.path(nullptr),
                 "a null node has a path");
+
+  // The forward order cut into ranges, each through builders started at the
+  // counts node_path_starts() gives for its first node, as the workers of one
+  // call are.
+  std::vector<size_t> cuts{0};
+  for (size_t r = order.below(5); r > 0 && nodes.size() > 1; --r)
+    cuts.push_back(1 + (order.byte() * 251u + order.byte()) % (nodes.size() - 1));
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::vector<const xmlNode*> firsts;
+  for (const size_t cut : cuts) firsts.push_back(nodes[cut]);
+  const std::vector<NodePathStart> starts = node_path_starts(firsts);
+  for (size_t r = 0; r < cuts.size(); ++r) {
+    NodePathBuilder compatible(NodePathMode::libxml2);
+    NodePathBuilder listed(NodePathMode::listing);
+    compatible.start_at(starts[r]);
+    listed.start_at(starts[r]);
+    const size_t end = r + 1 < cuts.size() ? cuts[r + 1] : nodes.size();
+    for (size_t i = cuts[r]; i < end; ++i) check(compatible, listed, i);
+  }
 }
 
 }  // namespace

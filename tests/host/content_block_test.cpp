@@ -46,6 +46,25 @@ TEST(ContentBlock, BlockLayout) {
     all.end();
     EXPECT_EQ(offsets_of(block, points), c.offsets);
     EXPECT_EQ(block.substr((points + 1) * 8), c.text);
+
+    // Cut into two runs at every place, each counted and written by a block
+    // of its own (the second before the first), the block is the same.
+    for (size_t cut = 0; cut <= c.nodes.size(); ++cut) {
+      SCOPED_TRACE(testing::Message() << "runs cut before column " << cut);
+      ContentBlock runs[2], whole;
+      for (size_t j = 0; j < c.nodes.size(); ++j) runs[j < cut ? 0 : 1].count_column(c.nodes[j]);
+      for (const ContentBlock& run : runs) whole.add(run);
+      ASSERT_EQ(whole.block_size(), all.block_size());
+      std::string inRuns(whole.block_size(), '\xff');
+      whole.start(inRuns.data());
+      const size_t firstRunText = runs[0].text_bytes();
+      runs[1].start_run(whole, cut, firstRunText);
+      for (size_t j = cut; j < c.nodes.size(); ++j) runs[1].write_column(c.nodes[j]);
+      runs[0].start_run(whole, 0, 0);
+      for (size_t j = 0; j < cut; ++j) runs[0].write_column(c.nodes[j]);
+      whole.end();
+      EXPECT_EQ(inRuns, block);
+    }
   }
 }
 

@@ -180,4 +180,20 @@ struct ProgramRun {
 ProgramRun run_program(const std::filesystem::path& folder, const std::string& program,
                        const std::vector<std::string>& arguments, const std::string& input);
 
+// While alive, the environment variable `name` holds `value` (seen by the
+// module, which shares this process's C library); after, it holds what it
+// held before, or is unset again.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const std::string& value);
+  ~EnvironmentVariable();
+  EnvironmentVariable(const EnvironmentVariable&) = delete;
+  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+ private:
+  std::string name_;
+  bool wasSet_ = false;
+  std::string former_;
+};
+
 }  // namespace vardex_test

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -200,6 +201,22 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::string& p
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
           read_file((folder / "stdout.txt").u8string()),
           read_file((folder / "stderr.txt").u8string())};
+}
+
+EnvironmentVariable::EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+  if (const char* former = std::getenv(name)) {
+    wasSet_ = true;
+    former_ = former;
+  }
+  setenv(name_.c_str(), value.c_str(), 1);
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+  if (wasSet_) {
+    setenv(name_.c_str(), former_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
 }
 
 }  // namespace vardex_test

@@ -2,6 +2,7 @@
 
 #include <io.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -285,6 +286,23 @@ ProgramRun run_program(const std::filesystem::path& folder, const std::string& p
   if (!ended) TerminateProcess(running.get(), 1);
   return {ended ? static_cast<int>(status) : -1, read_text(folder / "stdout.txt"),
           read_text(folder / "stderr.txt")};
+}
+
+// An empty value unsets a variable (_putenv_s).
+EnvironmentVariable::EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+  if (const char* former = std::getenv(name)) {
+    wasSet_ = true;
+    former_ = former;
+  }
+  _putenv_s(name_.c_str(), value.c_str());
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+  if (wasSet_) {
+    _putenv_s(name_.c_str(), former_.c_str());
+  } else {
+    _putenv_s(name_.c_str(), "");
+  }
 }
 
 }  // namespace vardex_test

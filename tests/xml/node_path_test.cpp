@@ -186,3 +186,64 @@ TEST(NodePath, OneShotGivesNoPathWhenBuffersCannotBeMade) {
 }
 
 }  // namespace
+
+// Builders that start in the middle of a selection, at the counts
+// node_path_starts() gives, give every node the path one builder asked every
+// node gives: at each cut of the selection into two ranges, and into five.
+// The document mixes every class of like siblings (more named ones than the
+// class table lists before it hashes), default and prefixed namespaces,
+// nesting on both sides of a cut, and attributes and namespace nodes.
+TEST(NodePath, BuildersStartedInTheMiddleGiveTheSamePaths) {
+  std::string xml = "<r xmlns:p='urn:p'>t0<?i a?><!--c-->";
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i % 10);
+    xml += "<e" + n + " a='" + n + "'>x<![CDATA[y]]><p:f/><f/><g xmlns='urn:d'><h/><h/></g></e" +
+           n + "><?i b?>" + (i % 3 ? "<p:f/>" : "<!--d-->");
+  }
+  xml += "</r>";
+  const xml::Doc doc = parse_xml(xml);
+  ASSERT_TRUE(doc);
+  for (const char* expression : {"//node() | //@*", "//*[not(self::f)] | //namespace::p"}) {
+    SCOPED_TRACE(expression);
+    const vardex_test::Selection selection = select(doc.get(), expression);
+    const std::vector<xmlNode*>& nodes = selection.nodes;
+    for (const NodePathMode mode : {NodePathMode::listing, NodePathMode::libxml2}) {
+      std::vector<std::optional<std::string>> expected;
+      NodePathBuilder one(mode);
+      for (const xmlNode* node : nodes) expected.push_back(text_of(one.path(node)));
+
+      const auto expect_ranges = [&](const std::vector<size_t>& cuts) {
+        std::vector<const xmlNode*> firsts;
+        for (const size_t cut : cuts) firsts.push_back(nodes[cut]);
+        const std::vector<NodePathStart> starts = node_path_starts(firsts);
+        ASSERT_EQ(starts.size(), cuts.size());
+        for (size_t r = 0; r < cuts.size(); ++r) {
+          NodePathBuilder builder(mode);
+          builder.start_at(starts[r]);
+          const size_t end = r + 1 < cuts.size() ? cuts[r + 1] : nodes.size();
+          for (size_t i = cuts[r]; i < end; ++i)
+            ASSERT_EQ(text_of(builder.path(nodes[i])), expected[i]) << "node " << i;
+        }
+      };
+      for (size_t cut = 1; cut < nodes.size(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
+        expect_ranges({0, cut});
+      }
+      const size_t fifth = nodes.size() / 5;
+      expect_ranges({0, fifth, 2 * fifth + 1, 3 * fifth, 4 * fifth - 1});
+    }
+  }
+}
+
+// Out of document order a start is counted from the parents' first children,
+// and still right.
+TEST(NodePath, StartsOutOfDocumentOrderAreCountedWhole) {
+  const xml::Doc doc = parse_xml("<r><a/><b/><a/><b/><a/></r>");
+  const vardex_test::Selection selection = select(doc.get(), "/r/*");
+  const std::vector<NodePathStart> starts =
+      node_path_starts({selection.nodes[3], selection.nodes[2]});
+  NodePathBuilder builder(NodePathMode::libxml2);
+  builder.start_at(starts[1]);
+  EXPECT_EQ(text_of(builder.path(selection.nodes[2])), "/r/a[2]");
+  EXPECT_EQ(text_of(builder.path(selection.nodes[4])), "/r/a[3]");
+}

@@ -210,6 +210,28 @@ int floor_stream_wave(const char* file, const char* pattern) {
 
 static int is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+/* A token read as strtod reads it, the common short decimals without it:
+ * where the digits fit in 2^53 and the power of ten is at most 22, one
+ * division of two exact doubles is correctly rounded (Clinger's fast path),
+ * as the module's std::from_chars has it; anything else is strtod's. */
+static double read_double(const char* text, char** end) {
+  static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* at = text;
+  const int negative = *at == '-';
+  if (*at == '-' || *at == '+') ++at;
+  uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  for (; *at >= '0' && *at <= '9'; ++at, ++digits) mantissa = 10 * mantissa + (uint64_t)(*at - '0');
+  if (*at == '.')
+    for (++at; *at >= '0' && *at <= '9'; ++at, ++digits, ++scale)
+      mantissa = 10 * mantissa + (uint64_t)(*at - '0');
+  if (digits == 0 || digits > 15 || (*at != '\0' && !is_space(*at))) return strtod(text, end);
+  *end = (char*)at;
+  const double value = (double)mantissa / powers[scale];
+  return negative ? -value : value;
+}
+
 /* The numbers: every token read as a double into one array that grows, and
  * each node's first number's index into another. */
 struct number_cells {
@@ -234,7 +256,7 @@ static void take_numbers(void* job, const char* text, size_t length) {
       cells->values = must(realloc(cells->values, cells->capacity * sizeof *cells->values));
     }
     char* read;
-    cells->values[cells->count++] = strtod(at, &read);
+    cells->values[cells->count++] = read_double(at, &read);
     if (read == at) break;
     at = read;
   }

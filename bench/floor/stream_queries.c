@@ -149,19 +149,33 @@ static void visit_node(xmlTextReader* reader, void* context) {
 }
 
 /* The wave: each node's tokens (split at spaces, the default delimiter) into
- * one column, and their count; the block is laid out at the end. */
+ * one column; the block is laid out at the end. While every node has as many
+ * tokens as the first, as on the benchmark's documents, the column is the
+ * block already and nothing more is kept; from the first node that differs,
+ * each node's count is kept for the padding. */
 struct token_cells {
   struct column tokens;
-  size_t* counts;
-  size_t nodes, countCapacity, rows;
+  size_t* counts; /* NULL while every node has `first` tokens */
+  size_t nodes, countCapacity, first, rows;
 };
 
-static void take_tokens(void* job, const char* text, size_t length) {
-  struct token_cells* cells = job;
+static void keep_count(struct token_cells* cells, size_t count) {
+  if (cells->counts == NULL) {
+    if (cells->nodes == 0) cells->first = count;
+    if (count == cells->first) return;
+    cells->countCapacity = 2 * cells->nodes + 16;
+    cells->counts = must(malloc(cells->countCapacity * sizeof *cells->counts));
+    for (size_t node = 0; node < cells->nodes; ++node) cells->counts[node] = cells->first;
+  }
   if (cells->nodes == cells->countCapacity) {
     cells->countCapacity *= 2;
     cells->counts = must(realloc(cells->counts, cells->countCapacity * sizeof *cells->counts));
   }
+  cells->counts[cells->nodes] = count;
+}
+
+static void take_tokens(void* job, const char* text, size_t length) {
+  struct token_cells* cells = job;
   size_t count = 0;
   for (const char *at = text, *end = text + length; at < end;) {
     while (at < end && *at == ' ') ++at;
@@ -171,14 +185,14 @@ static void take_tokens(void* job, const char* text, size_t length) {
     column_put_grow(&cells->tokens, start, (size_t)(at - start));
     ++count;
   }
-  cells->counts[cells->nodes++] = count;
+  keep_count(cells, count);
+  ++cells->nodes;
   if (count > cells->rows) cells->rows = count;
 }
 
 int floor_stream_wave(const char* file, const char* pattern) {
-  struct token_cells cells = {.countCapacity = 1024, .rows = 0, .nodes = 0};
+  struct token_cells cells = {.counts = NULL, .nodes = 0, .rows = 0};
   column_init(&cells.tokens, 1024);
-  cells.counts = must(malloc(cells.countCapacity * sizeof *cells.counts));
   struct streamed_query query;
   query_init(&query, pattern);
   query.paths = stream_paths_new();
@@ -188,10 +202,9 @@ int floor_stream_wave(const char* file, const char* pattern) {
   read_stream(file, visit_node, &query);
 
   /* Column j of the tokens block holds node j's tokens, then empty points up
-   * to the most any node has: where every node has that many, the column's
-   * offsets are the block's already. */
+   * to the most any node has. */
   int64_t* padded = NULL;
-  if (cells.tokens.cells != cells.rows * cells.nodes) {
+  if (cells.counts != NULL) {
     padded = must(malloc((cells.rows * cells.nodes + 1) * sizeof *padded));
     size_t point = 0, token = 0;
     for (size_t node = 0; node < cells.nodes; ++node) {

@@ -2,7 +2,9 @@
 // stream the same file: xmlstarlet el -v lists every element with its
 // attributes; xmllint --stream --noout reads the file through the same text
 // reader and does nothing with it. Beside them the tree route (open, the
-// same function on the document, close) shows what the stream saves.
+// same function on the document, close) shows what the stream saves. The
+// floor does each row's job through the same reader (bench/floor's stream
+// jobs).
 #include "bench.h"
 
 namespace {
@@ -21,8 +23,8 @@ std::string every_element(const Context& context) {
 }
 
 // A query of every element, read as a stream, beside xmllint reading the same
-// file through the same text reader.
-bench::Row streamed_query(const char* function, const char* detail) {
+// file through the same text reader; `floorJob` is the floor's job for it.
+bench::Row streamed_query(const char* function, const char* detail, const char* floorJob) {
   return {
       function,
       detail,
@@ -34,7 +36,10 @@ bench::Row streamed_query(const char* function, const char* detail) {
         return Argv{"xmllint", "--stream", "--noout", context.document.path};
       },
       false,
-      true};
+      true,
+      [floorJob](const Context& context) {
+        return bench::floor_job(context, floorJob, {context.document.allElements});
+      }};
 }
 
 const bench::Registration rows({
@@ -43,9 +48,11 @@ const bench::Registration rows({
      [](const Context& context) {
        return Argv{"xmlstarlet", "el", "-v", context.document.path};
      },
-     false, true},
-    streamed_query(kStreamWave, "every element's paths and tokens, without the tree"),
-    streamed_query(kStreamNumbers, "every element's numbers, without the tree"),
+     false, true,
+     [](const Context& context) { return bench::floor_job(context, "stream-elemlist"); }},
+    streamed_query(kStreamWave, "every element's paths and tokens, without the tree",
+                   "stream-wave"),
+    streamed_query(kStreamNumbers, "every element's numbers, without the tree", "stream-numbers"),
 });
 
 const bench::AimRegistration goals({

@@ -14,6 +14,13 @@
  *   vardex_floor validate FILE XSD      against a schema read on the call, every
  *                                       reason kept
  *   vardex_floor numbers FILE XPATH     every token of the nodes read as a number
+ *   vardex_floor stream-elemlist FILE   elemlist's cells, the file read as a stream
+ *   vardex_floor stream-wave FILE PATTERN
+ *                                       wave's paths and tokens, the file read as a
+ *                                       stream, the nodes a streaming pattern's
+ *   vardex_floor stream-numbers FILE PATTERN
+ *                                       numbers' job the same way, with each
+ *                                       node's first number
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -81,6 +88,18 @@ xmlDoc* parse(const char* file) {
   return doc;
 }
 
+void read_stream(const char* file, void (*visit)(xmlTextReader* reader, void* context),
+                 void* context) {
+  xmlTextReader* reader = xmlReaderForFile(file, NULL, FLOOR_PARSE_OPTIONS);
+  int status = reader != NULL ? 1 : -1;
+  while (status == 1 && (status = xmlTextReaderRead(reader)) == 1) visit(reader, context);
+  xmlFreeTextReader(reader);
+  if (status != 0) {
+    fprintf(stderr, "vardex_floor: %s does not parse\n", file);
+    exit(1);
+  }
+}
+
 struct selection select_nodes(const char* file, const char* xpath) {
   struct selection selection = {parse(file), NULL, NULL, NULL, 0};
   selection.context = must(xmlXPathNewContext(selection.doc));
@@ -116,6 +135,11 @@ int main(int argc, char** argv) {
     if (argc == 3 && strcmp(job, "open") == 0) return floor_open(file);
     if (argc == 3 && strcmp(job, "elemlist") == 0) return floor_elemlist(file);
     if (argc == 3 && strcmp(job, "dump") == 0) return floor_dump(file);
+    if (argc == 3 && strcmp(job, "stream-elemlist") == 0) return floor_stream_elemlist(file);
+    if (argument != NULL && strcmp(job, "stream-wave") == 0)
+      return floor_stream_wave(file, argument);
+    if (argument != NULL && strcmp(job, "stream-numbers") == 0)
+      return floor_stream_numbers(file, argument);
     if (argument != NULL && strcmp(job, "wave") == 0) return floor_wave(file, argument);
     if (argument != NULL && strcmp(job, "string") == 0) return floor_string(file, argument);
     if (argument != NULL && strcmp(job, "list-xpath") == 0) return floor_list_xpath(file, argument);
@@ -126,8 +150,7 @@ int main(int argc, char** argv) {
   }
   fputs(
       "usage: vardex_floor open|wave|string|list-xpath|list-attr|elemlist|dump|save|validate|"
-      "numbers "
-      "FILE [ARGUMENT]\n",
+      "numbers|stream-elemlist|stream-wave|stream-numbers FILE [ARGUMENT]\n",
       stderr);
   return 2;
 }

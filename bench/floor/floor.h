@@ -11,6 +11,7 @@
 #define VARDEX_FLOOR_H
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xpath.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -55,7 +56,33 @@ struct paths* paths_new(void);
 const char* path_of(struct paths* paths, const xmlNode* node, size_t* length);
 void paths_free(struct paths* paths);
 
+/* Node paths of the elements of a file read as a stream, into a column that
+ * grows: see stream_paths.c. */
+struct stream_paths;
+struct stream_paths* stream_paths_new(void);
+/* `element` opens as the next child of the element opened last; the rows of
+ * `column` written for an earlier like sibling take their "[1]". */
+void stream_paths_open(struct stream_paths* paths, const xmlNode* element, struct column* column);
+/* The element opened last ends; `rows` rows are written by now. */
+void stream_paths_close(struct stream_paths* paths, size_t rows);
+/* The path of the element opened last, or of `attribute`, one of its
+ * attributes (NULL for the element itself), valid until the next call. */
+const char* stream_path(struct stream_paths* paths, const xmlNode* attribute, size_t* length);
+void stream_paths_free(struct stream_paths* paths);
+
+/* The cells of a listing, into `scratch`: "prefix=URI", the URI alone or
+ * empty; every attribute as "name:value;". */
+void namespace_text(const xmlNs* ns, struct block* scratch);
+void attributes_text(const xmlNode* element, struct block* scratch);
+/* The attribute's value where the tree holds it in one piece, else a copy. */
+const xmlChar* value_of(const xmlAttr* attribute, xmlChar** copy);
+
 xmlDoc* parse(const char* file);
+/* Reads `file` through libxml2's text reader with the module's options, as
+ * the streaming functions do, calling `visit` on every node; exits where the
+ * file does not parse. */
+void read_stream(const char* file, void (*visit)(xmlTextReader* reader, void* context),
+                 void* context);
 /* A parsed document and the nodes an expression selects in it. */
 struct selection {
   xmlDoc* doc;
@@ -79,5 +106,8 @@ int floor_dump(const char* file);
 int floor_save(const char* file, const char* copy);
 int floor_validate(const char* file, const char* schema);
 int floor_numbers(const char* file, const char* xpath);
+int floor_stream_elemlist(const char* file);
+int floor_stream_wave(const char* file, const char* xpath);
+int floor_stream_numbers(const char* file, const char* xpath);
 
 #endif

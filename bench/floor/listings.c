@@ -10,8 +10,7 @@ static void put_text(struct column* column, const xmlChar* text) {
   column_put(column, (const char*)text, text != NULL ? strlen((const char*)text) : 0);
 }
 
-/* "prefix=URI", the URI alone, or empty. */
-static void put_namespace(struct column* column, const xmlNs* ns, struct block* scratch) {
+void namespace_text(const xmlNs* ns, struct block* scratch) {
   scratch->size = 0;
   if (ns != NULL && ns->href != NULL) {
     if (ns->prefix != NULL && ns->prefix[0] != '\0') {
@@ -20,16 +19,27 @@ static void put_namespace(struct column* column, const xmlNs* ns, struct block* 
     }
     append_text(scratch, ns->href);
   }
-  column_put(column, scratch->bytes, scratch->size);
 }
 
-/* The attribute's value where the tree holds it in one piece, else a copy. */
-static const xmlChar* value_of(const xmlAttr* attribute, xmlChar** copy) {
+const xmlChar* value_of(const xmlAttr* attribute, xmlChar** copy) {
   *copy = NULL;
   const xmlNode* child = attribute->children;
   if (child != NULL && child->next == NULL && child->type == XML_TEXT_NODE) return child->content;
   *copy = xmlNodeListGetString(attribute->doc, attribute->children, 1);
   return *copy;
+}
+
+void attributes_text(const xmlNode* element, struct block* scratch) {
+  scratch->size = 0;
+  for (const xmlAttr* attribute = element->properties; attribute != NULL;
+       attribute = attribute->next) {
+    xmlChar* copy;
+    append_text(scratch, attribute->name);
+    append(scratch, ":", 1);
+    append_text(scratch, value_of(attribute, &copy));
+    append(scratch, ";", 1);
+    xmlFree(copy);
+  }
 }
 
 static void free_columns(struct column* columns, size_t count) {
@@ -50,7 +60,8 @@ int floor_list_xpath(const char* file, const char* xpath) {
     size_t length;
     const char* path = path_of(paths, node, &length);
     column_put(&columns[0], path, length);
-    put_namespace(&columns[1], node->ns, &scratch);
+    namespace_text(node->ns, &scratch);
+    column_put(&columns[1], scratch.bytes, scratch.size);
     put_text(&columns[2], node->name);
   }
   printf("%zu rows\n", count);
@@ -118,17 +129,9 @@ int floor_elemlist(const char* file) {
     size_t length;
     const char* path = path_of(paths, element, &length);
     column_put(&columns[0], path, length);
-    put_namespace(&columns[1], element->ns, &scratch);
-    scratch.size = 0;
-    for (const xmlAttr* attribute = element->properties; attribute != NULL;
-         attribute = attribute->next) {
-      xmlChar* copy;
-      append_text(&scratch, attribute->name);
-      append(&scratch, ":", 1);
-      append_text(&scratch, value_of(attribute, &copy));
-      append(&scratch, ";", 1);
-      xmlFree(copy);
-    }
+    namespace_text(element->ns, &scratch);
+    column_put(&columns[1], scratch.bytes, scratch.size);
+    attributes_text(element, &scratch);
     column_put(&columns[2], scratch.bytes, scratch.size);
     put_text(&columns[3], element->name);
   }

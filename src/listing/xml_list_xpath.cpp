@@ -1,9 +1,11 @@
 // XMLlistXPath: the nodes an XPath expression selects, one row per node in
 // M_listXPath: node path, namespace, name.
+#include <vector>
+
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
 #include "listing/listing_rows.h"
-#include "xml/node_path.h"
+#include "xml/paths_on_workers.h"
 #include "xpath/query_call.h"
 
 namespace vardex {
@@ -37,19 +39,29 @@ bool has_name(xmlElementType kind) {
   return kind != XML_NAMESPACE_DECL && kind != XML_DOCUMENT_NODE && kind != XML_HTML_DOCUMENT_NODE;
 }
 
+// One row per node; a large selection is cut into ranges, each listed by a
+// worker of its own into its own part of the rows.
 int write_rows(TextWave& wave, const xmlNodeSet* nodes) {
-  ListingRows rows(wave, column_count);
-  NodePathBuilder paths(NodePathMode::listing);
-  const int count = nodes != nullptr ? nodes->nodeNr : 0;
-  rows.size_for(static_cast<size_t>(count));
-  for (int i = 0; i < count && rows.code() == 0; ++i) {
-    const xmlNode* node = nodes->nodeTab[i];
-    const auto path = paths.path(node);
-    rows.add_row();
-    rows.put(path_column, path ? *path : std::string_view());
-    if (has_namespace_link(node->type)) rows.put_namespace(namespace_column, node->ns);
-    if (has_name(node->type)) rows.put(name_column, node->name);
-  }
+  const size_t count =
+      nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  const std::vector<Range> ranges = split_into(count, workers_for(count));
+  ListingRows rows(wave, column_count, ranges.size());
+  if (rows.size_for(count) != 0 || count == 0) return rows.finish();
+  rows.fill([&] {
+    paths_on_workers(
+        firsts_of(nodes, ranges), NodePathMode::listing, [&](size_t part, NodePathBuilder& paths) {
+          ListingPart& out = rows.part(part);
+          out.reserve(ranges[part].end - ranges[part].begin);
+          for (size_t i = ranges[part].begin; i < ranges[part].end && out.code() == 0; ++i) {
+            const xmlNode* node = nodes->nodeTab[i];
+            const auto path = paths.path(node);
+            out.add_row();
+            out.put(path_column, path ? *path : std::string_view());
+            if (has_namespace_link(node->type)) out.put_namespace(namespace_column, node->ns);
+            if (has_name(node->type)) out.put(name_column, node->name);
+          }
+        });
+  });
   return rows.finish();
 }
 

@@ -37,4 +37,29 @@ int walk_elements(const xmlNode* first, Visit&& visit) {
   return 0;
 }
 
+// Calls `visit` on the `count` elements from `element` on, in document order
+// as a walk from the root meets them: `element`, its descendants, then what
+// follows it, climbing out of its ancestors as needed. A worker so walks its
+// own range of the listing's elements. Returns as walk_elements does.
+template <typename Visit>
+int walk_elements_from(const xmlNode* element, size_t count, Visit&& visit) {
+  const xmlNode* node = element;
+  while (node != nullptr && count > 0) {
+    if (node->type == XML_ELEMENT_NODE) {
+      if (const int code = visit(node)) return code;
+      if (--count == 0) return 0;
+      if (node->children != nullptr) {
+        node = node->children;
+        continue;
+      }
+    }
+    while (node->next == nullptr) {
+      node = node->parent;
+      if (node == nullptr) return 0;
+    }
+    node = node->next;
+  }
+  return 0;
+}
+
 }  // namespace vardex

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/cores.h"
+
 namespace vardex {
 
 namespace {
@@ -57,8 +59,7 @@ class Joined {
 
 size_t workers_for(size_t items) {
   if (const size_t asked = asked_workers()) return std::max<size_t>(1, std::min(asked, items));
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::max<size_t>(1, std::min(cores, items / kItemsPerWorker));
+  return std::max<size_t>(1, std::min(platform::usable_cores(), items / kItemsPerWorker));
 }
 
 std::vector<Range> split_into(size_t items, size_t workers) {

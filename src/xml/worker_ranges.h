@@ -18,13 +18,12 @@ struct Range {
   size_t begin = 0, end = 0;  // the items [begin, end)
 };
 
-// How many workers share the work on `items` items: as many as the machine
-// has cores, but only while each gets a range large enough to repay the
-// start of a thread, so one core or a small selection gives 1 (the calling
-// thread alone). VARDEX_WORKERS=N in the environment asks for N workers on
-// any selection of N items or more (fewer on a smaller one), as the tests and
-// the benchmark do; 0 or anything but a number leaves the choice to the
-// module.
+// How many workers share the work on `items` items: as many cores as the
+// process may run on (platform/cores.h), but only while each gets a range
+// large enough to repay the start of a thread, so one core or a small selection gives 1 (the
+// calling thread alone). VARDEX_WORKERS=N in the environment asks for N workers on any selection of
+// N items or more (fewer on a smaller one), as the tests and the benchmark do; 0 or anything but a
+// number leaves the choice to the module.
 size_t workers_for(size_t items);
 
 // [0, items) cut into `workers` ranges of near-equal size, in order; none when

@@ -10,8 +10,7 @@
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "host/text_wave.h"
-#include "xml/node_path.h"
-#include "xml/worker_ranges.h"
+#include "xml/paths_on_workers.h"
 #include "xpath/node_content.h"
 #include "xpath/query_call.h"
 #include "xpath/tokenize.h"
@@ -25,31 +24,25 @@ constexpr const char* kContentWave = "M_xmlcontent";
 
 // The paths gather in one block, handed to the wave in one call: a failure
 // leaves every row empty. A large selection is cut into ranges, each range's
-// paths gathered by a worker of its own, with a path builder of its own that
-// starts at the range's first node with the sibling counts the ranges before
-// it leave.
+// paths gathered by a worker of its own (xml/paths_on_workers.h).
 int write_node_paths(const xmlNodeSet* nodes, size_t count) {
   TextWave wave;
   if (const int code = wave.make(kNodesWave, static_cast<CountInt>(count), 0)) return code;
   if (count == 0) return 0;
   try {
     const std::vector<Range> ranges = split_into(count, workers_for(count));
-    std::vector<const xmlNode*> firsts;
-    for (const Range& range : ranges) firsts.push_back(nodes->nodeTab[range.begin]);
-    const std::vector<NodePathStart> starts = node_path_starts(firsts);
     CellBlock cells(1, ranges.size());
-    run_on_workers(ranges.size(), [&](size_t part) {
-      CellRun& column = cells.run(0, part);
-      column.reserve(ranges[part].end - ranges[part].begin);
-      // Exactly libxml2's xmlGetNodePath text, with sibling positions
-      // counted once per parent rather than once per node.
-      NodePathBuilder paths(NodePathMode::libxml2);
-      paths.start_at(starts[part]);
-      for (size_t i = ranges[part].begin; i < ranges[part].end; ++i) {
-        const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
-        column.put(path ? *path : std::string_view());
-      }
-    });
+    // Exactly libxml2's xmlGetNodePath text, with sibling positions counted
+    // once per parent rather than once per node.
+    paths_on_workers(firsts_of(nodes, ranges), NodePathMode::libxml2,
+                     [&](size_t part, NodePathBuilder& paths) {
+                       CellRun& column = cells.run(0, part);
+                       column.reserve(ranges[part].end - ranges[part].begin);
+                       for (size_t i = ranges[part].begin; i < ranges[part].end; ++i) {
+                         const std::optional<std::string_view> path = paths.path(nodes->nodeTab[i]);
+                         column.put(path ? *path : std::string_view());
+                       }
+                     });
     return wave.write_cells(cells, run_on_workers);
   } catch (const std::bad_alloc&) {
     return NOMEM;

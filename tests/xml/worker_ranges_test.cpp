@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/cores.h"
 #include "support/test_system.h"
 
 namespace vardex {
@@ -39,7 +40,9 @@ TEST(WorkerRanges, RangesCoverEveryItemOnceInOrder) {
 }
 
 TEST(WorkerRanges, WorkerCountFollowsTheEnvironmentOrTheSelection) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // The cores this process may run on, which a pinned run of the suite has
+  // fewer of than the machine.
+  const size_t cores = platform::usable_cores();
   struct Case {
     const char* asked;  // null: not set
     size_t items;

@@ -1,7 +1,9 @@
-// XMLWaveFmXPath with its work cut over several workers gives both waves byte
-// for byte as the calling thread alone does, on documents whose nodes differ
-// in the ways the ranges meet: many siblings, deep chains, mixed content put
-// together by libxml2, namespaces, and a few nodes of many tokens.
+// XMLWaveFmXPath and the listings with their work cut over several workers
+// give their waves byte for byte as the calling thread alone does, on
+// documents whose nodes differ in the ways the ranges meet: many siblings,
+// deep chains, mixed content put together by libxml2, namespaces, and a few
+// nodes of many tokens.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -40,7 +42,7 @@ std::string deep(int depth) {
   std::string xml;
   for (int i = 0; i < depth; ++i) {
     xml += "<d>t" + std::to_string(i) + " ";
-    if (i % 7 == 0) xml += "<s>s" + std::to_string(i) + "</s>";
+    if (i % 7 == 0) xml += "<s k=\"" + std::to_string(i) + "\">s" + std::to_string(i) + "</s>";
   }
   for (int i = depth - 1; i >= 0; --i) xml += " u" + std::to_string(i) + "</d>";
   return xml;
@@ -52,7 +54,7 @@ std::string mixed(int elements) {
   for (int i = 0; i < elements; ++i) {
     const std::string n = std::to_string(i);
     xml += "<m>a" + n + " <!--c " + n + "--> b<![CDATA[ c<" + n + "> ]]><?p " + n + "?> d</m>";
-    if (i % 5 == 0) xml += "<m/>";
+    if (i % 5 == 0) xml += "<m q=\"" + n + "\"/>";
   }
   return xml + "</r>";
 }
@@ -71,7 +73,7 @@ std::string namespaced(int elements) {
 std::string many_tokens(int elements) {
   std::string xml = "<r>";
   for (int i = 0; i < elements; ++i) {
-    xml += "<e>";
+    xml += i % 4 ? "<e>" : "<e t=\"" + std::to_string(i) + "\">";
     if (i % 97 == 13) {
       for (int t = 0; t < 300 + i; ++t) xml += std::to_string(t) + " ";
     } else if (i % 3) {
@@ -82,26 +84,14 @@ std::string many_tokens(int elements) {
   return xml + "</r>";
 }
 
-class WaveOnWorkersTest : public ModuleTest {
- protected:
-  // Both waves' states for `xPath` on `workers` workers.
-  std::pair<std::optional<WaveState>, std::optional<WaveState>> waves(double fileID,
-                                                                      const std::string& xPath,
-                                                                      int workers) {
-    const EnvironmentVariable asked("VARDEX_WORKERS", std::to_string(workers));
-    const CallOutcome outcome =
-        call("XMLWaveFmXPath", {fileID, xPath, std::string(), std::string(" ")});
-    EXPECT_EQ(outcome.code, 0);
-    return {state_of("W_xmlcontentnodes"), state_of("M_xmlcontent")};
-  }
+struct Document {
+  const char* what;
+  std::string xml;
+  std::vector<std::string> xPaths;
 };
 
-TEST_F(WaveOnWorkersTest, EveryWorkerCountGivesTheWavesOfOne) {
-  const struct {
-    const char* what;
-    std::string xml;
-    std::vector<std::string> xPaths;
-  } documents[] = {
+std::vector<Document> documents() {
+  return {
       {"flat", flat(1000), {"//e", "//@a", "//text()", "/r/e[position() mod 3 = 0]"}},
       {"deep", deep(200), {"//node()", "//d", "//text()"}},
       {"mixed", mixed(200), {"//node()", "//m", "//comment() | //processing-instruction()"}},
@@ -110,18 +100,75 @@ TEST_F(WaveOnWorkersTest, EveryWorkerCountGivesTheWavesOfOne) {
        {"//node() | //@*", "//*[local-name() = 'e']", "//namespace::*"}},
       {"many tokens", many_tokens(300), {"//e", "//e[position() > 290]"}},
   };
-  for (const auto& document : documents) {
+}
+
+// A call, its arguments for a document and an expression, and the waves it
+// makes.
+struct Listing {
+  const char* function;
+  bool takesXPath;
+  std::vector<Value> (*args)(double fileID, const std::string& xPath);
+  std::vector<const char*> waves;
+};
+
+const Listing kListings[] = {
+    {"XMLWaveFmXPath",
+     true,
+     [](double id, const std::string& xPath) {
+       return std::vector<Value>{id, xPath, std::string(), std::string(" ")};
+     },
+     {"W_xmlcontentnodes", "M_xmlcontent"}},
+    {"XMLlistXPath",
+     true,
+     [](double id, const std::string& xPath) {
+       return std::vector<Value>{id, xPath, std::string()};
+     },
+     {"M_listXPath"}},
+    {"XMLlistAttr",
+     true,
+     [](double id, const std::string& xPath) {
+       return std::vector<Value>{id, xPath, std::string()};
+     },
+     {"M_listAttr"}},
+    {"XMLelemlist",
+     false,
+     [](double id, const std::string&) { return std::vector<Value>{id}; },
+     {"W_ElementList"}},
+};
+
+class WaveOnWorkersTest : public ModuleTest {
+ protected:
+  // The states of the waves `listing` makes for `xPath` on `workers` workers.
+  std::vector<std::optional<WaveState>> waves(const Listing& listing, double fileID,
+                                              const std::string& xPath, int workers) {
+    const EnvironmentVariable asked("VARDEX_WORKERS", std::to_string(workers));
+    EXPECT_EQ(call(listing.function, listing.args(fileID, xPath)).code, 0);
+    std::vector<std::optional<WaveState>> states;
+    for (const char* wave : listing.waves) states.push_back(state_of(wave));
+    return states;
+  }
+};
+
+TEST_F(WaveOnWorkersTest, EveryWorkerCountGivesTheWavesOfOne) {
+  for (const Document& document : documents()) {
     const double fileID = open_xml(document.xml, std::string(document.what) + ".xml");
-    for (const std::string& xPath : document.xPaths) {
-      const auto one = waves(fileID, xPath, 1);
-      ASSERT_TRUE(one.first && one.second);
-      ASSERT_GT(one.first->cells.size(), 1u) << document.what << " " << xPath;
-      for (const int workers : {2, 3, 8}) {
-        SCOPED_TRACE(testing::Message() << document.what << " " << xPath << " on " << workers);
-        const auto several = waves(fileID, xPath, workers);
-        EXPECT_TRUE(several.first == one.first);
-        EXPECT_TRUE(several.second == one.second);
+    for (const Listing& listing : kListings) {
+      // The element listing takes no expression: one round per document.
+      const std::vector<std::string> xPaths =
+          listing.takesXPath ? document.xPaths : std::vector<std::string>{""};
+      // Not every expression selects elements with attributes, but some do.
+      size_t mostCells = 0;
+      for (const std::string& xPath : xPaths) {
+        const auto one = waves(listing, fileID, xPath, 1);
+        ASSERT_TRUE(one.front().has_value()) << listing.function;
+        mostCells = std::max(mostCells, one.front()->cells.size());
+        for (const int workers : {2, 3, 8}) {
+          SCOPED_TRACE(testing::Message() << listing.function << " " << document.what << " "
+                                          << xPath << " on " << workers);
+          EXPECT_TRUE(waves(listing, fileID, xPath, workers) == one);
+        }
       }
+      EXPECT_GT(mostCells, 8u) << listing.function << " " << document.what;
     }
   }
   EXPECT_TRUE(history().empty());

@@ -16,8 +16,9 @@ namespace {
 TEST(UsableCores, AtLeastOneAndNoMoreThanTheMachineHas) {
   const size_t cores = platform::usable_cores();
   EXPECT_GE(cores, 1u);
-  if (std::thread::hardware_concurrency() > 0)
+  if (std::thread::hardware_concurrency() > 0) {
     EXPECT_LE(cores, std::thread::hardware_concurrency());
+  }
 }
 
 #ifdef __linux__

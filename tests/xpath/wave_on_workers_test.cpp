@@ -9,23 +9,10 @@
 #include <vector>
 
 #include "support/module_test.h"
+#include "support/wave_state.h"
 
 namespace vardex_test {
 namespace {
-
-struct WaveState {
-  std::array<CountInt, MAX_DIMENSIONS> dimensions{};
-  std::vector<std::string> cells;
-  bool operator==(const WaveState& other) const {
-    return dimensions == other.dimensions && cells == other.cells;
-  }
-};
-
-std::optional<WaveState> state_of(const char* name) {
-  const xophost::Wave* wave = xophost::find_wave(name);
-  if (wave == nullptr) return std::nullopt;
-  return WaveState{wave->dimensions(), wave->cells_column_major()};
-}
 
 std::string flat(int elements) {
   std::string xml = "<r>";

@@ -7,6 +7,7 @@
 
 #include "host/error_codes.h"
 #include "support/module_test.h"
+#include "support/wave_state.h"
 
 using namespace vardex;
 
@@ -32,21 +33,6 @@ const char kDocument[] =
     "<m>a <b>b c</b> d</m>"
     "</r>";
 
-// A wave's sizes and every cell, to compare before and after a call.
-struct WaveState {
-  std::array<CountInt, MAX_DIMENSIONS> dimensions{};
-  std::vector<std::string> cells;
-  bool operator==(const WaveState& other) const {
-    return dimensions == other.dimensions && cells == other.cells;
-  }
-};
-
-std::optional<WaveState> state_of(const char* name) {
-  const xophost::Wave* wave = xophost::find_wave(name);
-  if (wave == nullptr) return std::nullopt;
-  return WaveState{wave->dimensions(), wave->cells_column_major()};
-}
-
 // The state XMLWaveFmXPath leaves for `paths` and the tokens of each node.
 WaveState nodes_state(const Column& paths) { return {{CountInt(paths.size()), 0, 0, 0}, paths}; }
 WaveState content_state(const std::vector<Column>& columns) {
@@ -58,12 +44,6 @@ WaveState content_state(const std::vector<Column>& columns) {
       state.cells.push_back(row < column.size() ? column[row] : "");
   }
   return state;
-}
-
-void PrintTo(const WaveState& state, std::ostream* out) {
-  *out << "sizes " << state.dimensions[0] << "x" << state.dimensions[1] << " cells {";
-  for (const std::string& cell : state.cells) *out << " \"" << cell << "\"";
-  *out << " }";
 }
 
 class WaveFromXPathTest : public ModuleTest {

@@ -465,17 +465,12 @@ void NodePathBuilder::State::bring_chain_to(const xmlNode* parent) {
 }
 
 size_t NodePathBuilder::State::cut_length(bool documentStep) const {
-  size_t length = 0;
-  size_t capacity = first_capacity;
-  const auto put_in_front = [&](size_t stepLength) {
-    if (length + room_per_step > capacity) capacity = 2 * capacity + length + room_per_step;
-    length = std::min(length + stepLength, capacity - 1);
-  };
-  put_in_front(ownStep.size());
+  ClassicCut cut;
+  cut.put_in_front(ownStep.size());
   for (size_t i = chain.size(); i-- > 0;)
-    put_in_front(chain[i].end - (i > 0 ? chain[i - 1].end : 0));
-  if (documentStep) put_in_front(1);
-  return length;
+    cut.put_in_front(chain[i].end - (i > 0 ? chain[i - 1].end : 0));
+  if (documentStep) cut.put_in_front(1);
+  return cut.length();
 }
 
 std::optional<std::string_view> NodePathBuilder::State::path(const xmlNode* node) {

@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -19,6 +20,22 @@ constexpr size_t name_buffer_size = 100;
 constexpr size_t first_capacity = 500;
 // What the room check reserves for one more step beyond the path so far.
 constexpr size_t room_per_step = name_buffer_size + 20;
+
+// How much of a path the step-by-step function keeps: it puts each step in
+// front of the path so far, from the node up, in a buffer that grows when
+// less than a step's room is left, and keeps capacity - 1 bytes.
+class ClassicCut {
+ public:
+  void put_in_front(size_t stepLength) {
+    if (length_ + room_per_step > capacity_) capacity_ = 2 * capacity_ + length_ + room_per_step;
+    length_ = std::min(length_ + stepLength, capacity_ - 1);
+  }
+  size_t length() const { return length_; }
+
+ private:
+  size_t length_ = 0;
+  size_t capacity_ = first_capacity;
+};
 
 inline bool is_document(const xmlNode* node) {
   return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;

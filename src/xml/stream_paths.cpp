@@ -99,18 +99,13 @@ size_t listing_length(std::string_view path) {
   }
   if (longest < room_per_step) return path.size();
 
-  // The step-by-step function puts each step in front of the path so far,
-  // from the element up, keeping capacity - 1 bytes.
-  size_t length = 0;
-  size_t capacity = first_capacity;
+  ClassicCut cut;
   for (size_t end = path.size(); end > 0;) {
     const size_t start = path.rfind('/', end - 1);
-    const size_t step = end - start;
-    if (length + room_per_step > capacity) capacity = 2 * capacity + length + room_per_step;
-    length = std::min(length + step, capacity - 1);
+    cut.put_in_front(end - start);
     end = start;
   }
-  return length;
+  return cut.length();
 }
 
 }  // namespace vardex

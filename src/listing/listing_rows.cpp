@@ -82,9 +82,8 @@ int ListingRows::finish() {
   if (sized_ == 0) return code();
   if (code() == 0) {
     for (ListingPart& part : parts_) part.pad_all();
-    if (keep(code()) == 0) keep(wave_.write_cells(cells_, run_on_workers));
   }
-  keep(code());
+  if (keep(code()) == 0) keep(wave_.write_cells(cells_, run_on_workers));
   // Nothing was written: the wave goes back to no rows. A failed cut-back
   // leaves every row empty; the code is the first failure's either way.
   if (code_ != 0) wave_.resize(0, columns_);

@@ -22,12 +22,6 @@ int TextWave::resize(CountInt rows, CountInt columns) {
 
 int TextWave::open_cells() { return new_scratch_handle(scratch_); }
 
-int TextWave::put(IndexInt row, IndexInt column, const char* text) {
-  if (const int code = PutCStringInHandle(text != nullptr ? text : "", scratch_.get())) return code;
-  IndexInt indices[MAX_DIMENSIONS] = {row, column};
-  return MDSetTextWavePointValue(wave_, indices, scratch_.get());
-}
-
 int TextWave::put(IndexInt row, IndexInt column, std::string_view text) {
   if (const int code = WMSetHandleSize(scratch_.get(), static_cast<BCInt>(text.size())))
     return code;

@@ -36,10 +36,12 @@ class TextWave {
   // the functions make the two in the order their failures are known by.
   // Returns 0, or NOMEM when the host made none.
   int open_cells();
-  // The cell (row, column) takes `text` (null: empty).
-  int put(IndexInt row, IndexInt column, const char* text);
   // The cell (row, column) takes the bytes of `text`, which need no NUL.
   int put(IndexInt row, IndexInt column, std::string_view text);
+  // The same for a C string (null: empty).
+  int put(IndexInt row, IndexInt column, const char* text) {
+    return put(row, column, text != nullptr ? std::string_view(text) : std::string_view());
+  }
   // The text of the cell (row, column), through the scratch Handle.
   int get(IndexInt row, IndexInt column, std::string& text);
 

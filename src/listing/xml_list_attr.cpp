@@ -9,6 +9,7 @@
 #include "host/text_wave.h"
 #include "listing/attribute_value.h"
 #include "listing/listing_rows.h"
+#include "xml/node_set.h"
 #include "xml/paths_on_workers.h"
 #include "xpath/query_call.h"
 
@@ -66,8 +67,7 @@ int list_attributes(const xmlNodeSet* nodes) {
   TextWave wave;
   if (const int code = wave.make("M_listAttr", 0, 0)) return code;
 
-  const size_t count =
-      nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  const size_t count = node_count(nodes);
   const std::vector<Range> ranges = split_into(count, workers_for(count));
   std::vector<size_t> rowCounts;
   size_t total = 0;

@@ -5,6 +5,7 @@
 #include "host/parameter_blocks.h"
 #include "host/text_wave.h"
 #include "listing/listing_rows.h"
+#include "xml/node_set.h"
 #include "xml/paths_on_workers.h"
 #include "xpath/query_call.h"
 
@@ -42,8 +43,7 @@ bool has_name(xmlElementType kind) {
 // One row per node; a large selection is cut into ranges, each listed by a
 // worker of its own into its own part of the rows.
 int write_rows(TextWave& wave, const xmlNodeSet* nodes) {
-  const size_t count =
-      nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  const size_t count = node_count(nodes);
   const std::vector<Range> ranges = split_into(count, workers_for(count));
   ListingRows rows(wave, column_count, ranges.size());
   if (rows.size_for(count) != 0 || count == 0) return rows.finish();

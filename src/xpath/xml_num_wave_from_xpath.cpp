@@ -7,6 +7,7 @@
 
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
+#include "xml/node_set.h"
 #include "xpath/node_content.h"
 #include "xpath/number_waves.h"
 #include "xpath/query_call.h"
@@ -18,8 +19,7 @@ namespace {
 
 // The content of a node that libxml2 must put together is made once a pass.
 int write_numbers(const xmlNodeSet* nodes, const DelimiterSet& delimiters, size_t* total) {
-  const size_t count =
-      nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  const size_t count = node_count(nodes);
   const auto tokens_of = [&](size_t j, const auto& visit) {
     const NodeContent content(nodes->nodeTab[j]);  // none counts as empty
     for_each_token(content.text().data(), content.text().size(), delimiters, visit);

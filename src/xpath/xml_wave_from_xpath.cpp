@@ -10,6 +10,7 @@
 #include "host/parameter_blocks.h"
 #include "host/string_arg.h"
 #include "host/text_wave.h"
+#include "xml/node_set.h"
 #include "xml/paths_on_workers.h"
 #include "xpath/node_content.h"
 #include "xpath/query_call.h"
@@ -153,8 +154,7 @@ int write_contents(const xmlNodeSet* nodes, size_t count, const DelimiterSet& de
 }
 
 int write_waves(const xmlNodeSet* nodes, const StringArg& delimiter) {
-  const size_t count =
-      nodes != nullptr && nodes->nodeNr > 0 ? static_cast<size_t>(nodes->nodeNr) : 0;
+  const size_t count = node_count(nodes);
   if (const int code = write_node_paths(nodes, count)) return code;
   return write_contents(nodes, count, delimiters_of(delimiter.text()));
 }
